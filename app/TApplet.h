@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "gui/Object.h"
+
+namespace gui {
+class Gadget;
+class IconStrip;
+struct Event;
+} // namespace gui
+
+class TPlugin;
+class TPluginTab;
+class TTab;
+
+// The one application object: its main window with toolbar and main tabber, the pages, the definitions.
+class TApplet : public gui::Object {
+public:
+    static constexpr const char* version = "0.0.1";
+    static constexpr const char* appName = "modBench for Veldmoor, v0.0.1";
+
+    // The address the help page shows; set once at start-up.
+    static QString helpFile;
+    // Paths waiting to be opened, in arrival order.
+    static QStringList openThisQueue;
+
+    TApplet();
+    ~TApplet() override;
+
+    // Builds the application and runs it until it is closed.
+    int New();
+    // Everything New does before the event loop: resources, window, toolbar, main tabber, help page,
+    // hook, queued files. Tests stop here and drive events themselves.
+    int start();
+
+    int _loadError(const QString& path);
+    int _saveError(const QString& path);
+    int openFileQueue();
+    int loadResources();
+    int prepareToolbar();
+    int prepareTabber();
+    int Main();
+    int Close();
+    int LoadFile(const QString& path);
+    std::shared_ptr<TPluginTab> crateFile();
+    int saveFile(TPluginTab* page);
+    int saveFileAs(TPluginTab* page);
+    int CloseFile(TPluginTab* page);
+    int closeAllFiles();
+    TTab* currentTab() const;
+    int rebuildTabber();
+    int removeTab(TTab* page);
+    int updateTabber();
+    int updateToolbar();
+    int SelectItem(int index, TTab* page);
+    int prepareHook();
+    int OnEvent(const gui::Event& event);
+
+    static const gui::Event* MyHook(int hookId, const gui::Event* data, gui::Object* context);
+    static int regFileToOpen(const QString& path);
+    static int useAppArgs(const QStringList& args);
+
+    std::shared_ptr<const gui::IconStrip> iconStrip;
+    std::unique_ptr<TPlugin> plugin;
+    gui::Gadget* Window = nullptr;
+    gui::Gadget* toolbar = nullptr;
+    gui::Gadget* tabber = nullptr;
+    std::vector<std::shared_ptr<TTab>> tabs;
+    int mustClose = 0;
+    int currentItem = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "gui/Object.h"
+
+namespace gui {
+class Gadget;
+struct Event;
+} // namespace gui
+
+class TApplet;
+
+// Enables (non-zero) or disables (0) the six toolbar buttons, in button order.
+using ToolbarConfig = std::array<int, 6>;
+
+// A page of the main tabber. Every page has its own panel covering the tabber's client area; the
+// application shows the current page's panel and hides the others.
+class TTab : public gui::Object {
+public:
+    ~TTab() override = default;
+
+    // Creates the page's panel in the application's main tabber, filling its client area.
+    void allocPanel(TApplet* owner);
+
+    virtual int getIcon() const = 0;
+    virtual QString GetName() const = 0;
+    virtual QString getTip() const = 0;
+    virtual ToolbarConfig getToolbarConfig() const = 0;
+    virtual int OnEvent(const gui::Event& event) = 0;
+    virtual int OnResize() = 0;
+
+    void SHOW();
+    void HIDE();
+
+    gui::Gadget* panel = nullptr;
+    TApplet* app = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace gui {
+
+class Gadget;
+
+// Event ids, with the values the rest of the program expects.
+enum EventId : int {
+    AppTerminate = 0x103,
+    AppOpenFile = 0x104,
+    GadgetAction = 0x2001,
+    GadgetMenu = 0x2004,
+    GadgetDone = 0x2007,
+    GadgetLostFocus = 0x2008,
+    WindowSize = 0x4002,
+    WindowClose = 0x4003,
+    WindowAccept = 0x4005,
+};
+
+// One GUI event. `extra` carries a path where an event has one (dropped file, loaded page, opened file).
+struct Event {
+    int id = 0;
+    Gadget* source = nullptr;
+    int data = 0;
+    int mods = 0;
+    int x = 0;
+    int y = 0;
+    QString extra;
+};
+
+} // namespace gui

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "gui/Event.h"
+
+namespace gui {
+
+// Emits an event: runs EmitEventHook with it, whose last hook puts it into the event queue.
+void EmitEvent(const Event& event);
+
+// Pumps the platform's events (and with them the hooks) until an event is queued, then takes it out.
+Event WaitEvent();
+
+// Takes the oldest queued event out without waiting; false when the queue is empty.
+bool PollEvent(Event* event);
+
+// Drops every queued event.
+void FlushEvents();
+
+} // namespace gui

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "gui/Event.h"
+#include "gui/GadgetItem.h"
+
+class QWidget;
+
+namespace gui {
+
+class IconStrip;
+
+enum class GadgetKind { Window, Panel, Tabber, Label, TextField, ComboBox, Button, Slider, HtmlView, Toolbar };
+
+// Edge codes of SetLayout.
+enum EdgeLock : int { EdgeFree = 0, EdgeAligned = 1, EdgeRelative = 2 };
+
+// A gadget is one control of the toolkit: a Qt widget plus what the program expects of it (a position in
+// its parent's client area, edge locks, an item list, events). The gadget is a child object of its widget
+// and goes when the widget goes; Free() deletes the widget with everything inside it.
+//
+// Every operation is offered on every gadget; an operation that does not apply to a kind does nothing
+// (and a query answers 0, "" or -1).
+class Gadget : public QObject {
+    Q_OBJECT
+public:
+    ~Gadget() override;
+
+    GadgetKind kind() const { return kind_; }
+    int style() const { return style_; }
+    Gadget* parentGadget() const { return parent_; }
+    QWidget* widget() const { return widget_; }
+    // The widget that child gadgets are placed in; its size is the client area.
+    QWidget* clientWidget() const { return client_; }
+
+    // Geometry: position in the parent's client area, outer size.
+    void SetShape(int x, int y, int width, int height);
+    int GetXPos() const;
+    int GetYPos() const;
+    int GetWidth() const;
+    int GetHeight() const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    // Edge locks, one code per edge (EdgeLock). The distances to the parent's client area are taken now
+    // and again whenever SetShape moves the gadget.
+    void SetLayout(int left, int right, int top, int bottom);
+    // Applies the edge locks against the parent's current client size.
+    void DoLayout();
+
+    void SetShow(bool show);
+    bool IsShown() const;
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const;
+    virtual void SetText(const QString& text);
+    virtual QString GetText() const;
+    void SetTooltip(const QString& tip);
+    QString GetTooltip() const;
+
+    // Item list (tabber, combo box, toolbar).
+    int CountItems() const { return static_cast<int>(items_.size()); }
+    const GadgetItem& Item(int index) const { return items_.at(static_cast<size_t>(index)); }
+    Object* ItemExtra(int index) const;
+    std::shared_ptr<Object> ItemExtraShared(int index) const;
+    void InsertItem(int index, const QString& text, const QString& tip, int icon,
+        std::shared_ptr<Object> extra, int flags);
+    void SetItem(int index, const QString& text, const QString& tip, int icon, std::shared_ptr<Object> extra,
+        int flags);
+    void RemoveItem(int index);
+    // Selects an item as the program's choice: no event is sent.
+    void SelectGadgetItem(int index);
+    int SelectedGadgetItem() const;
+    void EnableGadgetItem(int index);
+    void DisableGadgetItem(int index);
+    bool GadgetItemEnabled(int index) const;
+    void SetIconStrip(std::shared_ptr<const IconStrip> strip);
+    const IconStrip* iconStrip() const { return strip_.get(); }
+
+    // Slider: the value runs from 0 to total - visible and the thumb covers visible / total of the track.
+    virtual void SetRange(int visible, int total);
+    virtual int SliderValue() const;
+    virtual void SetSliderValue(int value);
+    virtual int SliderVisible() const;
+    virtual int SliderTotal() const;
+
+    // HTML view: blanks of the address become "%20" (an anchor from "#" on is kept as it is).
+    virtual void HtmlViewGo(const QString& url);
+    virtual QString HtmlViewCurrentURL() const;
+
+    // Toolbar: a keyboard shortcut that triggers an item exactly while the item is enabled.
+    virtual void SetItemShortcut(int index, const QKeySequence& keys);
+
+    // Window: the smallest outer size the user can give it.
+    virtual void SetMinWindowSize(int width, int height);
+
+    // Deletes the gadget, its widget and everything on it. Pointers to it dangle afterwards.
+    void Free();
+
+protected:
+    Gadget(GadgetKind kind, int style, QWidget* widget, Gadget* parent);
+
+    // Concrete kinds set the widget that holds their children (default: the widget itself).
+    void setClientWidget(QWidget* client) { client_ = client; }
+    // Called after the outer size changed; kinds with an inner client widget place it here.
+    virtual void placeClient();
+    // Item list changes for the kinds that show items.
+    virtual void itemInserted(int index);
+    virtual void itemChanged(int index);
+    virtual void itemRemoved(int index);
+    virtual void itemSelected(int index);
+    virtual void itemEnabledChanged(int index);
+    virtual void iconStripChanged();
+
+    // Lays out every child gadget by its edge locks; runs whenever the client area changed size.
+    void layoutChildren();
+    // Sets the outer geometry without touching the layout reference; re-lays children when the client
+    // area changed.
+    void applyGeometry(const QRect& rect);
+    void emitEvent(int id, int data, const QString& extra = {});
+
+    std::vector<GadgetItem> items_;
+    int selected_ = -1;
+    std::shared_ptr<const IconStrip> strip_;
+
+private:
+    void takeLayoutReference();
+    void addChild(Gadget* child);
+
+    GadgetKind kind_;
+    int style_;
+    QWidget* widget_;
+    QWidget* client_;
+    QPointer<Gadget> parent_;
+    std::vector<QPointer<Gadget>> children_;
+    bool shown_ = true;
+    int lock_[4] = {0, 0, 0, 0};
+    QRect reference_;
+    QSize parentReference_;
+    bool hasLayout_ = false;
+
+    friend class GadgetFactory;
+};
+
+} // namespace gui
