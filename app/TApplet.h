@@ -18,7 +18,8 @@ class TPluginTab;
 class TTab;
 
 // The one application object: its main window with toolbar and main tabber, the pages, the definitions.
-class TApplet : public gui::Object {
+class TApplet : public gui::Object
+{
 public:
     static constexpr const char* version = "0.0.1";
     static constexpr const char* appName = "modBench for Veldmoor, v0.0.1";
@@ -47,6 +48,7 @@ public:
     int Close();
     int LoadFile(const QString& path);
     std::shared_ptr<TPluginTab> crateFile();
+    // 1 when the page was written, 0 when the user cancelled or the save failed (and was reported).
     int saveFile(TPluginTab* page);
     int saveFileAs(TPluginTab* page);
     int CloseFile(TPluginTab* page);
@@ -72,4 +74,13 @@ public:
     std::vector<std::shared_ptr<TTab>> tabs;
     int mustClose = 0;
     int currentItem = 0;
+
+private:
+    // Without definitions that name a plugin type no plugin page can be built: tells the user so.
+    bool refuseWithoutDefinitions() const;
+    // Asks before saving values that the file format would not give back unchanged.
+    bool confirmUnreadableValues(TPluginTab* page) const;
+    int onWindowEvent(int id, const gui::Event& event);
+    int onToolbarEvent(const gui::Event& event);
+    int onTabberEvent(const gui::Event& event);
 };

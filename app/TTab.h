@@ -17,7 +17,8 @@ using ToolbarConfig = std::array<int, 6>;
 
 // A page of the main tabber. Every page has its own panel covering the tabber's client area; the
 // application shows the current page's panel and hides the others.
-class TTab : public gui::Object {
+class TTab : public gui::Object
+{
 public:
     ~TTab() override = default;
 

@@ -1,0 +1,486 @@
+#include "app/TApplet.h"
+
+#include <algorithm>
+
+#include <QKeySequence>
+
+#include "app/THelpTab.h"
+#include "app/TTab.h"
+#include "editor/TPluginTab.h"
+#include "gui/Dialogs.h"
+#include "gui/Event.h"
+#include "gui/EventHook.h"
+#include "gui/EventQueue.h"
+#include "gui/Gadget.h"
+#include "gui/GadgetFactory.h"
+#include "gui/IconStrip.h"
+#include "gui/Pixmap.h"
+#include "plugin/TPlugin.h"
+
+QString TApplet::helpFile;
+QStringList TApplet::openThisQueue;
+
+namespace {
+
+constexpr int windowWidth = 600;
+constexpr int windowHeight = 500;
+constexpr int windowMinWidth = 400;
+constexpr int windowMinHeight = 300;
+constexpr int windowStyle = gui::WindowTitleBar | gui::WindowResizable | gui::WindowHidden
+    | gui::WindowAcceptFiles | gui::WindowCenter;
+
+constexpr const char* iconFile = "icons.png";
+constexpr const char* definitionFile = "plugin_parameter.def";
+constexpr const char* pluginExtension = "ini";
+
+enum ToolbarButton : int { NewButton, OpenButton, SaveButton, SaveAsButton, CloseButton, CloseAllButton };
+
+struct ToolbarEntry
+{
+    const char* tooltip;
+    QKeySequence keys;
+};
+
+const ToolbarEntry& toolbarEntry(int index)
+{
+    static const ToolbarEntry entries[] = {
+        {"Neu\r\nErstellt ein neues, leeres und unbenanntes Plugin", QKeySequence::New},
+        {"Öffnen\r\nStartet den Dateibrowser für die Auswahl einer Plugindatei", QKeySequence::Open},
+        {"Speichern\r\nSpeichert das Plugin in die Datei aus der es geladen wurde", QKeySequence::Save},
+        {"Speichern unter...\r\nStartet den Dateibrowser für eine spezifische Dateiabspeicherung",
+            QKeySequence::SaveAs},
+        {"Tab schließen\r\nSchließt das Plugin des aktuell geöffneten Tabs", QKeySequence::Close},
+        {"Alle Tabs schließen\r\nSchließt alle geöffneten Plugins sowie deren Tabs",
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)},
+    };
+    return entries[index];
+}
+constexpr int toolbarButtons = 6;
+
+QString closeQuestion(const QString& name)
+{
+    return QStringLiteral("Dieses Plugin (") + name
+        + QStringLiteral(") wurde noch nicht abgespeichert, wollen Sie es jetzt abspeichern?\r\n"
+                         "Wenn Sie es nicht speichern könnte es zu ungewolltem Datenverlust kommen!");
+}
+
+} // namespace
+
+TApplet::TApplet() = default;
+
+TApplet::~TApplet()
+{
+    gui::EmitEventHook().RemoveHook(&TApplet::MyHook, this);
+    if (Window)
+        Window->Free();
+}
+
+int TApplet::New()
+{
+    start();
+    Main();
+    return 0;
+}
+
+int TApplet::start()
+{
+    loadResources();
+    Window = gui::CreateWindow(appName, 0, 0, windowWidth, windowHeight, nullptr, windowStyle);
+    Window->SetMinWindowSize(windowMinWidth, windowMinHeight);
+    prepareToolbar();
+    prepareTabber();
+    tabs = {THelpTab::Create(this)};
+    rebuildTabber();
+    Window->SetShow(true);
+    prepareHook();
+    openFileQueue();
+    return 0;
+}
+
+int TApplet::_loadError(const QString& path)
+{
+    gui::Notify(QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!"), true);
+    return 0;
+}
+
+int TApplet::_saveError(const QString& path)
+{
+    gui::Notify(
+        QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht abgespeichert werden!"), true);
+    return 0;
+}
+
+int TApplet::openFileQueue()
+{
+    const QStringList queue = openThisQueue;
+    for (const QString& path : queue)
+        LoadFile(path);
+    openThisQueue.clear();
+    return 0;
+}
+
+int TApplet::loadResources()
+{
+    if (const auto picture = gui::Pixmap::LoadPixmap(iconFile))
+        iconStrip = gui::IconStrip::LoadIconStrip(*picture);
+    plugin = TPlugin::Load(definitionFile);
+    return 0;
+}
+
+int TApplet::prepareToolbar()
+{
+    toolbar = gui::CreateToolbar({}, 0, 0, 193, 32, Window, 0);
+    toolbar->SetIconStrip(iconStrip);
+    for (int i = 0; i < toolbarButtons; ++i) {
+        toolbar->InsertItem(i, "", toolbarEntry(i).tooltip, i, nullptr, 0);
+        toolbar->SetItemShortcut(i, toolbarEntry(i).keys);
+    }
+    return 0;
+}
+
+int TApplet::prepareTabber()
+{
+    tabber = gui::CreateTabber(1, 1, Window->ClientWidth() - 2, Window->ClientHeight() - 2, Window, 0);
+    tabber->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+    tabber->SetIconStrip(iconStrip);
+    return 0;
+}
+
+int TApplet::Main()
+{
+    while (!mustClose)
+        gui::WaitEvent();
+    return 0;
+}
+
+int TApplet::Close()
+{
+    Window->Free();
+    Window = nullptr;
+    toolbar = nullptr;
+    tabber = nullptr;
+    mustClose = 1;
+    return 0;
+}
+
+bool TApplet::refuseWithoutDefinitions() const
+{
+    if (plugin && !plugin->groups.empty())
+        return false;
+    gui::Notify(
+        QStringLiteral("Die Parameterdefinitionen \"plugin_parameter.def\" konnten nicht geladen werden "
+                       "oder enthalten keinen Plugintyp."),
+        true);
+    return true;
+}
+
+int TApplet::LoadFile(const QString& path)
+{
+    if (refuseWithoutDefinitions())
+        return 0;
+    QString chosen = path;
+    if (chosen.isEmpty()) {
+        chosen = gui::RequestFile(
+            QStringLiteral("Wählen Sie eine Pluginkonfigurationsdatei aus"), pluginExtension, false);
+        if (chosen.isEmpty())
+            return 0;
+    }
+    const std::shared_ptr<TPluginTab> page = crateFile();
+    if (!page)
+        return 0;
+    if (!page->useFile(chosen)) {
+        removeTab(page.get());
+        _loadError(chosen);
+        return 0;
+    }
+    rebuildTabber();
+    updateTabber();
+    return 0;
+}
+
+std::shared_ptr<TPluginTab> TApplet::crateFile()
+{
+    if (refuseWithoutDefinitions())
+        return nullptr;
+    std::shared_ptr<TPluginTab> page = TPluginTab::Create(this);
+    if (!page)
+        return nullptr;
+    tabs.push_back(page);
+    rebuildTabber();
+    SelectItem(tabber->CountItems() - 1, nullptr);
+    updateTabber();
+    return page;
+}
+
+int TApplet::saveFile(TPluginTab* page)
+{
+    if (page->fileName.isEmpty())
+        return saveFileAs(page);
+    if (!confirmUnreadableValues(page))
+        return 0;
+    if (!page->saveIn("")) {
+        _saveError(page->fileName);
+        return 0;
+    }
+    return 1;
+}
+
+int TApplet::saveFileAs(TPluginTab* page)
+{
+    const QString path
+        = gui::RequestFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"), pluginExtension, true);
+    if (path.isEmpty())
+        return 0;
+    if (!confirmUnreadableValues(page))
+        return 0;
+    if (!page->saveIn(path)) {
+        _saveError(path);
+        return 0;
+    }
+    return 1;
+}
+
+bool TApplet::confirmUnreadableValues(TPluginTab* page) const
+{
+    const QStringList values = page->valuesNotReadBack();
+    if (values.isEmpty())
+        return true;
+    const QString question
+        = QStringLiteral("Einige Werte würden beim erneuten Laden nicht unverändert gelesen:\r\n")
+        + values.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nTrotzdem speichern?");
+    return gui::Proceed(question, true) == 1;
+}
+
+int TApplet::CloseFile(TPluginTab* page)
+{
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        if (tabs[i].get() == page) {
+            SelectItem(static_cast<int>(i), nullptr);
+            updateTabber();
+            break;
+        }
+    }
+    if (page->fileName.isEmpty()) {
+        switch (gui::Proceed(closeQuestion(page->GetName()), true)) {
+        case 1:
+            // A page whose work could not be saved stays open: closing it would lose that work.
+            if (!saveFile(page))
+                return 1;
+            break;
+        case 0:
+            break;
+        default:
+            return 1;
+        }
+    }
+    removeTab(page);
+    return 0;
+}
+
+int TApplet::closeAllFiles()
+{
+    const std::vector<std::shared_ptr<TTab>> pages = tabs;
+    for (const std::shared_ptr<TTab>& page : pages) {
+        auto* pluginPage = dynamic_cast<TPluginTab*>(page.get());
+        if (pluginPage && CloseFile(pluginPage) == 1)
+            return 1;
+    }
+    return 0;
+}
+
+TTab* TApplet::currentTab() const
+{
+    if (!tabber || currentItem < 0 || currentItem >= tabber->CountItems())
+        return nullptr;
+    return dynamic_cast<TTab*>(tabber->ItemExtra(currentItem));
+}
+
+int TApplet::rebuildTabber()
+{
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        const std::shared_ptr<TTab>& page = tabs[i];
+        const int index = static_cast<int>(i);
+        if (tabber->CountItems() > index)
+            tabber->SetItem(index, page->GetName(), page->getTip(), page->getIcon(), page, 0);
+        else
+            tabber->InsertItem(index, page->GetName(), page->getTip(), page->getIcon(), page, 0);
+    }
+    updateToolbar();
+    return 0;
+}
+
+int TApplet::removeTab(TTab* page)
+{
+    const int count = tabber->CountItems();
+    for (int i = 0; i < count; ++i) {
+        if (tabber->ItemExtra(i) != page)
+            continue;
+        // Keeps the page alive until its panel is freed: the item and `tabs` may hold its last references.
+        const std::shared_ptr<gui::Object> keep = tabber->ItemExtraShared(i);
+        tabber->RemoveItem(i);
+        tabs.clear();
+        for (int j = 0; j < tabber->CountItems(); ++j)
+            tabs.push_back(std::dynamic_pointer_cast<TTab>(tabber->ItemExtraShared(j)));
+        page->panel->Free();
+        page->panel = nullptr;
+        SelectItem(std::max(i - 1, 0), nullptr);
+        rebuildTabber();
+        updateTabber();
+        return 1;
+    }
+    return 0;
+}
+
+int TApplet::updateTabber()
+{
+    TTab* current = currentTab();
+    for (const std::shared_ptr<TTab>& page : tabs) {
+        if (page && page.get() != current)
+            page->HIDE();
+    }
+    if (current) {
+        current->SHOW();
+        current->OnResize();
+    }
+    updateToolbar();
+    return 0;
+}
+
+int TApplet::updateToolbar()
+{
+    const TTab* current = currentTab();
+    if (!current || !toolbar)
+        return 0;
+    const ToolbarConfig config = current->getToolbarConfig();
+    for (int i = 0; i < toolbar->CountItems() && i < static_cast<int>(config.size()); ++i) {
+        if (config[static_cast<size_t>(i)] != 0)
+            toolbar->EnableGadgetItem(i);
+        else
+            toolbar->DisableGadgetItem(i);
+    }
+    return 0;
+}
+
+int TApplet::SelectItem(int index, TTab* page)
+{
+    if (page) {
+        for (int j = 0; j < tabber->CountItems(); ++j) {
+            if (tabber->ItemExtra(j) == page)
+                return SelectItem(j, nullptr);
+        }
+    }
+    if (index >= 0) {
+        tabber->SelectGadgetItem(index);
+        currentItem = index;
+    }
+    return 0;
+}
+
+int TApplet::prepareHook()
+{
+    gui::EmitEventHook().AddHook(&TApplet::MyHook, this, 0);
+    return 0;
+}
+
+int TApplet::OnEvent(const gui::Event& event)
+{
+    if (mustClose)
+        return 0;
+    if (event.id == gui::AppTerminate)
+        return onWindowEvent(gui::WindowClose, event);
+    if (event.id == gui::AppOpenFile)
+        return onWindowEvent(gui::WindowAccept, event);
+    if (event.source && event.source == Window)
+        return onWindowEvent(event.id, event);
+    if (event.source && event.source == toolbar)
+        return onToolbarEvent(event);
+    if (event.source && event.source == tabber)
+        return onTabberEvent(event);
+    if (TTab* page = currentTab())
+        page->OnEvent(event);
+    return 0;
+}
+
+int TApplet::onWindowEvent(int id, const gui::Event& event)
+{
+    switch (id) {
+    case gui::WindowClose:
+        if (closeAllFiles() == 0)
+            Close();
+        break;
+    case gui::WindowSize:
+        if (TTab* page = currentTab())
+            page->OnResize();
+        break;
+    case gui::WindowAccept:
+        if (!event.extra.isEmpty())
+            LoadFile(event.extra);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int TApplet::onToolbarEvent(const gui::Event& event)
+{
+    if (event.id != gui::GadgetAction)
+        return 0;
+    auto* page = dynamic_cast<TPluginTab*>(currentTab());
+    switch (event.data) {
+    case NewButton:
+        crateFile();
+        break;
+    case OpenButton:
+        LoadFile("");
+        break;
+    case SaveButton:
+        if (page)
+            saveFile(page);
+        break;
+    case SaveAsButton:
+        if (page)
+            saveFileAs(page);
+        break;
+    case CloseButton:
+        if (page)
+            CloseFile(page);
+        break;
+    case CloseAllButton:
+        closeAllFiles();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int TApplet::onTabberEvent(const gui::Event& event)
+{
+    if (event.data < 0 || event.data >= tabber->CountItems())
+        return 0;
+    currentItem = event.data;
+    updateTabber();
+    updateToolbar();
+    return 0;
+}
+
+const gui::Event* TApplet::MyHook(int, const gui::Event* data, gui::Object* context)
+{
+    if (auto* applet = dynamic_cast<TApplet*>(context))
+        applet->OnEvent(*data);
+    return data;
+}
+
+int TApplet::regFileToOpen(const QString& path)
+{
+    openThisQueue.append(path);
+    return 0;
+}
+
+int TApplet::useAppArgs(const QStringList& args)
+{
+    for (qsizetype i = 1; i < args.size(); ++i)
+        regFileToOpen(args[i]);
+    return 0;
+}

@@ -1,0 +1,24 @@
+#include "app/TTab.h"
+
+#include "app/TApplet.h"
+#include "gui/Gadget.h"
+#include "gui/GadgetFactory.h"
+
+void TTab::allocPanel(TApplet* owner)
+{
+    app = owner;
+    gui::Gadget* tabber = owner->tabber;
+    panel
+        = gui::CreatePanel(0, 0, tabber->ClientWidth(), tabber->ClientHeight(), tabber, gui::PanelPlain, "");
+    panel->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+}
+
+void TTab::SHOW()
+{
+    panel->SetShow(true);
+}
+
+void TTab::HIDE()
+{
+    panel->SetShow(false);
+}
