@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "app/TTab.h"
+
+class TPluginParameter;
+class TPluginTabGroup;
+class TTextField;
+
+// The page of one plugin file: a framed header form with one row per top-level parameter above an inner
+// tabber with one type group page per block and a last item that adds a block. Loads itself from a file
+// and writes itself into one.
+class TPluginTab : public TTab
+{
+public:
+    static constexpr const char* emptyFilename = "<unknown>";
+    static constexpr int fieldHeight = 20;
+    static constexpr int fieldSpace = 5;
+    static constexpr int fieldLabelWidth = 100;
+
+    // Form rows: the distance of a row to its parent's edges, and from one row's top to the next one's.
+    static constexpr int margin = 2;
+    static constexpr int rowPitch = fieldHeight + fieldSpace;
+    static constexpr int rowTop(int index) { return margin + rowPitch * index; }
+
+    // A column of rows, one per parameter, laid out across the client width of `parent`.
+    static std::vector<std::unique_ptr<TTextField>> createFieldColumn(
+        gui::Gadget* parent, const std::vector<std::unique_ptr<TPluginParameter>>& params);
+
+    TPluginTab();
+    ~TPluginTab() override;
+
+    int getIcon() const override;
+    QString GetName() const override;
+    QString getTip() const override;
+    ToolbarConfig getToolbarConfig() const override;
+    int OnEvent(const gui::Event& event) override;
+    int OnResize() override;
+
+    // Null when the application has no definitions with at least one plugin type.
+    static std::shared_ptr<TPluginTab> Create(TApplet* app);
+    void generate();
+    bool useFile(const QString& path);
+    // False when the file could not be opened or not every byte reached it.
+    bool saveIn(const QString& path);
+    void addAddTab();
+    std::shared_ptr<TPluginTabGroup> addTab();
+    std::shared_ptr<TPluginTabGroup> CurrentTabGroup() const;
+    std::vector<std::shared_ptr<TPluginTabGroup>> getTabGroups() const;
+    bool removeTab(TPluginTabGroup* group);
+    void updateTabber();
+    void SelectItem(int index);
+    // "Label: value" for every value that the file format would not give back unchanged on reloading.
+    QStringList valuesNotReadBack() const;
+
+    std::vector<std::unique_ptr<TTextField>> headerInformations;
+    gui::Gadget* tabber = nullptr;
+    QString fileName;
+    int currentItem = 0;
+
+private:
+    // A new type group page before the add item, neither chosen nor shown yet.
+    std::shared_ptr<TPluginTabGroup> insertTabGroup();
+};

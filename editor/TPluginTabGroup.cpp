@@ -1,0 +1,209 @@
+#include "editor/TPluginTabGroup.h"
+
+#include "app/TApplet.h"
+#include "editor/TPluginTab.h"
+#include "editor/TPluginType.h"
+#include "editor/TTextField.h"
+#include "gui/Event.h"
+#include "gui/Gadget.h"
+#include "gui/GadgetFactory.h"
+#include "gui/TextWriter.h"
+#include "plugin/TPlugin.h"
+#include "plugin/TPluginGroup.h"
+#include "plugin/TPluginReader.h"
+
+std::shared_ptr<TPluginTabGroup> TPluginTabGroup::Create(TPluginTab* tab)
+{
+    auto group = std::make_shared<TPluginTabGroup>();
+    group->generate(tab);
+    return group;
+}
+
+int TPluginTabGroup::generate(TPluginTab* tab)
+{
+    this->tab = tab;
+    const int margin = TPluginTab::margin;
+    const int rowHeight = TPluginTab::fieldHeight;
+    const int labelWidth = TPluginTab::fieldLabelWidth;
+    gui::Gadget* tabber = tab->tabber;
+    panel = gui::CreatePanel(
+        0, 0, tabber->ClientWidth(), tabber->ClientHeight(), tabber, gui::PanelPlain, QString());
+    panel->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+    const int width = panel->GetWidth() - 2 * margin;
+
+    lblCB = gui::CreateLabel(QStringLiteral("Plugintyp:"), margin, margin, labelWidth, rowHeight, panel, 0);
+    lblCB->SetLayout(gui::EdgeAligned, gui::EdgeFree, gui::EdgeAligned, gui::EdgeFree);
+
+    // The square remove button takes the row's height at the right end of the row.
+    comboBox = gui::CreateComboBox(
+        margin + labelWidth, margin, width - labelWidth - margin - rowHeight, rowHeight, panel, 0);
+    comboBox->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
+    comboBox->SetTooltip(
+        QStringLiteral("Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an"));
+
+    cmdRemove = gui::CreateButton(QStringLiteral("X"), comboBox->GetXPos() + comboBox->GetWidth(),
+        comboBox->GetYPos(), rowHeight, rowHeight, panel, 8);
+    cmdRemove->SetLayout(gui::EdgeFree, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
+    cmdRemove->SetTooltip(QStringLiteral("Entfernen"));
+
+    // The forms are built on first use (currentPluginType); until then an item carries no form.
+    const auto& types = groups();
+    for (size_t i = 0; i < types.size(); ++i)
+        comboBox->InsertItem(static_cast<int>(i), types[i]->groupName, QString(), -1, nullptr, 0);
+    comboBox->SelectGadgetItem(0);
+    currentItem = 0;
+    return 0;
+}
+
+QString TPluginTabGroup::GetName()
+{
+    return currentPluginType()->GetName();
+}
+
+int TPluginTabGroup::getIcon() const
+{
+    return -1;
+}
+
+QString TPluginTabGroup::GetTip()
+{
+    return currentPluginType()->group->groupName;
+}
+
+TPluginType* TPluginTabGroup::currentPluginType()
+{
+    if (TPluginType* form = builtForm(currentItem))
+        return form;
+    // Built where it would stand had it been built with the page: the row below the type chooser.
+    auto form
+        = TPluginType::Create(this, groups()[static_cast<size_t>(currentItem)].get(), TPluginTab::rowTop(1));
+    const gui::GadgetItem& item = comboBox->Item(currentItem);
+    comboBox->SetItem(currentItem, item.text, item.tip, item.icon, form, item.flags);
+    return form.get();
+}
+
+int TPluginTabGroup::remove()
+{
+    // Taking the item out of the inner tabber drops the page's last reference but this one.
+    const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
+    if (!tab->removeTab(this))
+        return 0;
+    panel->Free();
+    panel = lblCB = comboBox = cmdRemove = nullptr;
+    return 1;
+}
+
+int TPluginTabGroup::selectPluginTypeByText(const QString& text)
+{
+    const auto& types = groups();
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (types[i]->groupName == text) {
+            SelectItem(static_cast<int>(i));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int TPluginTabGroup::updateTypes()
+{
+    TPluginType* current = currentPluginType();
+    for (int i = 0; i < comboBox->CountItems(); ++i) {
+        TPluginType* form = builtForm(i);
+        if (form && form != current)
+            form->HIDE();
+    }
+    current->SHOW();
+    current->OnResize();
+    return 0;
+}
+
+int TPluginTabGroup::ReadIn(const TPluginReader& reader, int scope)
+{
+    if (!selectPluginTypeByText(reader.GetField(QString::fromLatin1(pluginTypeKey), scope, QString())))
+        return 0;
+    for (const auto& row : currentPluginType()->textfields)
+        row->fromReader(reader, scope);
+    return 1;
+}
+
+int TPluginTabGroup::WriteToStream(gui::TextWriter& stream)
+{
+    const TPluginType* form = currentPluginType();
+    stream.WriteLine(QStringLiteral(">"));
+    stream.WriteLine(TTextField::keyLine(QString::fromLatin1(pluginTypeKey)));
+    stream.WriteLine(form->group->groupName);
+    for (const auto& row : form->textfields)
+        row->WriteToStream(stream);
+    stream.WriteLine(QStringLiteral("<"));
+    return 0;
+}
+
+int TPluginTabGroup::SelectItem(int index)
+{
+    if (index < 0)
+        return 0;
+    comboBox->SelectGadgetItem(index);
+    currentItem = index;
+    updateTypes();
+    return 0;
+}
+
+int TPluginTabGroup::OnEvent(const gui::Event& event)
+{
+    if (event.source == comboBox) {
+        if (event.data >= 0 && event.data < comboBox->CountItems()) {
+            currentItem = event.data;
+            updateTypes();
+        }
+    } else if (event.source == cmdRemove) {
+        remove();
+    } else {
+        currentPluginType()->OnEvent(event);
+    }
+    return 0;
+}
+
+int TPluginTabGroup::OnResize()
+{
+    return currentPluginType()->OnResize();
+}
+
+int TPluginTabGroup::enableRemove()
+{
+    cmdRemove->SetEnabled(true);
+    return 0;
+}
+
+int TPluginTabGroup::disableRemove()
+{
+    cmdRemove->SetEnabled(false);
+    return 0;
+}
+
+int TPluginTabGroup::SHOW()
+{
+    panel->SetShow(true);
+    return 0;
+}
+
+int TPluginTabGroup::HIDE()
+{
+    panel->SetShow(false);
+    return 0;
+}
+
+QStringList TPluginTabGroup::valuesNotReadBack()
+{
+    return TTextField::valuesNotReadBack(currentPluginType()->textfields);
+}
+
+const std::vector<std::unique_ptr<TPluginGroup>>& TPluginTabGroup::groups() const
+{
+    return tab->app->plugin->groups;
+}
+
+TPluginType* TPluginTabGroup::builtForm(int index) const
+{
+    return dynamic_cast<TPluginType*>(comboBox->ItemExtra(index));
+}

@@ -1,0 +1,93 @@
+#include "editor/TPluginType.h"
+
+#include "editor/TPluginTab.h"
+#include "editor/TPluginTabGroup.h"
+#include "editor/TTextField.h"
+#include "gui/Event.h"
+#include "gui/Gadget.h"
+#include "gui/GadgetFactory.h"
+#include "plugin/TPluginGroup.h"
+#include "plugin/TPluginParameter.h"
+
+TPluginType::TPluginType() = default;
+TPluginType::~TPluginType() = default;
+
+std::shared_ptr<TPluginType> TPluginType::Create(TPluginTabGroup* tab, const TPluginGroup* group, int top)
+{
+    auto form = std::make_shared<TPluginType>();
+    form->generate(tab, group, top);
+    return form;
+}
+
+int TPluginType::generate(TPluginTabGroup* tab, const TPluginGroup* group, int top)
+{
+    this->tab = tab;
+    this->group = group;
+    const int margin = TPluginTab::margin;
+    gui::Gadget* page = tab->panel;
+    viewPanel = gui::CreatePanel(margin, top, page->ClientWidth() - 2 * margin,
+        page->ClientHeight() - 2 * margin - top, page, gui::PanelBorder, QStringLiteral("Parameter"));
+    viewPanel->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+
+    const int viewWidth = viewPanel->ClientWidth();
+    slider
+        = gui::CreateSlider(viewWidth - sliderWidth, 0, sliderWidth, viewPanel->ClientHeight(), viewPanel, 0);
+    slider->SetLayout(gui::EdgeFree, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+
+    const int rows = static_cast<int>(group->parameters.size());
+    // Room for every row and a gap below the last one.
+    const int fieldsHeight = rows * TPluginTab::rowPitch + TPluginTab::fieldSpace;
+    panel = gui::CreatePanel(
+        0, 0, viewWidth - sliderWidth, fieldsHeight, viewPanel, gui::PanelPlain, QString());
+    panel->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
+
+    textfields = TPluginTab::createFieldColumn(panel, group->parameters);
+    for (const auto& row : textfields) {
+        if (row->param->loadName == QLatin1String(nameFileString))
+            nameTF = row.get();
+    }
+    return 0;
+}
+
+QString TPluginType::GetName() const
+{
+    if (!nameTF)
+        return QString::fromLatin1(noNameType);
+    const QString value = nameTF->getValue();
+    return value.isEmpty() ? QString::fromLatin1(unnamedType) : value;
+}
+
+int TPluginType::OnEvent(const gui::Event& event)
+{
+    if (event.source == slider)
+        panel->SetShape(panel->GetXPos(), -event.data, panel->GetWidth(), panel->GetHeight());
+    return 0;
+}
+
+int TPluginType::OnResize()
+{
+    const int fieldsHeight = panel->GetHeight();
+    const int viewHeight = viewPanel->GetHeight();
+    if (fieldsHeight > viewHeight) {
+        slider->SetEnabled(true);
+        slider->SetRange(viewHeight, fieldsHeight);
+    } else {
+        slider->SetEnabled(false);
+        slider->SetRange(1, 1);
+    }
+    for (const auto& row : textfields)
+        row->OnResize();
+    return 0;
+}
+
+int TPluginType::SHOW()
+{
+    viewPanel->SetShow(true);
+    return 0;
+}
+
+int TPluginType::HIDE()
+{
+    viewPanel->SetShow(false);
+    return 0;
+}
