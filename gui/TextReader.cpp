@@ -1,0 +1,112 @@
+#include "gui/TextReader.h"
+
+#include <algorithm>
+
+#include <QFile>
+#include <QIODevice>
+
+namespace gui {
+
+namespace {
+
+// Devices of unknown size are read in blocks of at least this many bytes.
+constexpr qsizetype minimumBlock = qsizetype(1) << 16;
+
+bool isTerminator(char c)
+{
+    return c == '\n' || c == '\0';
+}
+
+} // namespace
+
+std::unique_ptr<TextReader> TextReader::ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return nullptr;
+    return Read(&file);
+}
+
+std::unique_ptr<TextReader> TextReader::Read(QIODevice* device)
+{
+    if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)) || !device->isReadable())
+        return nullptr;
+    QByteArray bytes;
+    if (!readAll(device, bytes))
+        return nullptr;
+    auto reader = std::make_unique<TextReader>();
+    reader->split(std::move(bytes));
+    return reader;
+}
+
+int TextReader::lineCount() const
+{
+    return int(lineStarts.size()) - 1;
+}
+
+QString TextReader::line(int index) const
+{
+    return QString::fromLatin1(lineBytes(index));
+}
+
+QByteArrayView TextReader::lineBytes(int index) const
+{
+    if (index < 0 || index >= lineCount())
+        return {};
+    const qsizetype start = lineStarts[index];
+    return QByteArrayView(text.constData() + start, lineStarts[index + 1] - 1 - start);
+}
+
+// One read for a file of known size (plus the call that finds its end); blocks that double otherwise.
+// The buffer keeps one byte to spare, since the last line may need a separator the file did not have.
+bool TextReader::readAll(QIODevice* device, QByteArray& bytes)
+{
+    const qint64 expected = device->isSequential() ? 0 : std::max<qint64>(device->size() - device->pos(), 0);
+    bytes = QByteArray(expected > 0 ? expected + 1 : minimumBlock, Qt::Uninitialized);
+    qsizetype length = 0;
+    for (;;) {
+        if (length == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const qint64 got = device->read(bytes.data() + length, bytes.size() - length);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        length += got;
+    }
+    bytes.resize(length);
+    return true;
+}
+
+// Rewrites the buffer in place: the output never runs ahead of the input, except for the one separator
+// that a last line without terminator gets, for which the buffer has room.
+void TextReader::split(QByteArray bytes)
+{
+    const qsizetype size = bytes.size();
+    const bool lastLineOpen = size > 0 && !isTerminator(bytes.back());
+    bytes.resize(size + 1);
+    char* const begin = bytes.data();
+    const char* in = begin;
+    const char* const end = begin + size;
+    char* out = begin;
+    lineStarts.assign(1, 0);
+    while (in != end) {
+        const char c = *in++;
+        if (static_cast<unsigned char>(c) > '\r') {
+            *out++ = c;
+        } else if (isTerminator(c)) {
+            *out++ = separator;
+            lineStarts.push_back(out - begin);
+        } else if (c != '\r') {
+            *out++ = c;
+        }
+    }
+    if (lastLineOpen) {
+        *out++ = separator;
+        lineStarts.push_back(out - begin);
+    }
+    bytes.resize(out - begin);
+    text = std::move(bytes);
+}
+
+} // namespace gui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+class QIODevice;
+
+namespace gui {
+
+// A text file as lines, one character per byte (ISO 8859-1). A LF or NUL byte ends a line, a CR byte is
+// dropped wherever it stands, the end of the file ends the last line, and a terminator at the very end
+// gives no extra empty line. The file is read in large blocks and kept as one buffer: the lines lie back
+// to back, each followed by one `separator` byte, so a line becomes a QString only when asked for.
+class TextReader
+{
+public:
+    static constexpr char separator = '\n';
+
+    // Null when the file cannot be opened for reading (missing, a directory, no permission) or a read fails.
+    static std::unique_ptr<TextReader> ReadFile(const QString& path);
+    // Reads the device from its current position to its end; opens it for reading when it is closed.
+    static std::unique_ptr<TextReader> Read(QIODevice* device);
+
+    int lineCount() const;
+    QString line(int index) const;
+    // The line's bytes; the byte right after them is `separator`. Empty for an index out of range.
+    QByteArrayView lineBytes(int index) const;
+
+private:
+    static bool readAll(QIODevice* device, QByteArray& bytes);
+    void split(QByteArray bytes);
+
+    QByteArray text;
+    std::vector<qsizetype> lineStarts; // lineCount() + 1 entries; the last is one past the last separator
+};
+
+} // namespace gui

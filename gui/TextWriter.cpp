@@ -1,0 +1,63 @@
+#include "gui/TextWriter.h"
+
+#include <QFileDevice>
+#include <QIODevice>
+#include <QSaveFile>
+
+namespace gui {
+
+TextWriter::TextWriter(QIODevice* device)
+    : device(device)
+{ }
+
+TextWriter::TextWriter(std::unique_ptr<QSaveFile> saveFile)
+    : file(std::move(saveFile))
+    , device(file.get())
+{ }
+
+TextWriter::~TextWriter() = default;
+
+std::unique_ptr<TextWriter> TextWriter::WriteFile(const QString& path)
+{
+    auto file = std::make_unique<QSaveFile>(path);
+    // Writing straight into the old file would lose it when a write fails.
+    file->setDirectWriteFallback(false);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return nullptr;
+    return std::unique_ptr<TextWriter>(new TextWriter(std::move(file)));
+}
+
+void TextWriter::WriteLine(const QString& line)
+{
+    const qsizetype start = buffer.size();
+    buffer.resize(start + line.size() + 2);
+    char* out = buffer.data() + start;
+    for (const QChar c : line)
+        *out++ = static_cast<char>(c.unicode() & 0xFF);
+    *out++ = '\r';
+    *out = '\n';
+    if (buffer.size() >= bufferSize)
+        flush();
+}
+
+bool TextWriter::Close()
+{
+    flush();
+    if (file) {
+        if (failed)
+            file->cancelWriting();
+        return file->commit();
+    }
+    if (auto* fileDevice = qobject_cast<QFileDevice*>(device); fileDevice && !fileDevice->flush())
+        failed = true;
+    return !failed;
+}
+
+void TextWriter::flush()
+{
+    if (!failed && !buffer.isEmpty() && device->write(buffer) != buffer.size())
+        failed = true;
+    buffer.resize(0);
+}
+
+} // namespace gui
