@@ -1,0 +1,56 @@
+#include "plugin/TPlugin.h"
+
+#include "gui/TextReader.h"
+
+std::unique_ptr<TPlugin> TPlugin::Load(const QString& path)
+{
+    const auto text = gui::TextReader::ReadFile(path);
+    return text ? fromText(*text) : nullptr;
+}
+
+std::unique_ptr<TPlugin> TPlugin::Load(QIODevice* device)
+{
+    const auto text = gui::TextReader::Read(device);
+    return text ? fromText(*text) : nullptr;
+}
+
+int TPlugin::addParameter(std::unique_ptr<TPluginParameter> p)
+{
+    parameters.push_back(std::move(p));
+    return 0;
+}
+
+int TPlugin::addGroup(std::unique_ptr<TPluginGroup> g)
+{
+    groups.push_back(std::move(g));
+    return 0;
+}
+
+// A line is classified by its first character only. A parameter takes the line that starts it and the
+// next three lines whatever they hold; lines past the end of the file are empty.
+std::unique_ptr<TPlugin> TPlugin::fromText(const gui::TextReader& text)
+{
+    auto plugin = std::make_unique<TPlugin>();
+    TPluginGroup* current = nullptr;
+    int next = 0;
+    while (next < text.lineCount()) {
+        const QByteArrayView first = text.lineBytes(next++);
+        if (first.startsWith('>')) {
+            plugin->addGroup(TPluginGroup::Create(QString::fromLatin1(first.sliced(1)), {}));
+            current = plugin->groups.back().get();
+        } else if (first.startsWith('<')) {
+            current = nullptr;
+        } else {
+            const QString edtName = QString::fromLatin1(first);
+            const QString loadName = text.line(next++);
+            const QString saveName = text.line(next++);
+            const QString defaultValue = text.line(next++);
+            auto parameter = TPluginParameter::Create(edtName, loadName, saveName, defaultValue);
+            if (current)
+                current->addMember(std::move(parameter));
+            else
+                plugin->addParameter(std::move(parameter));
+        }
+    }
+    return plugin;
+}

@@ -1,0 +1,109 @@
+#include "plugin/TPluginReader.h"
+
+#include "plugin/KeyLineTrie.h"
+#include "plugin/ScopeTracker.h"
+
+namespace {
+
+constexpr QChar blank = u' ';
+
+} // namespace
+
+TPluginReader::TPluginReader() = default;
+
+TPluginReader::~TPluginReader() = default;
+
+std::unique_ptr<TPluginReader> TPluginReader::read(const QString& path)
+{
+    return fromText(gui::TextReader::ReadFile(path));
+}
+
+std::unique_ptr<TPluginReader> TPluginReader::read(QIODevice* device)
+{
+    return fromText(gui::TextReader::Read(device));
+}
+
+QString TPluginReader::GetField(const QString& key, int scope, const QString& defaultValue) const
+{
+    if (scope < 0)
+        return defaultValue;
+    QVarLengthArray<char, 64> query;
+    if (!matchedForm(key, query))
+        return defaultValue;
+    const int keyLine = keyIndex().firstMatch(scope, QByteArrayView(query.constData(), query.size()));
+    return keyLine < 0 ? defaultValue : line(keyLine + 1);
+}
+
+int TPluginReader::CountScopes() const
+{
+    ScopeTracker scopes;
+    for (int index = 0; index < lineCount(); ++index) {
+        if (!scopes.step(text.lineBytes(index)))
+            return -1;
+    }
+    return scopes.counter();
+}
+
+int TPluginReader::lineCount() const
+{
+    return text.lineCount();
+}
+
+QString TPluginReader::line(int index) const
+{
+    return text.line(index);
+}
+
+// "First occurrence at character 1, 2 or 3" is the same as "occurs at character 1, 2 or 3": an earlier
+// occurrence would be one of these too.
+bool TPluginReader::keyLineMatches(const QString& keyLine, const QString& key)
+{
+    if (!keyLine.startsWith(u'-'))
+        return false;
+    const QString line = lowerKey(keyLine) + blank;
+    const QString wanted = lowerKey(key) + blank;
+    for (qsizetype start = 0; start < KeyLineTrie::keyStarts; ++start) {
+        if (QStringView(line).mid(start).startsWith(wanted))
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<TPluginReader> TPluginReader::fromText(std::unique_ptr<gui::TextReader> lines)
+{
+    if (!lines)
+        return nullptr;
+    auto reader = std::make_unique<TPluginReader>();
+    reader->text = std::move(*lines);
+    return reader;
+}
+
+// The simple lower-case mapping, one character at a time (no special casing that changes the length).
+QString TPluginReader::lowerKey(const QString& key)
+{
+    QString lowered(key.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < key.size(); ++i)
+        lowered[i] = key[i].toLower();
+    return lowered;
+}
+
+// The key as lines are matched with it: lower-cased, with a blank appended. The lines hold only characters
+// up to U+00FF, so a key with any other character finds nothing: false.
+bool TPluginReader::matchedForm(const QString& key, QVarLengthArray<char, 64>& query)
+{
+    query.reserve(key.size() + 1);
+    for (const QChar c : lowerKey(key)) {
+        if (c.unicode() > 0xFF)
+            return false;
+        query.append(static_cast<char>(c.unicode()));
+    }
+    query.append(static_cast<char>(blank.unicode()));
+    return true;
+}
+
+const KeyLineTrie& TPluginReader::keyIndex() const
+{
+    if (!index)
+        index = std::make_unique<KeyLineTrie>(text);
+    return *index;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QVarLengthArray>
+
+#include "gui/TextReader.h"
+
+class KeyLineTrie;
+class QIODevice;
+
+// One plugin file as lines. Scope 0 is the header, the lines before the first opening marker ">"; scope k
+// is the k-th block, from its opening marker up to the next one. A value is the line after the first key
+// line ("- " and the key) of its scope that matches the key.
+class TPluginReader
+{
+public:
+    TPluginReader();
+    ~TPluginReader();
+
+    // Null when the file cannot be opened for reading (missing, a directory, unreadable).
+    static std::unique_ptr<TPluginReader> read(const QString& path);
+    static std::unique_ptr<TPluginReader> read(QIODevice* device);
+
+    QString GetField(const QString& key, int scope, const QString& defaultValue) const;
+    // The number of blocks; -1 when the scope markers are out of order.
+    int CountScopes() const;
+
+    int lineCount() const;
+    QString line(int index) const;
+
+    // True when the line is a key line ("-" first) that the key finds: case-insensitively, the key
+    // followed by a blank or the end of the line, starting at the line's 2nd or 3rd character (or at the
+    // 1st, for a key that begins with "-").
+    static bool keyLineMatches(const QString& keyLine, const QString& key);
+
+private:
+    static std::unique_ptr<TPluginReader> fromText(std::unique_ptr<gui::TextReader> lines);
+    static QString lowerKey(const QString& key);
+    static bool matchedForm(const QString& key, QVarLengthArray<char, 64>& query);
+    const KeyLineTrie& keyIndex() const;
+
+    gui::TextReader text;
+    // Built on the first lookup; the lines never change afterwards.
+    mutable std::unique_ptr<KeyLineTrie> index;
+};
