@@ -1,88 +1,48 @@
 #include "plugin/KeyLineTrie.h"
 
 #include <algorithm>
-#include <array>
-
-#include <QChar>
 
 #include "gui/TextReader.h"
-#include "plugin/ScopeTracker.h"
+#include "plugin/KeyMatching.h"
+#include "plugin/ScopeRanges.h"
 
-namespace {
-
-constexpr char blank = ' ';
-
-// Bytes as a key is compared with them: lower-cased like any character of a key, and the separator that
-// follows every line read as the blank appended to a key line.
-std::array<char, 256> makeKeyBytes()
+KeyLineTrie::KeyLineTrie(const gui::TextReader& text, const ScopeRanges& scopes)
 {
-    std::array<char, 256> bytes {};
-    for (char32_t code = 0; code < bytes.size(); ++code)
-        bytes[code] = static_cast<char>(QChar::toLower(code));
-    bytes[static_cast<unsigned char>(gui::TextReader::separator)] = blank;
-    return bytes;
-}
-
-const std::array<char, 256> keyBytes = makeKeyBytes();
-
-} // namespace
-
-KeyLineTrie::KeyLineTrie(const gui::TextReader& text)
-{
-    ScopeTracker scopes;
-    const int lastLine = text.lineCount() - 1;
-    for (int index = 0; index < lastLine; ++index) {
-        const QByteArrayView line = text.lineBytes(index);
-        if (!scopes.step(line))
-            break;
-        if (!isKeyLine(line))
-            continue;
-        const qsizetype matchedLength = line.size() + 1;
-        for (qsizetype start = 0; start < std::min(keyStarts, matchedLength); ++start)
-            insert(scopes.counter(), line.data() + start, matchedLength - start, index);
+    for (int scope = 0; scope < scopes.count(); ++scope) {
+        const int root = newNode(nullptr, 0, -1);
+        roots.push_back(root);
+        for (int line = scopes.begin(scope); line < scopes.end(scope); ++line) {
+            const QByteArrayView bytes = text.lineBytes(line);
+            if (!KeyMatching::isKeyLine(bytes))
+                continue;
+            const qsizetype matchedLength = bytes.size() + 1;
+            for (qsizetype start = 0; start < std::min(KeyMatching::keyStarts, matchedLength); ++start)
+                insert(root, bytes.data() + start, matchedLength - start, line);
+        }
     }
 }
 
-int KeyLineTrie::firstMatch(int scope, QByteArrayView query) const
+int KeyLineTrie::firstMatch(int scope, QByteArrayView matchedKey) const
 {
-    if (scope < 0 || scope >= int(roots.size()) || roots[scope] < 0 || query.isEmpty())
+    if (scope < 0 || scope >= int(roots.size()) || matchedKey.isEmpty())
         return -1;
     int parent = roots[scope];
     qsizetype matched = 0;
     for (;;) {
-        const int child = findChild(parent, query[matched]);
+        const int child = findChild(parent, matchedKey[matched]);
         if (child < 0)
             return -1;
         const Node& node = nodes[child];
-        const qsizetype common = std::min(node.length, query.size() - matched);
+        const qsizetype common = std::min(node.length, matchedKey.size() - matched);
         for (qsizetype k = 1; k < common; ++k) {
-            if (keyByte(node.label[k]) != query[matched + k])
+            if (KeyMatching::keyByte(node.label[k]) != matchedKey[matched + k])
                 return -1;
         }
         matched += common;
-        if (matched == query.size())
+        if (matched == matchedKey.size())
             return node.firstLine;
         parent = child;
     }
-}
-
-bool KeyLineTrie::isKeyLine(QByteArrayView line)
-{
-    return line.startsWith('-');
-}
-
-char KeyLineTrie::keyByte(char c)
-{
-    return keyBytes[static_cast<unsigned char>(c)];
-}
-
-int KeyLineTrie::root(int scope)
-{
-    if (scope >= int(roots.size()))
-        roots.resize(scope + 1, -1);
-    if (roots[scope] < 0)
-        roots[scope] = newNode(nullptr, 0, -1);
-    return roots[scope];
 }
 
 int KeyLineTrie::newNode(const char* label, qsizetype length, int firstLine)
@@ -94,7 +54,7 @@ int KeyLineTrie::newNode(const char* label, qsizetype length, int firstLine)
 int KeyLineTrie::findChild(int parent, char key) const
 {
     int child = nodes[parent].firstChild;
-    while (child >= 0 && keyByte(nodes[child].label[0]) != key)
+    while (child >= 0 && KeyMatching::keyByte(nodes[child].label[0]) != key)
         child = nodes[child].nextSibling;
     return child;
 }
@@ -107,19 +67,20 @@ void KeyLineTrie::addChild(int parent, int child)
 
 // Lines come in file order, so a node a suffix passes through already holds an earlier line; only new
 // nodes take this one.
-void KeyLineTrie::insert(int scope, const char* suffix, qsizetype length, int line)
+void KeyLineTrie::insert(int root, const char* suffix, qsizetype length, int line)
 {
-    int parent = root(scope);
+    int parent = root;
     qsizetype matched = 0;
     while (matched < length) {
-        const int child = findChild(parent, keyByte(suffix[matched]));
+        const int child = findChild(parent, KeyMatching::keyByte(suffix[matched]));
         if (child < 0) {
             addChild(parent, newNode(suffix + matched, length - matched, line));
             return;
         }
         const qsizetype common = std::min(nodes[child].length, length - matched);
         qsizetype same = 1;
-        while (same < common && keyByte(nodes[child].label[same]) == keyByte(suffix[matched + same]))
+        while (same < common
+            && KeyMatching::keyByte(nodes[child].label[same]) == KeyMatching::keyByte(suffix[matched + same]))
             ++same;
         if (same < nodes[child].length)
             split(child, same);

@@ -1,13 +1,8 @@
 #include "plugin/TPluginReader.h"
 
-#include "plugin/KeyLineTrie.h"
+#include "plugin/KeyLineIndex.h"
+#include "plugin/KeyMatching.h"
 #include "plugin/ScopeTracker.h"
-
-namespace {
-
-constexpr QChar blank = u' ';
-
-} // namespace
 
 TPluginReader::TPluginReader() = default;
 
@@ -27,10 +22,11 @@ QString TPluginReader::GetField(const QString& key, int scope, const QString& de
 {
     if (scope < 0)
         return defaultValue;
-    QVarLengthArray<char, 64> query;
-    if (!matchedForm(key, query))
+    QVarLengthArray<char, 64> matchedKey;
+    if (!matchedForm(key, matchedKey))
         return defaultValue;
-    const int keyLine = keyIndex().firstMatch(scope, QByteArrayView(query.constData(), query.size()));
+    const int keyLine
+        = keyIndex().firstMatch(scope, QByteArrayView(matchedKey.constData(), matchedKey.size()));
     return keyLine < 0 ? defaultValue : line(keyLine + 1);
 }
 
@@ -60,9 +56,9 @@ bool TPluginReader::keyLineMatches(const QString& keyLine, const QString& key)
 {
     if (!keyLine.startsWith(u'-'))
         return false;
-    const QString line = lowerKey(keyLine) + blank;
-    const QString wanted = lowerKey(key) + blank;
-    for (qsizetype start = 0; start < KeyLineTrie::keyStarts; ++start) {
+    const QString line = lowerKey(keyLine) + QLatin1Char(KeyMatching::blank);
+    const QString wanted = lowerKey(key) + QLatin1Char(KeyMatching::blank);
+    for (qsizetype start = 0; start < KeyMatching::keyStarts; ++start) {
         if (QStringView(line).mid(start).startsWith(wanted))
             return true;
     }
@@ -87,23 +83,24 @@ QString TPluginReader::lowerKey(const QString& key)
     return lowered;
 }
 
-// The key as lines are matched with it: lower-cased, with a blank appended. The lines hold only characters
-// up to U+00FF, so a key with any other character finds nothing: false.
-bool TPluginReader::matchedForm(const QString& key, QVarLengthArray<char, 64>& query)
+// The key as lines are matched with it. The lines hold only characters up to U+00FF, so a key with any
+// other character finds nothing: false.
+bool TPluginReader::matchedForm(const QString& key, QVarLengthArray<char, 64>& matchedKey)
 {
-    query.reserve(key.size() + 1);
-    for (const QChar c : lowerKey(key)) {
-        if (c.unicode() > 0xFF)
+    matchedKey.reserve(key.size() + 1);
+    for (const QChar c : key) {
+        const char16_t lower = c.toLower().unicode();
+        if (lower > 0xFF)
             return false;
-        query.append(static_cast<char>(c.unicode()));
+        matchedKey.append(static_cast<char>(lower));
     }
-    query.append(static_cast<char>(blank.unicode()));
+    matchedKey.append(KeyMatching::blank);
     return true;
 }
 
-const KeyLineTrie& TPluginReader::keyIndex() const
+const KeyLineIndex& TPluginReader::keyIndex() const
 {
     if (!index)
-        index = std::make_unique<KeyLineTrie>(text);
+        index = std::make_unique<KeyLineIndex>(text);
     return *index;
 }

@@ -7,7 +7,7 @@
 
 #include "gui/TextReader.h"
 
-class KeyLineTrie;
+class KeyLineIndex;
 class QIODevice;
 
 // One plugin file as lines. Scope 0 is the header, the lines before the first opening marker ">"; scope k
@@ -38,10 +38,10 @@ public:
 private:
     static std::unique_ptr<TPluginReader> fromText(std::unique_ptr<gui::TextReader> lines);
     static QString lowerKey(const QString& key);
-    static bool matchedForm(const QString& key, QVarLengthArray<char, 64>& query);
-    const KeyLineTrie& keyIndex() const;
+    static bool matchedForm(const QString& key, QVarLengthArray<char, 64>& matchedKey);
+    const KeyLineIndex& keyIndex() const;
 
     gui::TextReader text;
     // Built on the first lookup; the lines never change afterwards.
-    mutable std::unique_ptr<KeyLineTrie> index;
+    mutable std::unique_ptr<KeyLineIndex> index;
 };

@@ -1,0 +1,33 @@
+#include "plugin/ScopeRanges.h"
+
+#include "gui/TextReader.h"
+#include "plugin/KeyMatching.h"
+#include "plugin/ScopeTracker.h"
+
+ScopeRanges::ScopeRanges(const gui::TextReader& text)
+{
+    ScopeTracker scopes;
+    starts.push_back(0);
+    const int lastLine = text.lineCount() - 1;
+    int line = 0;
+    for (; line < lastLine; ++line) {
+        const QByteArrayView bytes = text.lineBytes(line);
+        if (!scopes.step(bytes))
+            break;
+        if (scopes.counter() == int(starts.size()))
+            starts.push_back(line + 1);
+        else if (KeyMatching::isKeyLine(bytes))
+            ++keyLines;
+    }
+    starts.push_back(line);
+}
+
+int ScopeRanges::count() const
+{
+    return int(starts.size()) - 1;
+}
+
+bool ScopeRanges::contains(int scope, int line) const
+{
+    return scope >= 0 && scope < count() && line >= begin(scope) && line < end(scope);
+}
