@@ -19,6 +19,8 @@ TextWriter::~TextWriter() = default;
 
 std::unique_ptr<TextWriter> TextWriter::WriteFile(const QString& path)
 {
+    if (path.isEmpty())
+        return nullptr;
     auto file = std::make_unique<QSaveFile>(path);
     // Writing straight into the old file would lose it when a write fails.
     file->setDirectWriteFallback(false);
