@@ -1,0 +1,187 @@
+#include <algorithm>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+#include "gui/TextReader.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList linesOf(const gui::TextReader& reader)
+{
+    QStringList lines;
+    for (int i = 0; i < reader.lineCount(); ++i)
+        lines << reader.line(i);
+    return lines;
+}
+
+std::unique_ptr<gui::TextReader> readBytes(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    return gui::TextReader::Read(&buffer);
+}
+
+// A device that hands out its bytes a few at a time and cannot tell its size, like a pipe.
+class TrickleDevice : public QIODevice
+{
+public:
+    explicit TrickleDevice(QByteArray bytes)
+        : bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min<qint64>({maxSize, 7, bytes.size() - position});
+        std::copy_n(bytes.constData() + position, count, data);
+        position += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes;
+    qint64 position = 0;
+};
+
+struct LineCase
+{
+    const char* name;
+    QByteArray bytes;
+    QStringList lines;
+};
+
+class LineEndings : public testing::TestWithParam<LineCase>
+{
+};
+
+TEST_P(LineEndings, SplitsByTheLineRule)
+{
+    const LineCase& c = GetParam();
+    const auto reader = readBytes(c.bytes);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(linesOf(*reader), c.lines);
+}
+
+TEST_P(LineEndings, SplitsTheSameWhenTheDeviceTrickles)
+{
+    const LineCase& c = GetParam();
+    TrickleDevice device(c.bytes);
+    const auto reader = gui::TextReader::Read(&device);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(linesOf(*reader), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextReader, LineEndings,
+    testing::Values(LineCase {"empty", ""_ba, {}}, LineCase {"crlf", "a\r\nb\r\n"_ba, {u"a"_s, u"b"_s}},
+        LineCase {"lfWithoutLast", "a\nb"_ba, {u"a"_s, u"b"_s}},
+        LineCase {"lf", "a\nb\n"_ba, {u"a"_s, u"b"_s}},
+        LineCase {"emptyLineAtEnd", "a\n\n"_ba, {u"a"_s, u""_s}},
+        LineCase {"loneCrIsDropped", "a\rb\r\n"_ba, {u"ab"_s}},
+        LineCase {"crBeforeCrlf", "a\r\r\n"_ba, {u"a"_s}}, LineCase {"onlyLf", "\n"_ba, {u""_s}},
+        LineCase {"onlyCrGivesOneEmptyLine", "\r"_ba, {u""_s}},
+        LineCase {"crAfterLastTerminator", "a\n\r"_ba, {u"a"_s, u""_s}},
+        LineCase {"emptyCrlfLines", "\r\n\r\n"_ba, {u""_s, u""_s}},
+        LineCase {"nulEndsLine", QByteArray("a\0b", 3), {u"a"_s, u"b"_s}},
+        LineCase {"nulAtEnd", QByteArray("a\0", 2), {u"a"_s}},
+        LineCase {"twoNuls", QByteArray("\0\0", 2), {u""_s, u""_s}},
+        LineCase {"nulThenLf", QByteArray("a\0\nb", 4), {u"a"_s, u""_s, u"b"_s}},
+        LineCase {
+            "latin1", "\xe4\r\n\xc3\xa4"_ba, {QString(QChar(0xE4)), QString(QChar(0xC3)) + QChar(0xA4)}}),
+    [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+TEST(TextReader, MapsEveryByteToTheCharacterWithItsCode)
+{
+    QByteArray bytes;
+    QString expected;
+    for (int b = 1; b < 256; ++b) {
+        if (b == '\n' || b == '\r')
+            continue;
+        bytes += char(b);
+        expected += QChar(b);
+    }
+    const auto reader = readBytes(bytes);
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->lineCount(), 1);
+    EXPECT_EQ(reader->line(0), expected);
+}
+
+TEST(TextReader, KeepsLinesOfSeveralMegabytes)
+{
+    const QByteArray longLine(5 << 20, 'x');
+    const auto reader = readBytes("a\r\n" + longLine + "\r\nb");
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->lineCount(), 3);
+    EXPECT_EQ(reader->lineBytes(1), QByteArrayView(longLine));
+    EXPECT_EQ(reader->line(2), u"b"_s);
+}
+
+TEST(TextReader, GivesNothingOutsideItsLines)
+{
+    const auto reader = readBytes("a\nb\n"_ba);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->line(-1).isEmpty());
+    EXPECT_TRUE(reader->line(2).isEmpty());
+    EXPECT_TRUE(reader->lineBytes(2).isEmpty());
+}
+
+TEST(TextReader, ReadsAFileFromItsPath)
+{
+    const auto reader = gui::TextReader::ReadFile(QStringLiteral(MODBENCH_TEST_DATA "/worked_example.ini"));
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->lineCount(), 14);
+    EXPECT_EQ(reader->line(0), u"- name"_s);
+    EXPECT_EQ(reader->line(13), u"<"_s);
+}
+
+TEST(TextReader, OpensAClosedDeviceAndRefusesAWriteOnlyOne)
+{
+    QByteArray bytes = "a\nb"_ba;
+    QBuffer closed(&bytes);
+    const auto reader = gui::TextReader::Read(&closed);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(linesOf(*reader), QStringList({u"a"_s, u"b"_s}));
+
+    QBuffer writeOnly(&bytes);
+    writeOnly.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(gui::TextReader::Read(&writeOnly));
+    EXPECT_FALSE(gui::TextReader::Read(nullptr));
+}
+
+TEST(TextReader, GivesNullForPathsThatCannotBeRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_FALSE(gui::TextReader::ReadFile(dir.filePath(u"missing.ini"_s)));
+    EXPECT_FALSE(gui::TextReader::ReadFile(dir.path()));
+    EXPECT_FALSE(gui::TextReader::ReadFile(QString()));
+}
+
+TEST(TextReader, GivesNullForAFileWithoutReadPermission)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads files whatever their permissions";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"locked.ini"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("- a\n1\n");
+    file.close();
+    ASSERT_TRUE(file.setPermissions(QFileDevice::WriteOwner));
+    EXPECT_FALSE(gui::TextReader::ReadFile(path));
+}
+
+} // namespace

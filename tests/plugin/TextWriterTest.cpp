@@ -1,0 +1,241 @@
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+#include "gui/TextReader.h"
+#include "gui/TextWriter.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray written(const QStringList& lines)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    gui::TextWriter writer(&buffer);
+    for (const QString& line : lines)
+        writer.WriteLine(line);
+    EXPECT_TRUE(writer.Close());
+    return buffer.data();
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void createFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+// Counts how often the writer hands bytes to its device.
+class CountingDevice : public QIODevice
+{
+public:
+    CountingDevice() { open(QIODevice::WriteOnly); }
+    int writes = 0;
+    QByteArray bytes;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        ++writes;
+        bytes.append(data, size);
+        return size;
+    }
+};
+
+// Lets files grow to `limit` bytes only, as a full disk does; writes past it fail.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved {};
+    void (*previousHandler)(int) = nullptr;
+};
+
+struct ByteCase
+{
+    const char* name;
+    QStringList lines;
+    QByteArray bytes;
+};
+
+class WrittenBytes : public testing::TestWithParam<ByteCase>
+{
+};
+
+TEST_P(WrittenBytes, AreTheLowBitsOfEachCharacterAndCrLf)
+{
+    EXPECT_EQ(written(GetParam().lines), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextWriter, WrittenBytes,
+    testing::Values(ByteCase {"nothing", {}, ""_ba},
+        ByteCase {"oneLine", {u"- title"_s}, "\x2d\x20\x74\x69\x74\x6c\x65\x0d\x0a"_ba},
+        ByteCase {"emptyLine", {u""_s}, "\r\n"_ba},
+        ByteCase {"latin1", {u"\u00e4\u00ff"_s}, "\xe4\xff\r\n"_ba},
+        ByteCase {"utf8AsRead", {QString(QChar(0xC3)) + QChar(0xA4)}, "\xc3\xa4\r\n"_ba},
+        ByteCase {"euroSignGivesItsLowByte", {u"\u20ac"_s}, "\xac\r\n"_ba},
+        ByteCase {"aboveLatin1", {u"\u0141\u0100"_s}, QByteArray("\x41\x00\r\n", 4)},
+        ByteCase {"severalLines", {u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s},
+            ">\r\n- plugintyp\r\nPark\r\n<\r\n"_ba}),
+    [](const testing::TestParamInfo<ByteCase>& info) { return info.param.name; });
+
+TEST(TextWriter, WritesWhatTheReaderReadsBack)
+{
+    QString line;
+    for (int code = 1; code < 256; ++code) {
+        if (code != '\n' && code != '\r')
+            line += QChar(code);
+    }
+    QBuffer buffer;
+    buffer.setData(written({line, u""_s, line}));
+    const auto reader = gui::TextReader::Read(&buffer);
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->lineCount(), 3);
+    EXPECT_EQ(reader->line(0), line);
+    EXPECT_EQ(reader->line(1), u""_s);
+    EXPECT_EQ(reader->line(2), line);
+}
+
+TEST(TextWriter, HandsLinesToTheDeviceInLargeBlocks)
+{
+    constexpr int lineCount = 10000;
+    CountingDevice device;
+    gui::TextWriter writer(&device);
+    for (int i = 0; i < lineCount; ++i)
+        writer.WriteLine(u"- parameter"_s);
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(device.bytes.size(), lineCount * qsizetype(sizeof("- parameter\r\n") - 1));
+    EXPECT_LT(device.writes, lineCount / 100);
+}
+
+TEST(TextWriter, FailsWhenTheDeviceRefusesBytes)
+{
+    QFile full(u"/dev/full"_s);
+    if (!full.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "no /dev/full";
+    gui::TextWriter writer(&full);
+    writer.WriteLine(u"- name"_s);
+    EXPECT_FALSE(writer.Close());
+}
+
+class TextWriterFile : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+    const QByteArray oldContent = "- title\r\nAlt\r\n"_ba;
+};
+
+TEST_F(TextWriterFile, CreatesAFileWithExactlyItsLines)
+{
+    auto writer = gui::TextWriter::WriteFile(path(u"new.ini"_s));
+    ASSERT_TRUE(writer);
+    writer->WriteLine(u">"_s);
+    writer->WriteLine(u"\u00e4"_s);
+    EXPECT_TRUE(writer->Close());
+    EXPECT_EQ(contentOf(path(u"new.ini"_s)), ">\r\n\xe4\r\n"_ba);
+    EXPECT_EQ(entries(), QStringList {u"new.ini"_s});
+}
+
+TEST_F(TextWriterFile, ReplacesAnOldFileAndKeepsItsPermissions)
+{
+    const QString file = path(u"old.ini"_s);
+    createFile(file, oldContent + oldContent);
+    ASSERT_TRUE(QFile::setPermissions(
+        file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const auto permissions = QFile::permissions(file);
+    auto writer = gui::TextWriter::WriteFile(file);
+    ASSERT_TRUE(writer);
+    writer->WriteLine(u"Neu"_s);
+    EXPECT_TRUE(writer->Close());
+    EXPECT_EQ(contentOf(file), "Neu\r\n"_ba);
+    EXPECT_EQ(QFile::permissions(file), permissions);
+    EXPECT_EQ(entries(), QStringList {u"old.ini"_s});
+}
+
+TEST_F(TextWriterFile, LeavesTheOldFileWhenDroppedWithoutClose)
+{
+    const QString file = path(u"old.ini"_s);
+    createFile(file, oldContent);
+    {
+        auto writer = gui::TextWriter::WriteFile(file);
+        ASSERT_TRUE(writer);
+        for (int i = 0; i < 100000; ++i)
+            writer->WriteLine(u"- parameter"_s);
+    }
+    EXPECT_EQ(contentOf(file), oldContent);
+    EXPECT_EQ(entries(), QStringList {u"old.ini"_s});
+}
+
+TEST_F(TextWriterFile, LeavesTheOldFileWhenAWriteFails)
+{
+    const QString file = path(u"old.ini"_s);
+    createFile(file, oldContent);
+    auto writer = gui::TextWriter::WriteFile(file);
+    ASSERT_TRUE(writer);
+    {
+        const FileSizeLimit limit(4096);
+        for (int i = 0; i < 100000; ++i)
+            writer->WriteLine(u"- parameter"_s);
+        EXPECT_FALSE(writer->Close());
+    }
+    EXPECT_EQ(contentOf(file), oldContent);
+    EXPECT_EQ(entries(), QStringList {u"old.ini"_s});
+}
+
+TEST_F(TextWriterFile, GivesNullWhereNoFileCanBeCreated)
+{
+    EXPECT_FALSE(gui::TextWriter::WriteFile(path(u"missing/new.ini"_s)));
+    EXPECT_FALSE(gui::TextWriter::WriteFile(dir.path()));
+    EXPECT_FALSE(gui::TextWriter::WriteFile(QString()));
+}
+
+TEST_F(TextWriterFile, GivesNullInAReadOnlyFolder)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const QString folder = path(u"locked"_s);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString file = folder + u"/old.ini"_s;
+    createFile(file, oldContent);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    EXPECT_FALSE(gui::TextWriter::WriteFile(file));
+    EXPECT_EQ(contentOf(file), oldContent);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
