@@ -1,0 +1,176 @@
+#include <cstring>
+#include <malloc.h>
+#include <string_view>
+#include <vector>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "gui/TextWriter.h"
+#include "plugin/TPlugin.h"
+#include "plugin/TPluginReader.h"
+
+namespace {
+
+constexpr int bigFileLines = 1'000'000;
+constexpr int keysPerBlock = 25;
+constexpr int definitionGroups = 100;
+constexpr int parametersPerGroup = 50;
+
+QString keyName(int key)
+{
+    return QStringLiteral("parameter%1").arg(key, 2, 10, QLatin1Char('0'));
+}
+
+// Blocks of a plugin file as the program saves them: the type entry, then one entry per key.
+void writeBlocks(gui::TextWriter& out, int blocks, int keys)
+{
+    for (int block = 1; block <= blocks; ++block) {
+        out.WriteLine(QStringLiteral(">"));
+        out.WriteLine(QStringLiteral("- plugintyp"));
+        out.WriteLine(QStringLiteral("Park"));
+        for (int key = 0; key < keys; ++key) {
+            out.WriteLine(QStringLiteral("- ") + keyName(key));
+            out.WriteLine(QStringLiteral("Wert %1").arg(block * keys + key));
+        }
+        out.WriteLine(QStringLiteral("<"));
+    }
+}
+
+QString writePluginFile(const QString& path, int blocks)
+{
+    auto out = gui::TextWriter::WriteFile(path);
+    out->WriteLine(QStringLiteral("- title"));
+    out->WriteLine(QStringLiteral("Benchmark"));
+    writeBlocks(*out, blocks, keysPerBlock);
+    out->Close();
+    return path;
+}
+
+// 2 header lines and 1,000,000 lines in all, about 15 bytes each with CR LF.
+QString writeBigFile(const QString& path)
+{
+    constexpr int linesPerBlock = 4 + 2 * keysPerBlock;
+    constexpr int blocks = (bigFileLines - 2) / linesPerBlock;
+    constexpr int restKeys = ((bigFileLines - 2) % linesPerBlock - 4) / 2;
+    auto out = gui::TextWriter::WriteFile(path);
+    out->WriteLine(QStringLiteral("- title"));
+    out->WriteLine(QStringLiteral("Benchmark"));
+    writeBlocks(*out, blocks, keysPerBlock);
+    writeBlocks(*out, 1, restKeys);
+    out->Close();
+    return path;
+}
+
+QString writeDefinitions(const QString& path)
+{
+    auto out = gui::TextWriter::WriteFile(path);
+    for (int group = 0; group < definitionGroups; ++group) {
+        out->WriteLine(QStringLiteral(">Gruppe %1").arg(group));
+        for (int parameter = 0; parameter < parametersPerGroup; ++parameter) {
+            out->WriteLine(QStringLiteral("Feld %1").arg(parameter));
+            out->WriteLine(keyName(parameter));
+            out->WriteLine(keyName(parameter));
+            out->WriteLine(QStringLiteral("Vorgabe %1").arg(parameter));
+        }
+        out->WriteLine(QStringLiteral("<"));
+    }
+    out->Close();
+    return path;
+}
+
+// The practical limit: one read into one buffer, split into views with memchr.
+void BM_ReadReference(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QByteArray bytes(file.size(), Qt::Uninitialized);
+        file.read(bytes.data(), bytes.size());
+        std::vector<std::string_view> lines;
+        const char* begin = bytes.constData();
+        const char* const end = begin + bytes.size();
+        while (begin != end) {
+            const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
+            const char* lineEnd = lf ? lf : end;
+            lines.emplace_back(begin, lineEnd - begin);
+            begin = lf ? lf + 1 : end;
+        }
+        benchmark::DoNotOptimize(lines.data());
+        state.counters["lines"] = double(lines.size());
+    }
+}
+
+void BM_Read(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        auto reader = TPluginReader::read(path);
+        benchmark::DoNotOptimize(reader.get());
+        state.counters["lines"] = reader->lineCount();
+    }
+}
+
+// What opening a plugin page asks of the reader: the blocks, then one value per block and key.
+void BM_LoadValues(benchmark::State& state, const QString& path)
+{
+    QStringList keys;
+    for (int key = 0; key < keysPerBlock; ++key)
+        keys << keyName(key);
+    const QString none;
+    for (auto _ : state) {
+        auto reader = TPluginReader::read(path);
+        const int blocks = reader->CountScopes();
+        for (int block = 1; block <= blocks; ++block) {
+            for (const QString& key : keys)
+                benchmark::DoNotOptimize(reader->GetField(key, block, none));
+        }
+        state.counters["blocks"] = blocks;
+    }
+}
+
+void BM_LoadDefinitions(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        auto plugin = TPlugin::Load(path);
+        benchmark::DoNotOptimize(plugin.get());
+        state.counters["groups"] = double(plugin->groups.size());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // Large buffers come fresh from the system every time, as for a program that opens a file once:
+    // otherwise whichever benchmark happens to fit malloc's adaptive threshold reuses warm memory.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    QTemporaryDir temporary;
+    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path());
+    if (!dir.exists() || !temporary.isValid())
+        return 1;
+
+    const QString big = writeBigFile(dir.filePath(QStringLiteral("big.ini")));
+    const QString blocks1000 = writePluginFile(dir.filePath(QStringLiteral("blocks1000.ini")), 1000);
+    const QString blocks2000 = writePluginFile(dir.filePath(QStringLiteral("blocks2000.ini")), 2000);
+    const QString definitions = writeDefinitions(dir.filePath(QStringLiteral("plugin_parameter.def")));
+
+    const auto unit = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("ReadReference/1M", BM_ReadReference, big)->Unit(unit);
+    benchmark::RegisterBenchmark("Read/1M", BM_Read, big)->Unit(unit);
+    benchmark::RegisterBenchmark("Read/blocks1000", BM_Read, blocks1000)->Unit(unit);
+    benchmark::RegisterBenchmark("LoadValues/blocks1000", BM_LoadValues, blocks1000)->Unit(unit);
+    benchmark::RegisterBenchmark("Read/blocks2000", BM_Read, blocks2000)->Unit(unit);
+    benchmark::RegisterBenchmark("LoadValues/blocks2000", BM_LoadValues, blocks2000)->Unit(unit);
+    benchmark::RegisterBenchmark("Read/definitions", BM_Read, definitions)->Unit(unit);
+    benchmark::RegisterBenchmark("LoadDefinitions", BM_LoadDefinitions, definitions)->Unit(unit);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
