@@ -1,0 +1,121 @@
+# Shared by the end-to-end tests: a private X server, the real program on it, and ways to wait for both.
+# Sourced by a test script that was called as:  TEST.sh MODBENCH WMTOOL SHOT_DIR EXAMPLES DATA
+set -euo pipefail
+
+readonly MODBENCH=$1 WMTOOL=$2 SHOT_DIR=$3 EXAMPLES=$4 DATA=$5
+readonly TITLE='modBench for Veldmoor, v0.0.1'
+readonly WAIT=30 # seconds for anything to appear, vanish or end
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$work/app.log" ]; then sed 's/^/  program: /' "$work/app.log" >&2; fi
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: runs COMMAND until it succeeds; fails after SECONDS.
+wait_for() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+# An X server of our own on a free display number, which the server picks itself.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    wait_for "$WAIT" test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    export QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY
+    # Keep the pointer away from the window, so no tooltip opens a window of its own.
+    xdotool mousemove 0 0
+}
+
+# start_app [FILES...]: starts the program from another directory than its own and waits until its main
+# window is shown and its event loop idle; sets app_pid and main_window.
+start_app() {
+    (cd "$work" && exec "$MODBENCH" "$@") >"$work/app.log" 2>&1 &
+    app_pid=$!
+    # Qt also makes an invisible leader window with the same title; only the visible one is ours.
+    main_window=$(timeout "$WAIT" xdotool search --sync --onlyvisible --name "^${TITLE//./\\.}\$" | head -n 1) \
+        || fail "the main window did not appear"
+    sync_app
+}
+
+# Returns once the program has handled everything sent to it before: its answer to a ping comes last.
+sync_app() {
+    "$WMTOOL" ping "$main_window" || fail "the program does not answer"
+}
+
+# The program's visible windows, one id per line.
+app_windows() {
+    xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true
+}
+
+# A visible window of the program other than the main window, or nothing.
+other_window() {
+    app_windows | grep -v -x "$main_window" | head -n 1
+}
+
+has_other_window() { [ -n "$(other_window)" ]; }
+no_other_window() { [ -z "$(other_window)" ]; }
+# Ended, or ended and not yet waited for (a zombie).
+app_ended() { [ ! -e "/proc/$app_pid" ] || [ "$(cut -d' ' -f3 "/proc/$app_pid/stat" 2>/dev/null)" = Z ]; }
+
+# Gives the keyboard to a window, as a click on it would.
+focus() {
+    timeout "$WAIT" xdotool windowfocus --sync "$1" || fail "window $1 did not take the focus"
+}
+
+# close_main: asks the main window to close, as the window manager does for its close button.
+close_main() {
+    "$WMTOOL" close "$main_window" || fail "the main window does not take WM_DELETE_WINDOW"
+}
+
+# expect_exit STATUS: waits for the program to end and checks its exit status.
+expect_exit() {
+    wait_for "$WAIT" app_ended || fail "the program did not end"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=
+    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
+}
+
+# screenshot NAME [WINDOW]: saves the window (the main window by default) as SHOT_DIR/NAME.png and checks
+# that it shows something.
+screenshot() {
+    mkdir -p "$SHOT_DIR"
+    local shot="$SHOT_DIR/$1.png"
+    import -window "${2:-$main_window}" "$shot" || fail "no screenshot"
+    local colours
+    colours=$(identify -format '%k' "$shot")
+    [ "$colours" -ge 16 ] || fail "the screenshot $shot is nearly blank ($colours colours)"
+    echo "screenshot: $shot"
+}
+
+# row_y N: the vertical middle, in main window coordinates, of the N-th one-line text field from the top
+# that crosses column x = ROW_X, found in a screenshot by the white inside of the fields. Keeps the tests
+# independent of the exact heights of toolbar and tab strips.
+readonly ROW_X=400
+row_y() {
+    local shot="$work/rows.png"
+    import -window "$main_window" "$shot" || fail "no screenshot"
+    convert "$shot" -crop "1x+$ROW_X+0" +repage -depth 8 "$work/column.txt"
+    awk -v n="$1" 'NR > 1 { white = ($0 ~ /#FFFFFF/) }
+            white && !inside { top = NR - 2 }
+            !white && inside && NR - 2 - top >= 15 && ++count == n { print int((top + NR - 3) / 2); exit }
+            { inside = white }' "$work/column.txt"
+}
