@@ -9,6 +9,7 @@ start_app "$work/muehle.ini"
 # The header rows are Name, Autor, Version, ...: replace the version.
 y=$(row_y 3)
 [ -n "$y" ] || fail "no header rows found"
+focus "$main_window"
 xdotool mousemove --window "$main_window" "$ROW_X" "$y" click 1
 xdotool key ctrl+a
 xdotool type 1.3
