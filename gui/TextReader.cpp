@@ -1,6 +1,7 @@
 #include "gui/TextReader.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QFile>
 #include <QIODevice>
@@ -35,7 +36,8 @@ std::unique_ptr<TextReader> TextReader::Read(QIODevice* device)
     if (!readAll(device, bytes))
         return nullptr;
     auto reader = std::make_unique<TextReader>();
-    reader->split(std::move(bytes));
+    if (!reader->split(std::move(bytes)))
+        return nullptr;
     return reader;
 }
 
@@ -79,8 +81,9 @@ bool TextReader::readAll(QIODevice* device, QByteArray& bytes)
 }
 
 // Rewrites the buffer in place: the output never runs ahead of the input, except for the one separator
-// that a last line without terminator gets, for which the buffer has room.
-void TextReader::split(QByteArray bytes)
+// that a last line without terminator gets, for which the buffer has room. False when there are more lines
+// than an int counts.
+bool TextReader::split(QByteArray bytes)
 {
     const qsizetype size = bytes.size();
     const bool lastLineOpen = size > 0 && !isTerminator(bytes.back());
@@ -89,6 +92,11 @@ void TextReader::split(QByteArray bytes)
     const char* in = begin;
     const char* const end = begin + size;
     char* out = begin;
+    const qsizetype terminators = std::count_if(in, end, isTerminator);
+    if (terminators >= std::numeric_limits<int>::max() - 1)
+        return false;
+    // Sized once: growing it line by line would copy it again and again.
+    lineStarts.reserve(terminators + 2);
     lineStarts.assign(1, 0);
     while (in != end) {
         const char c = *in++;
@@ -107,6 +115,7 @@ void TextReader::split(QByteArray bytes)
     }
     bytes.resize(out - begin);
     text = std::move(bytes);
+    return true;
 }
 
 } // namespace gui

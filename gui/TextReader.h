@@ -20,7 +20,8 @@ class TextReader
 public:
     static constexpr char separator = '\n';
 
-    // Null when the file cannot be opened for reading (missing, a directory, no permission) or a read fails.
+    // Null when the file cannot be opened for reading (missing, a directory, no permission), when a read
+    // fails, or when it has more lines than an int counts.
     static std::unique_ptr<TextReader> ReadFile(const QString& path);
     // Reads the device from its current position to its end; opens it for reading when it is closed.
     static std::unique_ptr<TextReader> Read(QIODevice* device);
@@ -32,7 +33,7 @@ public:
 
 private:
     static bool readAll(QIODevice* device, QByteArray& bytes);
-    void split(QByteArray bytes);
+    bool split(QByteArray bytes);
 
     QByteArray text;
     std::vector<qsizetype> lineStarts; // lineCount() + 1 entries; the last is one past the last separator

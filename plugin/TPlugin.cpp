@@ -41,11 +41,12 @@ std::unique_ptr<TPlugin> TPlugin::fromText(const gui::TextReader& text)
         } else if (first.startsWith('<')) {
             current = nullptr;
         } else {
-            const QString edtName = QString::fromLatin1(first);
-            const QString loadName = text.line(next++);
-            const QString saveName = text.line(next++);
-            const QString defaultValue = text.line(next++);
-            auto parameter = TPluginParameter::Create(edtName, loadName, saveName, defaultValue);
+            QString edtName = QString::fromLatin1(first);
+            QString loadName = text.line(next++);
+            QString saveName = text.line(next++);
+            QString defaultValue = text.line(next++);
+            auto parameter = TPluginParameter::Create(
+                std::move(edtName), std::move(loadName), std::move(saveName), std::move(defaultValue));
             if (current)
                 current->addMember(std::move(parameter));
             else

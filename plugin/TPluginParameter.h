@@ -11,6 +11,8 @@ class TPluginParameter
 public:
     static std::unique_ptr<TPluginParameter> Create(const QString& edtName, const QString& loadName,
         const QString& saveName, const QString& defaultValue);
+    static std::unique_ptr<TPluginParameter> Create(
+        QString&& edtName, QString&& loadName, QString&& saveName, QString&& defaultValue);
 
     QString edtName;
     QString loadName;

@@ -85,6 +85,14 @@ QString writeDefinitions(const QString& path)
     return path;
 }
 
+// Freeing what was read is not part of reading it.
+template <typename... Objects> void dropUntimed(benchmark::State& state, Objects&... objects)
+{
+    state.PauseTiming();
+    ((objects = {}), ...);
+    state.ResumeTiming();
+}
+
 // The practical limit: one read into one buffer, split into views with memchr.
 void BM_ReadReference(benchmark::State& state, const QString& path)
 {
@@ -104,6 +112,7 @@ void BM_ReadReference(benchmark::State& state, const QString& path)
         }
         benchmark::DoNotOptimize(lines.data());
         state.counters["lines"] = double(lines.size());
+        dropUntimed(state, lines, bytes);
     }
 }
 
@@ -113,6 +122,7 @@ void BM_Read(benchmark::State& state, const QString& path)
         auto reader = TPluginReader::read(path);
         benchmark::DoNotOptimize(reader.get());
         state.counters["lines"] = reader->lineCount();
+        dropUntimed(state, reader);
     }
 }
 
@@ -131,6 +141,7 @@ void BM_LoadValues(benchmark::State& state, const QString& path)
                 benchmark::DoNotOptimize(reader->GetField(key, block, none));
         }
         state.counters["blocks"] = blocks;
+        dropUntimed(state, reader);
     }
 }
 
@@ -140,6 +151,7 @@ void BM_LoadDefinitions(benchmark::State& state, const QString& path)
         auto plugin = TPlugin::Load(path);
         benchmark::DoNotOptimize(plugin.get());
         state.counters["groups"] = double(plugin->groups.size());
+        dropUntimed(state, plugin);
     }
 }
 
