@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <bit>
 
+#include <QVarLengthArray>
+
 #include "gui/TextReader.h"
 #include "plugin/KeyMatching.h"
 #include "plugin/ScopeRanges.h"
 
 namespace {
 
-// A key line gives one word per start, the two words "-" and "" are shared by most lines of a scope.
+// Most key lines ("- key") bring one new word; their other words, "-" and "", recur in every scope.
 constexpr int sharedWordsPerScope = 2;
 constexpr size_t minimumSlots = 16;
 
@@ -48,7 +50,7 @@ quint32 KeyWordIndex::hash(int scope, QByteArrayView word)
     return h;
 }
 
-// Several table of one chain may hold lines that match (a line enters each of its words, and hashes can
+// Several slots of one chain may hold lines that match (a line enters each of its words, and hashes can
 // collide); the earliest of them is the answer.
 int KeyWordIndex::find(int scope, QByteArrayView matchedKey, quint32 keyHash) const
 {
@@ -66,6 +68,7 @@ int KeyWordIndex::find(int scope, QByteArrayView matchedKey, quint32 keyHash) co
 void KeyWordIndex::add(int scope, int line)
 {
     const QByteArrayView bytes = text.lineBytes(line);
+    QVarLengthArray<char, 64> word; // in matched form
     for (qsizetype start = 0; start < std::min(KeyMatching::keyStarts, bytes.size() + 1); ++start) {
         word.clear();
         for (const char* at = bytes.data() + start; KeyMatching::keyByte(*at) != KeyMatching::blank; ++at)

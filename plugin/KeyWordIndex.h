@@ -3,7 +3,6 @@
 #include <vector>
 
 #include <QByteArrayView>
-#include <QVarLengthArray>
 
 namespace gui {
 class TextReader;
@@ -39,5 +38,4 @@ private:
     const ScopeRanges& scopes;
     std::vector<Slot> table; // open addressing; a power of two long, at most half full
     int used = 0;
-    QVarLengthArray<char, 64> word; // the word being added, in matched form
 };

@@ -126,12 +126,15 @@ void BM_Read(benchmark::State& state, const QString& path)
     }
 }
 
-// What opening a plugin page asks of the reader: the blocks, then one value per block and key.
-void BM_LoadValues(benchmark::State& state, const QString& path)
+// What opening a plugin page asks of the reader: the blocks, then one value per block and key. With
+// `blankKey`, one key of each block holds a blank, as a definition may have it.
+void BM_LoadValues(benchmark::State& state, const QString& path, bool blankKey)
 {
     QStringList keys;
     for (int key = 0; key < keysPerBlock; ++key)
         keys << keyName(key);
+    if (blankKey)
+        keys.last() += QStringLiteral(" alt");
     const QString none;
     for (auto _ : state) {
         auto reader = TPluginReader::read(path);
@@ -177,9 +180,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ReadReference/1M", BM_ReadReference, big)->Unit(unit);
     benchmark::RegisterBenchmark("Read/1M", BM_Read, big)->Unit(unit);
     benchmark::RegisterBenchmark("Read/blocks1000", BM_Read, blocks1000)->Unit(unit);
-    benchmark::RegisterBenchmark("LoadValues/blocks1000", BM_LoadValues, blocks1000)->Unit(unit);
+    benchmark::RegisterBenchmark("LoadValues/blocks1000", BM_LoadValues, blocks1000, false)->Unit(unit);
     benchmark::RegisterBenchmark("Read/blocks2000", BM_Read, blocks2000)->Unit(unit);
-    benchmark::RegisterBenchmark("LoadValues/blocks2000", BM_LoadValues, blocks2000)->Unit(unit);
+    benchmark::RegisterBenchmark("LoadValues/blocks2000", BM_LoadValues, blocks2000, false)->Unit(unit);
+    benchmark::RegisterBenchmark("LoadValuesBlankKey/blocks2000", BM_LoadValues, blocks2000, true)
+        ->Unit(unit);
     benchmark::RegisterBenchmark("Read/definitions", BM_Read, definitions)->Unit(unit);
     benchmark::RegisterBenchmark("LoadDefinitions", BM_LoadDefinitions, definitions)->Unit(unit);
     benchmark::RunSpecifiedBenchmarks();
