@@ -38,20 +38,24 @@ enum ToolbarButton : int { NewButton, OpenButton, SaveButton, SaveAsButton, Clos
 struct ToolbarEntry
 {
     const char* tooltip;
-    QKeySequence keys;
+    QList<QKeySequence> keys;
 };
 
 const ToolbarEntry& toolbarEntry(int index)
 {
     static const ToolbarEntry entries[] = {
-        {"Neu\r\nErstellt ein neues, leeres und unbenanntes Plugin", QKeySequence::New},
-        {"Öffnen\r\nStartet den Dateibrowser für die Auswahl einer Plugindatei", QKeySequence::Open},
-        {"Speichern\r\nSpeichert das Plugin in die Datei aus der es geladen wurde", QKeySequence::Save},
+        {"Neu\r\nErstellt ein neues, leeres und unbenanntes Plugin",
+            QKeySequence::keyBindings(QKeySequence::New)},
+        {"Öffnen\r\nStartet den Dateibrowser für die Auswahl einer Plugindatei",
+            QKeySequence::keyBindings(QKeySequence::Open)},
+        {"Speichern\r\nSpeichert das Plugin in die Datei aus der es geladen wurde",
+            QKeySequence::keyBindings(QKeySequence::Save)},
         {"Speichern unter...\r\nStartet den Dateibrowser für eine spezifische Dateiabspeicherung",
-            QKeySequence::SaveAs},
-        {"Tab schließen\r\nSchließt das Plugin des aktuell geöffneten Tabs", QKeySequence::Close},
+            QKeySequence::keyBindings(QKeySequence::SaveAs)},
+        {"Tab schließen\r\nSchließt das Plugin des aktuell geöffneten Tabs",
+            QKeySequence::keyBindings(QKeySequence::Close)},
         {"Alle Tabs schließen\r\nSchließt alle geöffneten Plugins sowie deren Tabs",
-            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)},
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)}},
     };
     return entries[index];
 }

@@ -1,0 +1,351 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include "AppFixture.h"
+#include "editor/TPluginTab.h"
+#include "editor/TPluginTabGroup.h"
+#include "editor/TPluginType.h"
+#include "editor/TTextField.h"
+#include "gui/Gadget.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+enum Button { New, Open, Save, SaveAs, CloseTab, CloseAll };
+
+const QString openTitle = "Wählen Sie eine Pluginkonfigurationsdatei aus";
+const QString saveTitle = "Wählen Sie bitte einen Speicherort aus";
+const QString question = "Dieses Plugin (<unknown>) wurde noch nicht abgespeichert, wollen Sie es jetzt "
+                         "abspeichern?\r\nWenn Sie es nicht speichern könnte es zu ungewolltem Datenverlust "
+                         "kommen!";
+
+QString saveError(const QString& path)
+{
+    return "Die Datei " + path + " konnte nicht abgespeichert werden!";
+}
+
+// A small tmpfs, for a full or read-only disk. Needs the right to mount; tests skip without it.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString& where)
+        : path_(where)
+    {
+        QDir().mkpath(path_);
+        mounted_ = run({"mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", path_});
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            run({"umount", path_});
+    }
+    bool mounted() const { return mounted_; }
+    bool makeReadOnly() { return run({"mount", "-o", "remount,ro", path_}); }
+    // Fills the disk so that not even a small file fits any more.
+    void fill() const
+    {
+        QFile filler(path_ + "/filler");
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+    }
+
+private:
+    static bool run(const QStringList& command)
+    {
+        QProcess process;
+        process.start(command.first(), command.mid(1));
+        return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+    }
+    QString path_;
+    bool mounted_ = false;
+};
+
+} // namespace
+
+class CommandTest : public AppFixture
+{
+protected:
+    void SetUp() override { start(); }
+
+    TPluginTab* current() const { return dynamic_cast<TPluginTab*>(applet->currentTab()); }
+    // The first header row ("Titel") of a page.
+    static TTextField* titleRow(TPluginTab* page) { return page->headerInformations.at(0).get(); }
+};
+
+TEST_F(CommandTest, NewPagesAreUnnamedAndCannotBeSavedInPlace)
+{
+    clickToolbar(New);
+    clickToolbar(New);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "<unknown>", "<unknown>"}));
+    EXPECT_EQ(applet->currentItem, 2);
+    EXPECT_EQ(toolbarStates(), QList<int>({1, 1, 0, 1, 1, 1}));
+    send(gui::GadgetAction, applet->tabber, 1);
+    EXPECT_EQ(toolbarStates(), QList<int>({1, 1, 0, 1, 1, 1}));
+}
+
+TEST_F(CommandTest, OpeningAsksForAnIniFileAndCancellingChangesNothing)
+{
+    script->answerFile("");
+    clickToolbar(Open);
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_EQ(script->shown()[0].text, openTitle);
+    EXPECT_EQ(script->shown()[0].extensions, "ini");
+    EXPECT_FALSE(script->shown()[0].save);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+
+    const QString file = writePlugin("park.ini", "Mein Plugin");
+    script->answerFile(file);
+    clickToolbar(Open);
+    script->answerFile(file);
+    clickToolbar(Open);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "park.ini", "park.ini"}));
+    EXPECT_EQ(applet->tabber->Item(1).tip, "Speicherpfad: " + file);
+    EXPECT_EQ(toolbarStates(), QList<int>({1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(titleRow(current())->getValue(), "Mein Plugin");
+}
+
+TEST_F(CommandTest, AnUnreadableFileLeavesTheLastPageCurrent)
+{
+    drop(writePlugin("a.ini", "A"));
+    drop(writePlugin("b.ini", "B"));
+    send(gui::GadgetAction, applet->tabber, 1);
+    script->expectNotify();
+    drop(path("nowhere/c.ini"));
+    EXPECT_EQ(
+        script->shown().back().text, "Die Datei " + path("nowhere/c.ini") + " konnte nicht geladen werden!");
+    EXPECT_TRUE(script->shown().back().serious);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini", "b.ini"}));
+    EXPECT_EQ(applet->currentItem, 2);
+}
+
+TEST_F(CommandTest, DroppedAndHandedOverFilesOpenInOrder)
+{
+    drop(writePlugin("1.ini", "1"));
+    send(gui::WindowAccept, applet->Window, 0, "");
+    drop(writePlugin("2.ini", "2"));
+    send(gui::AppOpenFile, nullptr, 0, writePlugin("3.ini", "3"));
+    send(gui::AppOpenFile, nullptr, 0, "");
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "1.ini", "2.ini", "3.ini"}));
+    EXPECT_EQ(applet->currentItem, 3);
+}
+
+TEST_F(CommandTest, SavingWritesTheOwnFileAndSaveAsKeepsThePageAsItWas)
+{
+    const QString file = writePlugin("own.ini", "Alt");
+    drop(file);
+    titleRow(current())->txtField->SetText("Neu");
+    clickToolbar(Save);
+    EXPECT_TRUE(readBytes(file).startsWith("- title\r\nNeu\r\n>\r\n"));
+
+    clickToolbar(New);
+    const QString copy = path("copy.ini");
+    script->answerFile(copy);
+    clickToolbar(SaveAs);
+    EXPECT_EQ(script->shown().back().text, saveTitle);
+    EXPECT_TRUE(script->shown().back().save);
+    EXPECT_EQ(readBytes(copy), ">\r\n- plugintyp\r\nPark\r\n- name\r\nNeuer Park\r\n- width\r\n3\r\n<\r\n");
+    EXPECT_EQ(current()->GetName(), "<unknown>");
+    EXPECT_EQ(toolbarStates(), QList<int>({1, 1, 0, 1, 1, 1}));
+
+    // Still unsaved in the program's sense: closing asks again.
+    script->answerProceed(0);
+    clickToolbar(CloseTab);
+    EXPECT_EQ(script->shown().back().text, question);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "own.ini"}));
+}
+
+TEST_F(CommandTest, ClosingANamedPageNeverAsks)
+{
+    drop(writePlugin("named.ini", "N"));
+    titleRow(current())->txtField->SetText("edited");
+    clickToolbar(CloseTab);
+    EXPECT_TRUE(script->shown().empty());
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+    EXPECT_EQ(toolbarStates(), QList<int>({1, 1, 0, 0, 0, 1}));
+}
+
+TEST_F(CommandTest, TheCloseQuestionByAnswer)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        QString savePath; // answer to the save requester after yes
+        int result;
+        QStringList tabs;
+    };
+    const Case cases[] = {
+        {"no", 0, {}, 0, {"Hilfe", "x.ini"}},
+        {"cancel", -1, {}, 1, {"Hilfe", "x.ini", "<unknown>"}},
+        {"yes, saved", 1, "saved.ini", 0, {"Hilfe", "x.ini"}},
+        {"yes, requester cancelled", 1, "", 1, {"Hilfe", "x.ini", "<unknown>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        applet.reset();
+        start();
+        drop(writePlugin("x.ini", "X"));
+        std::shared_ptr<TPluginTab> page = applet->crateFile();
+        send(gui::GadgetAction, applet->tabber, 1);
+        script->answerProceed(c.answer);
+        if (c.answer == 1)
+            script->answerFile(c.savePath.isEmpty() ? QString() : path(c.savePath));
+        EXPECT_EQ(applet->CloseFile(page.get()), c.result);
+        EXPECT_EQ(tabNames(), c.tabs);
+        // The page asked about is shown while asking, and stays current when kept.
+        if (c.result == 1) {
+            EXPECT_EQ(applet->currentTab(), page.get());
+        }
+        if (!c.savePath.isEmpty()) {
+            EXPECT_TRUE(QFile::exists(path(c.savePath)));
+        }
+    }
+}
+
+TEST_F(CommandTest, CloseAllStopsAtTheFirstCancel)
+{
+    drop(writePlugin("first.ini", "F"));
+    clickToolbar(New);
+    clickToolbar(New);
+    const TTab* third = applet->tabs[3].get();
+    script->answerProceed(0);
+    script->answerProceed(-1);
+    EXPECT_EQ(applet->closeAllFiles(), 1);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "<unknown>"}));
+    EXPECT_EQ(applet->currentTab(), third);
+
+    // The window's close path takes the same way and keeps the window.
+    script->answerProceed(-1);
+    applet->Window->widget()->close();
+    EXPECT_EQ(applet->mustClose, 0);
+    EXPECT_TRUE(applet->Window->widget()->isVisible());
+
+    script->answerProceed(0);
+    send(gui::AppTerminate, nullptr);
+    EXPECT_EQ(applet->mustClose, 1);
+}
+
+TEST_F(CommandTest, AFailedSaveIsReportedAndKeepsTheOldFile)
+{
+    SmallDisk disk(path("disk"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "no right to mount a small disk";
+    const QString file = path("disk/plugin.ini");
+    const QByteArray before = "- title\r\nAlt\r\n>\r\n- plugintyp\r\nPark\r\n<\r\n";
+    writeBytes(file, before);
+    drop(file);
+    TPluginTab* page = current();
+    titleRow(page)->txtField->SetText(QString(20000, 'v'));
+
+    disk.fill();
+    script->expectNotify();
+    clickToolbar(Save);
+    EXPECT_EQ(script->shown().back().text, saveError(file));
+    EXPECT_EQ(readBytes(file), before);
+
+    ASSERT_TRUE(disk.makeReadOnly());
+    script->expectNotify();
+    clickToolbar(Save);
+    EXPECT_EQ(script->shown().back().text, saveError(file));
+    EXPECT_EQ(readBytes(file), before);
+
+    // Answering yes to the close question and failing to save keeps the page.
+    clickToolbar(New);
+    script->answerProceed(1);
+    script->answerFile(path("disk/new.ini"));
+    script->expectNotify();
+    clickToolbar(CloseAll);
+    EXPECT_EQ(script->shown().back().text, saveError(path("disk/new.ini")));
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "<unknown>"}));
+    EXPECT_EQ(applet->currentItem, 1);
+}
+
+TEST_F(CommandTest, SavingToAFolderThatCannotBeWrittenIsReported)
+{
+    // A path below a plain file fails for every user.
+    writeBytes(path("plain"), "x");
+    const QString file = path("plain/sub.ini");
+    clickToolbar(New);
+    script->answerFile(file);
+    script->expectNotify();
+    clickToolbar(SaveAs);
+    EXPECT_EQ(script->shown().back().text, saveError(file));
+}
+
+TEST_F(CommandTest, ValuesTheFormatCannotCarryAreAskedAbout)
+{
+    clickToolbar(New);
+    TPluginTab* page = current();
+    titleRow(page)->txtField->SetText(">");
+    const QString file = path("odd.ini");
+
+    script->answerFile(file);
+    script->answerProceed(0);
+    clickToolbar(SaveAs);
+    EXPECT_EQ(script->shown().back().text,
+        "Einige Werte würden beim erneuten Laden nicht unverändert gelesen:\r\nTitel: >\r\nTrotzdem "
+        "speichern?");
+    EXPECT_FALSE(QFile::exists(file));
+
+    script->answerFile(file);
+    script->answerProceed(1);
+    clickToolbar(SaveAs);
+    EXPECT_TRUE(readBytes(file).startsWith("- title\r\n>\r\n>\r\n"));
+}
+
+TEST_F(CommandTest, KeyboardShortcutsFollowTheButtons)
+{
+    QWidget* window = applet->Window->widget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "<unknown>"}));
+    // Save is disabled on an unnamed page, so its shortcut does nothing either.
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(script->shown().empty());
+    script->answerProceed(0);
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(applet->mustClose, 1);
+}
+
+// Definitions that are missing or name no plugin type.
+class NoDefinitionsTest : public AppFixture, public ::testing::WithParamInterface<QByteArray>
+{
+};
+
+TEST_P(NoDefinitionsTest, PluginPagesAreRefusedOncePerCommand)
+{
+    const QString message
+        = "Die Parameterdefinitionen \"plugin_parameter.def\" konnten nicht geladen werden oder "
+          "enthalten keinen Plugintyp.";
+    QFile::remove(path("plugin_parameter.def"));
+    if (!GetParam().isEmpty())
+        writeBytes(path("plugin_parameter.def"), GetParam());
+    const QString file = writePlugin("p.ini", "P");
+    TApplet::regFileToOpen(file);
+    script->expectNotify();
+    start();
+    for (int button : {New, Open}) {
+        script->expectNotify();
+        clickToolbar(button);
+    }
+    script->expectNotify();
+    drop(file);
+    EXPECT_EQ(script->pending(), 0);
+    EXPECT_EQ(script->shown().size(), 4u);
+    for (const auto& shown : script->shown())
+        EXPECT_EQ(shown.text, message);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+    EXPECT_EQ(toolbarStates(), QList<int>({1, 1, 0, 0, 0, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Definitions, NoDefinitionsTest, ::testing::Values(QByteArray(), QByteArray("Titel\ntitle\ntitle\n\n")));

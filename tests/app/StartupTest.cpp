@@ -1,0 +1,162 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include "AppFixture.h"
+#include "app/TApplet.h"
+#include "editor/TPluginTab.h"
+#include "gui/EventQueue.h"
+#include "gui/Gadget.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+const QList<int> helpToolbar {1, 1, 0, 0, 0, 1};
+
+} // namespace
+
+using StartupTest = AppFixture;
+
+TEST_F(StartupTest, WithoutFilesShowsOnlyTheHelpPage)
+{
+    start();
+    ASSERT_EQ(applet->tabber->CountItems(), 1);
+    const gui::GadgetItem& item = applet->tabber->Item(0);
+    EXPECT_EQ(item.text, "Hilfe");
+    EXPECT_EQ(item.icon, 6);
+    EXPECT_EQ(item.tip,
+        "Das ist die Dokumentation zu diesem Programm welche wichtige Informationen zu dessen Nutzung und "
+        "Verbreitung enthält");
+    EXPECT_EQ(applet->currentItem, 0);
+    EXPECT_EQ(toolbarStates(), helpToolbar);
+    EXPECT_EQ(applet->Window->GetText(), "modBench for Veldmoor, v0.0.1");
+    EXPECT_TRUE(applet->Window->widget()->isVisible());
+    EXPECT_EQ(applet->Window->GetWidth(), 600);
+    EXPECT_EQ(applet->Window->GetHeight(), 500);
+}
+
+TEST_F(StartupTest, QueuedFilesOpenInOrderAndTheLastIsCurrent)
+{
+    TApplet::regFileToOpen(writePlugin("a.ini", "A"));
+    TApplet::regFileToOpen(writePlugin("b.ini", "B"));
+    start();
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini", "b.ini"}));
+    EXPECT_EQ(applet->currentItem, 2);
+    EXPECT_TRUE(TApplet::openThisQueue.isEmpty());
+}
+
+TEST_F(StartupTest, AnUnreadableQueuedFileIsReportedAndTheRestOpens)
+{
+    const QString missing = path("missing.ini");
+    struct Case
+    {
+        QStringList queue;
+        QStringList tabs;
+        int current;
+    };
+    const Case cases[] = {
+        {{missing, writePlugin("b.ini", "B")}, {"Hilfe", "b.ini"}, 1},
+        {{writePlugin("b.ini", "B"), missing}, {"Hilfe", "b.ini"}, 1},
+        {{missing}, {"Hilfe"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue.join(", ").toStdString());
+        script->expectNotify();
+        for (const QString& file : c.queue)
+            TApplet::regFileToOpen(file);
+        start();
+        EXPECT_EQ(tabNames(), c.tabs);
+        EXPECT_EQ(applet->currentItem, c.current);
+        ASSERT_FALSE(script->shown().empty());
+        EXPECT_EQ(script->shown().back().text, "Die Datei " + missing + " konnte nicht geladen werden!");
+        applet.reset();
+    }
+}
+
+TEST_F(StartupTest, AnEmptyArgumentAsksForAFile)
+{
+    TApplet::useAppArgs({"modbench", ""});
+    script->answerFile("");
+    start();
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_EQ(script->shown()[0].text, "Wählen Sie eine Pluginkonfigurationsdatei aus");
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+}
+
+TEST_F(StartupTest, ArgumentsAfterTheProgramPathAreQueuedUnchanged)
+{
+    TApplet::useAppArgs({"modbench", "rel.ini", "", "rel.ini"});
+    EXPECT_EQ(TApplet::openThisQueue, QStringList({"rel.ini", "", "rel.ini"}));
+}
+
+TEST_F(StartupTest, RelativePathsAreTakenInTheApplicationFolder)
+{
+    writePlugin("rel.ini", "R");
+    TApplet::regFileToOpen("rel.ini");
+    start();
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "rel.ini"}));
+    EXPECT_EQ(pluginPage(1)->fileName, "rel.ini");
+}
+
+TEST_F(StartupTest, MissingIconsAndDefinitionsDoNotStopTheStart)
+{
+    QFile::remove(path("icons.png"));
+    QFile::remove(path("plugin_parameter.def"));
+    start();
+    EXPECT_EQ(applet->iconStrip, nullptr);
+    EXPECT_EQ(applet->plugin, nullptr);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+    EXPECT_EQ(toolbarStates(), helpToolbar);
+}
+
+TEST_F(StartupTest, TheHelpPageLoadsFromAFolderWhosePathHoldsBlanks)
+{
+    QTemporaryDir parent;
+    const QString spaced = parent.filePath("mod bench folder");
+    ASSERT_TRUE(QDir().mkpath(spaced + "/help"));
+    writeBytes(spaced + "/help/index.htm", "<html><head><title>Hilfe zu modBench</title></head></html>");
+    TApplet::helpFile = "file://" + spaced + "/help/index.htm";
+
+    EventRecorder recorder;
+    start();
+    QElapsedTimer waited;
+    waited.start();
+    auto done = [&] {
+        for (const gui::Event& event : recorder.events()) {
+            if (event.id == gui::GadgetDone)
+                return true;
+        }
+        return false;
+    };
+    while (!done() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(done());
+    for (const gui::Event& event : recorder.events()) {
+        if (event.id == gui::GadgetDone) {
+            EXPECT_EQ(event.extra, spaced + "/help/index.htm");
+        }
+    }
+}
+
+TEST_F(StartupTest, ClosingWithoutPluginPagesEndsAtOnceAndLaterEventsAreIgnored)
+{
+    start();
+    applet->Window->widget()->close();
+    EXPECT_EQ(applet->mustClose, 1);
+    EXPECT_EQ(applet->Window, nullptr);
+    send(gui::WindowAccept, nullptr, 0, writePlugin("late.ini", "L"));
+    EXPECT_TRUE(applet->tabs.size() == 1);
+    EXPECT_TRUE(script->shown().empty());
+}
+
+TEST_F(StartupTest, TheLoopEndsWithTheEventThatClosedTheWindow)
+{
+    start();
+    QTimer::singleShot(0, applet->Window->widget(), [this] { applet->Window->widget()->close(); });
+    EXPECT_EQ(applet->Main(), 0);
+    EXPECT_EQ(applet->mustClose, 1);
+}
