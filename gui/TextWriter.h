@@ -11,9 +11,10 @@ class QSaveFile;
 namespace gui {
 
 // Writes text lines one byte per character, the low 8 bits of each, every line followed by CR LF.
-// Lines are gathered in a buffer and reach the device in large blocks. A file is written into a temporary
-// beside it, which replaces the old file in Close() only when every byte was written; a writer dropped
-// without Close() leaves the old file as it was.
+// Lines are gathered in a buffer and reach the device in large blocks; a writer dropped without Close()
+// loses the lines still in its buffer. A file is written into a temporary beside it, which replaces the old
+// file in Close() only when every byte was written; a writer dropped without Close() leaves the old file as
+// it was.
 class TextWriter
 {
 public:

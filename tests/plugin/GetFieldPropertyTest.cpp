@@ -167,7 +167,7 @@ TEST(GetFieldProperty, AnswersLikeThePlainWalkOnGeneratedFiles)
     constexpr int lookupsPerFile = 60;
     const QString fallback = u"\u0000default"_s;
     for (int file = 0; file < files; ++file) {
-        FileMaker maker { unsigned(file) };
+        FileMaker maker {unsigned(file)};
         const QStringList lines = maker.lines(maker.pick(file % 10 == 0 ? 400 : 40));
         QBuffer buffer;
         buffer.setData(maker.bytes(lines));
