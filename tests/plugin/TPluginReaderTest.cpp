@@ -33,6 +33,7 @@ struct MatchCase
     QString keyLine;
     QString key;
     bool matches;
+    friend void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class KeyMatchingRule : public testing::TestWithParam<MatchCase>
@@ -104,6 +105,7 @@ struct FieldCase
     QString key;
     int scope;
     QString expected;
+    friend void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class GetField : public testing::TestWithParam<FieldCase>
@@ -162,6 +164,7 @@ struct ScopeCase
     const char* name;
     QByteArray bytes;
     int count;
+    friend void PrintTo(const ScopeCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class CountScopes : public testing::TestWithParam<ScopeCase>

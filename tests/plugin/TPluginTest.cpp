@@ -50,6 +50,7 @@ struct DefinitionCase
     const char* name;
     QByteArray bytes;
     QString model;
+    friend void PrintTo(const DefinitionCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class Definitions : public testing::TestWithParam<DefinitionCase>

@@ -62,6 +62,7 @@ struct LineCase
     const char* name;
     QByteArray bytes;
     QStringList lines;
+    friend void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class LineEndings : public testing::TestWithParam<LineCase>

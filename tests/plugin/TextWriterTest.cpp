@@ -87,6 +87,7 @@ struct ByteCase
     const char* name;
     QStringList lines;
     QByteArray bytes;
+    friend void PrintTo(const ByteCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class WrittenBytes : public testing::TestWithParam<ByteCase>
