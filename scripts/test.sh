@@ -15,9 +15,7 @@ status=0
 # Sanitized build first, so the main build's summary is the last thing printed.
 if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMODBENCH_SANITIZE=ON -DMODBENCH_BENCH=OFF >/dev/null \
     && cmake --build build-asan -j2; then
-    ASAN_OPTIONS=detect_leaks=1 \
-    LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan -LE e2e -j2 --timeout 300 --output-on-failure || status=1
 else
     echo "The sanitized build failed." >&2
