@@ -8,7 +8,6 @@
 //        "shown_ms=.. idle_ms=.. peak_rss_kb=.. exit=.."
 // A ping is answered by the program's GUI thread only once it has handled every event before it, so after
 // a ping everything sent to the window earlier has been processed.
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -105,7 +104,7 @@ public:
             if (left.count() <= 0)
                 return std::nullopt;
             pollfd p {fd(), POLLIN, 0};
-            poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), reapIntervalMs)));
+            poll(&p, 1, static_cast<int>(left.count()));
         }
         XEvent event;
         XNextEvent(display_, &event);
