@@ -124,9 +124,15 @@ bool TPluginTab::useFile(const QString& path)
         row->fromReader(*reader, 0);
     const std::shared_ptr<TPluginTabGroup> blank = CurrentTabGroup();
     const int blocks = reader->CountScopes();
-    // The pages are chosen and shown once, when the blank page goes, not once per block.
-    for (int scope = 1; scope <= blocks; ++scope)
-        insertTabGroup()->ReadIn(*reader, scope);
+    // The pages are chosen and shown once, when the blank page goes, not once per block. A visible tab
+    // strip lays out all its tabs several times for every new item; a hidden one once.
+    tabber->SetShow(false);
+    for (int scope = 1; scope <= blocks; ++scope) {
+        const std::shared_ptr<TPluginTabGroup> group = TPluginTabGroup::Create(this);
+        group->ReadIn(*reader, scope);
+        insertGroupItem(group);
+    }
+    tabber->SetShow(true);
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
     fileName = path;
@@ -156,7 +162,10 @@ void TPluginTab::addAddTab()
 
 std::shared_ptr<TPluginTabGroup> TPluginTab::addTab()
 {
-    std::shared_ptr<TPluginTabGroup> group = insertTabGroup();
+    if (tabber->CountItems() <= 0)
+        addAddTab();
+    std::shared_ptr<TPluginTabGroup> group = TPluginTabGroup::Create(this);
+    insertGroupItem(group);
     SelectItem(tabber->CountItems() - 2);
     updateTabber();
     return group;
@@ -245,11 +254,10 @@ QStringList TPluginTab::valuesNotReadBack() const
     return values;
 }
 
-std::shared_ptr<TPluginTabGroup> TPluginTab::insertTabGroup()
+void TPluginTab::insertGroupItem(const std::shared_ptr<TPluginTabGroup>& group)
 {
-    if (tabber->CountItems() <= 0)
-        addAddTab();
-    std::shared_ptr<TPluginTabGroup> group = TPluginTabGroup::Create(this);
-    tabber->InsertItem(tabber->CountItems() - 1, QString(), QString(), -1, group, 0);
-    return group;
+    // Labelled now, so that updateTabber finds the item as it wants it: rewriting an item makes the tab
+    // strip lay out every tab again.
+    tabber->InsertItem(
+        tabber->CountItems() - 1, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
 }

@@ -63,6 +63,6 @@ public:
     int currentItem = 0;
 
 private:
-    // A new type group page before the add item, neither chosen nor shown yet.
-    std::shared_ptr<TPluginTabGroup> insertTabGroup();
+    // Puts the item of a new type group page before the add item.
+    void insertGroupItem(const std::shared_ptr<TPluginTabGroup>& group);
 };

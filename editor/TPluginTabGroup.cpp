@@ -29,6 +29,9 @@ int TPluginTabGroup::generate(TPluginTab* tab)
     panel = gui::CreatePanel(
         0, 0, tabber->ClientWidth(), tabber->ClientHeight(), tabber, gui::PanelPlain, QString());
     panel->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+    // Hidden until the plugin page shows it: gadgets built into a hidden panel are shown in one pass later,
+    // and those of pages never looked at not at all.
+    HIDE();
     const int width = panel->GetWidth() - 2 * margin;
 
     lblCB = gui::CreateLabel(QStringLiteral("Plugintyp:"), margin, margin, labelWidth, rowHeight, panel, 0);

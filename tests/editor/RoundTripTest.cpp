@@ -1,0 +1,91 @@
+#include <functional>
+
+#include "EditorFixture.h"
+#include "editor/TPluginTab.h"
+#include "editor/TPluginTabGroup.h"
+#include "editor/TPluginType.h"
+#include "editor/TTextField.h"
+#include "gui/Gadget.h"
+
+namespace {
+
+// Shows bytes with everything but printable ASCII escaped, so a failure shows where the files differ.
+std::string escaped(const QByteArray& bytes)
+{
+    std::string text;
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code == '\n')
+            text += "\\n\n";
+        else if (code >= 0x20 && code < 0x7F && code != '\\')
+            text += byte;
+        else
+            text += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0')).toStdString();
+    }
+    return text;
+}
+
+struct RoundTrip
+{
+    const char*
+        name; // tests/data/editor/roundtrip/<name>.expected, read from <name>.ini unless `edit` is set
+    std::function<void(TPluginTab&)> edit; // typed into a new page instead of loading a file
+};
+
+class RoundTripTest : public EditorFixture, public ::testing::WithParamInterface<RoundTrip>
+{
+};
+
+TEST_P(RoundTripTest, SavesExactlyTheExpectedBytes)
+{
+    defineStandard();
+    const RoundTrip& c = GetParam();
+    const QString base = dataPath(QStringLiteral("roundtrip/") + c.name);
+    const auto page = newPage();
+    if (c.edit)
+        c.edit(*page);
+    else
+        ASSERT_TRUE(page->useFile(base + ".ini"));
+
+    const QString saved = tempPath("saved.ini");
+    ASSERT_TRUE(page->saveIn(saved));
+    const QByteArray expected = readBytes(base + ".expected");
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(escaped(readBytes(saved)), escaped(expected));
+}
+
+void typeExample(TPluginTab& page)
+{
+    page.headerInformations[0]->txtField->SetText("Mein Plugin");
+    page.CurrentTabGroup()->currentPluginType()->textfields[1]->txtField->SetText("5");
+}
+
+void typeBeyondLatin1(TPluginTab& page)
+{
+    page.headerInformations[0]->txtField->SetText(QString::fromUtf8("ä€"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest,
+    ::testing::Values(RoundTrip {"example", {}}, RoundTrip {"reopen", {}}, RoundTrip {"bytes", {}},
+        RoundTrip {"unknown_type", {}}, RoundTrip {"smallest", {}}, RoundTrip {"empty", {}},
+        RoundTrip {"header_only", {}}, RoundTrip {"out_of_order", {}}, RoundTrip {"close_first", {}},
+        RoundTrip {"keys", {}}, RoundTrip {"identity", {}}, RoundTrip {"binary", {}},
+        RoundTrip {"typed_example", typeExample}, RoundTrip {"typed_bytes", typeBeyondLatin1}),
+    [](const ::testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+
+using TypedValueTest = EditorFixture;
+
+TEST_F(TypedValueTest, TypedLatin1CharacterComesBackFromTheFile)
+{
+    defineStandard();
+    const auto page = newPage();
+    page->headerInformations[0]->txtField->SetText(QString::fromUtf8("ä"));
+    const QString path = tempPath("umlaut.ini");
+    ASSERT_TRUE(page->saveIn(path));
+    EXPECT_TRUE(readBytes(path).startsWith("- title\r\n\xe4\r\n"));
+    const auto reopened = newPage();
+    ASSERT_TRUE(reopened->useFile(path));
+    EXPECT_EQ(reopened->headerInformations[0]->getValue(), QString::fromUtf8("ä"));
+}
+
+} // namespace

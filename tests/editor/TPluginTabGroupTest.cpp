@@ -1,0 +1,254 @@
+#include <QBuffer>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "EditorFixture.h"
+#include "editor/TPluginTab.h"
+#include "editor/TPluginTabGroup.h"
+#include "editor/TPluginType.h"
+#include "editor/TTextField.h"
+#include "gui/Event.h"
+#include "gui/EventQueue.h"
+#include "gui/Gadget.h"
+#include "gui/TextWriter.h"
+#include "plugin/TPlugin.h"
+#include "plugin/TPluginReader.h"
+
+namespace {
+
+QRect shape(const gui::Gadget* gadget)
+{
+    return {gadget->GetXPos(), gadget->GetYPos(), gadget->GetWidth(), gadget->GetHeight()};
+}
+
+// Groups named as given, each with a name row ("name", no default) and one more row.
+QStringList groupsNamed(const QStringList& names)
+{
+    QStringList lines;
+    for (const QString& name : names)
+        lines << ">" + name << "Name"
+              << "name"
+              << "name"
+              << ""
+              << "Wert"
+              << "wert"
+              << "wert"
+              << ""
+              << "<";
+    return lines;
+}
+
+std::unique_ptr<TPluginReader> reader(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    return TPluginReader::read(&buffer);
+}
+
+QByteArray written(TPluginTabGroup& group)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    gui::TextWriter writer(&buffer);
+    group.WriteToStream(writer);
+    writer.Close();
+    return bytes;
+}
+
+// The user picks combo box item `index`.
+void pickType(TPluginTabGroup& group, int index)
+{
+    EditorFixture::emitEvent(gui::GadgetAction, group.comboBox, index);
+}
+
+using TPluginTabGroupTest = EditorFixture;
+
+TEST_F(TPluginTabGroupTest, TypeRowSpansThePageAndFollowsItsWidth)
+{
+    defineStandard();
+    const auto page = newPage();
+    const auto group = page->CurrentTabGroup();
+    EXPECT_EQ(group->panel->parentGadget(), page->tabber);
+    EXPECT_EQ(shape(group->panel), QRect(0, 0, page->tabber->ClientWidth(), page->tabber->ClientHeight()));
+    const int width = group->panel->GetWidth();
+    EXPECT_EQ(shape(group->lblCB), QRect(2, 2, 100, 20));
+    EXPECT_EQ(shape(group->comboBox), QRect(102, 2, width - 126, 20));
+    EXPECT_EQ(shape(group->cmdRemove), QRect(width - 24, 2, 20, 20));
+    EXPECT_EQ(group->lblCB->GetText(), "Plugintyp:");
+    EXPECT_EQ(group->cmdRemove->GetText(), "X");
+    EXPECT_EQ(group->cmdRemove->GetTooltip(), "Entfernen");
+    EXPECT_EQ(group->comboBox->GetTooltip(),
+        "Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an");
+    EXPECT_EQ(group->currentPluginType()->viewPanel->GetYPos(), 27);
+
+    resizeWindow(50, 0);
+    EXPECT_EQ(group->panel->GetWidth(), width + 50);
+    EXPECT_EQ(shape(group->lblCB), QRect(2, 2, 100, 20));
+    EXPECT_EQ(shape(group->comboBox), QRect(102, 2, width + 50 - 126, 20));
+    EXPECT_EQ(shape(group->cmdRemove), QRect(width + 50 - 24, 2, 20, 20));
+}
+
+TEST_F(TPluginTabGroupTest, ListsEveryTypeAndBuildsOnlyTheChosenForm)
+{
+    define(groupsNamed({"Park", "Haus", "Turm"}));
+    const auto page = newPage();
+    const auto group = page->CurrentTabGroup();
+    ASSERT_EQ(group->comboBox->CountItems(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(
+            group->comboBox->Item(i).text, page->app->plugin->groups[static_cast<size_t>(i)]->groupName);
+    EXPECT_EQ(group->comboBox->SelectedGadgetItem(), 0);
+    EXPECT_EQ(group->currentItem, 0);
+    EXPECT_EQ(group->GetTip(), "Park");
+    EXPECT_EQ(group->getIcon(), -1);
+
+    // A page costs what it shows.
+    EXPECT_TRUE(dynamic_cast<TPluginType*>(group->comboBox->ItemExtra(0)));
+    EXPECT_EQ(group->comboBox->ItemExtra(1), nullptr);
+    EXPECT_EQ(group->comboBox->ItemExtra(2), nullptr);
+}
+
+TEST_F(TPluginTabGroupTest, PickingATypeShowsItsFormAndHidesTheOthers)
+{
+    define(groupsNamed({"Park", "Haus", "Turm"}));
+    const auto page = newPage();
+    const auto group = page->CurrentTabGroup();
+
+    pickType(*group, 2);
+    EXPECT_EQ(group->currentItem, 2);
+    auto form = [&](int i) { return dynamic_cast<TPluginType*>(group->comboBox->ItemExtra(i)); };
+    ASSERT_TRUE(form(2));
+    EXPECT_EQ(form(2)->group, page->app->plugin->groups[2].get());
+    EXPECT_TRUE(form(2)->viewPanel->IsShown());
+    EXPECT_FALSE(form(0)->viewPanel->IsShown());
+    EXPECT_EQ(form(1), nullptr);
+    EXPECT_EQ(page->tabber->Item(0).tip, "Turm") << "the page's item follows the choice";
+
+    pickType(*group, 1);
+    EXPECT_TRUE(form(1)->viewPanel->IsShown());
+    EXPECT_FALSE(form(0)->viewPanel->IsShown());
+    EXPECT_FALSE(form(2)->viewPanel->IsShown());
+}
+
+TEST_F(TPluginTabGroupTest, ValuesStayWithTheirTypeAndOnlyTheChosenTypeIsWritten)
+{
+    defineStandard();
+    const auto page = newPage();
+    const auto group = page->CurrentTabGroup();
+    group->currentPluginType()->textfields[0]->txtField->SetText("Mein Park");
+
+    pickType(*group, 1);
+    TPluginType* house = group->currentPluginType();
+    EXPECT_EQ(house->textfields[0]->txtField->GetText(), "") << "a form chosen first shows its defaults";
+    house->textfields[1]->txtField->SetText("4");
+
+    pickType(*group, 0);
+    EXPECT_EQ(group->currentPluginType()->textfields[0]->txtField->GetText(), "Mein Park");
+    EXPECT_EQ(
+        written(*group), crlf({">", "- plugintyp", "Park", "- name", "Mein Park", "- width", "3", "<"}));
+
+    pickType(*group, 1);
+    EXPECT_EQ(house->textfields[1]->txtField->GetText(), "4");
+    EXPECT_EQ(written(*group), crlf({">", "- plugintyp", "Haus", "- Etagen", "4", "<"}));
+}
+
+TEST_F(TPluginTabGroupTest, FormBuiltLateStandsWhereItWouldHaveStoodFromTheStart)
+{
+    defineStandard(); // Park and Haus have two rows each
+    const auto page = newPage();
+    const auto group = page->CurrentTabGroup();
+    TPluginType* park = group->currentPluginType();
+    resizeWindow(37, 23);
+
+    pickType(*group, 1);
+    TPluginType* house = group->currentPluginType();
+    ASSERT_NE(house, park);
+    EXPECT_EQ(shape(house->viewPanel), shape(park->viewPanel));
+    EXPECT_EQ(shape(house->slider), shape(park->slider));
+    EXPECT_EQ(shape(house->panel), shape(park->panel));
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(shape(house->textfields[i]->lblField), shape(park->textfields[i]->lblField));
+        EXPECT_EQ(shape(house->textfields[i]->txtField), shape(park->textfields[i]->txtField));
+    }
+}
+
+TEST_F(TPluginTabGroupTest, ChoosesTheTypeByExactName)
+{
+    define(groupsNamed({"factory", "Factory", "Factory", ""}));
+    const struct
+    {
+        QString text;
+        int found;
+        int chosen;
+    } cases[] = {
+        {"Factory", 1, 1},
+        {"factory", 1, 0},
+        {"", 1, 3},
+        {"FACTORY", 0, 2},
+        {"Factory ", 0, 2},
+        {"Fac", 0, 2},
+    };
+    for (const auto& c : cases) {
+        const auto page = newPage();
+        const auto group = page->CurrentTabGroup();
+        group->SelectItem(2);
+        EXPECT_EQ(group->selectPluginTypeByText(c.text), c.found) << c.text.toStdString();
+        EXPECT_EQ(group->currentItem, c.chosen) << c.text.toStdString();
+        EXPECT_EQ(group->comboBox->SelectedGadgetItem(), c.chosen);
+        EXPECT_TRUE(group->currentPluginType()->viewPanel->IsShown());
+    }
+}
+
+TEST_F(TPluginTabGroupTest, ReadsABlockOnlyWhenItsTypeIsDefined)
+{
+    const struct
+    {
+        QStringList types;
+        QByteArray block;
+        int result;
+        int chosen;
+        QString name;
+    } cases[] = {
+        {{"factory", "Factory"}, ">\n- plugintyp\nFactory\n- name\nWerk\n<\n", 1, 1, "Werk"},
+        {{"factory"}, ">\n- plugintyp\nFactory\n- name\nWerk\n<\n", 0, 0, ""},
+        {{"Park", "Haus"}, ">\n- name\nWerk\n<\n", 0, 0, ""},
+        {{"Park", ""}, ">\n- name\nWerk\n<\n", 1, 1, "Werk"},
+    };
+    for (const auto& c : cases) {
+        define(groupsNamed(c.types));
+        const auto page = newPage();
+        const auto group = page->CurrentTabGroup();
+        EXPECT_EQ(group->ReadIn(*reader(c.block), 1), c.result) << c.block.toStdString();
+        EXPECT_EQ(group->currentItem, c.chosen);
+        EXPECT_EQ(group->currentPluginType()->textfields[0]->getValue(), c.name);
+    }
+}
+
+TEST_F(TPluginTabGroupTest, RemoveButtonWorksWhileTwoPagesExist)
+{
+    defineStandard();
+    const auto page = newPage();
+    const auto first = page->CurrentTabGroup();
+    EXPECT_FALSE(first->cmdRemove->IsEnabled());
+    EXPECT_EQ(first->remove(), 0);
+    EXPECT_EQ(page->tabber->CountItems(), 2);
+
+    const std::weak_ptr<TPluginTabGroup> second = page->addTab();
+    EXPECT_TRUE(first->cmdRemove->IsEnabled());
+    EXPECT_TRUE(second.lock()->cmdRemove->IsEnabled());
+
+    // The user clicks the second page's button: the page and everything on it go.
+    const QPointer<QWidget> panel = second.lock()->panel->widget();
+    auto* button = qobject_cast<QPushButton*>(second.lock()->cmdRemove->widget());
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_TRUE(second.expired());
+    EXPECT_EQ(page->tabber->CountItems(), 2);
+    EXPECT_EQ(page->CurrentTabGroup(), first);
+    EXPECT_FALSE(first->cmdRemove->IsEnabled());
+}
+
+} // namespace

@@ -1,0 +1,379 @@
+#include <QDir>
+#include <QPointer>
+#include <QtTest/QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "EditorFixture.h"
+#include "editor/TPluginTab.h"
+#include "editor/TPluginTabGroup.h"
+#include "editor/TPluginType.h"
+#include "editor/TTextField.h"
+#include "gui/Event.h"
+#include "gui/EventQueue.h"
+#include "gui/Gadget.h"
+#include "gui/GadgetFactory.h"
+#include "plugin/TPlugin.h"
+
+namespace {
+
+QRect shape(const gui::Gadget* gadget)
+{
+    return {gadget->GetXPos(), gadget->GetYPos(), gadget->GetWidth(), gadget->GetHeight()};
+}
+
+// `count` top-level parameters "H0" ... (default "d0" ...) and the group "Park" with a name row.
+QStringList headerOf(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("H%1").arg(i) << QStringLiteral("h%1").arg(i) << QStringLiteral("h%1").arg(i)
+              << QStringLiteral("d%1").arg(i);
+    return lines << ">Park"
+                 << "Name"
+                 << "name"
+                 << "name"
+                 << ""
+                 << "<";
+}
+
+class TPluginTabTest : public EditorFixture
+{
+protected:
+    // The user picks item `index` of the page's inner tabber.
+    void pick(const TPluginTab& page, int index, int id = gui::GadgetAction)
+    {
+        emitEvent(id, page.tabber, index);
+    }
+
+    // A page with type group pages named as given, the first one shown.
+    std::shared_ptr<TPluginTab> pageWith(const QStringList& names)
+    {
+        const auto page = newPage();
+        for (qsizetype i = 1; i < names.size(); ++i)
+            page->addTab();
+        for (qsizetype i = 0; i < names.size(); ++i)
+            groupAt(*page, static_cast<int>(i))->currentPluginType()->nameTF->SetValue(names[i]);
+        page->SelectItem(0);
+        page->updateTabber();
+        return page;
+    }
+
+    static int shownGroup(const TPluginTab& page)
+    {
+        int shown = -1;
+        const auto groups = page.getTabGroups();
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (groups[i] && groups[i]->panel->IsShown()) {
+                EXPECT_EQ(shown, -1) << "only one type group page is shown";
+                shown = static_cast<int>(i);
+            }
+        }
+        return shown;
+    }
+};
+
+TEST_F(TPluginTabTest, HeaderBoxGrowsWithTheTopLevelParameters)
+{
+    for (int n : {0, 1, 3}) {
+        define(headerOf(n));
+        const auto page = newPage();
+        const int width = page->panel->GetWidth();
+        const int height = page->panel->ClientHeight();
+        gui::Gadget* box = headerBox(*page);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->style(), gui::PanelGroup);
+        EXPECT_EQ(box->GetText(), "Plugininformationen");
+        EXPECT_EQ(shape(box), QRect(2, 2, width - 4, 22 + 25 * n)) << n;
+        EXPECT_EQ(shape(page->tabber), QRect(2, 26 + 25 * n, width - 4, height - (24 + 25 * n) - 4)) << n;
+
+        ASSERT_EQ(page->headerInformations.size(), static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const TTextField& row = *page->headerInformations[static_cast<size_t>(i)];
+            EXPECT_EQ(row.lblField->parentGadget(), box);
+            EXPECT_EQ(shape(row.lblField), QRect(2, 2 + 25 * i, 100, 20));
+            EXPECT_EQ(row.txtField->GetXPos(), 102);
+            EXPECT_EQ(row.txtField->GetXPos() + row.txtField->GetWidth(), box->ClientWidth() - 2);
+            EXPECT_EQ(row.txtField->GetText(), QStringLiteral("d%1").arg(i));
+        }
+    }
+}
+
+TEST_F(TPluginTabTest, NewPageHoldsOneBlankTypeGroupPageAndTheAddItem)
+{
+    defineStandard();
+    const auto page = newPage();
+    EXPECT_EQ(itemTexts(*page), QStringList({"Neuer Park", "Hinzufügen"}));
+    EXPECT_EQ(page->tabber->Item(0).tip, "Park");
+    EXPECT_EQ(page->tabber->Item(0).icon, -1);
+    EXPECT_EQ(page->tabber->Item(1).tip, "");
+    EXPECT_EQ(page->tabber->Item(1).icon, -1);
+    EXPECT_EQ(page->tabber->ItemExtra(1), nullptr);
+    EXPECT_EQ(page->currentItem, 0);
+    EXPECT_EQ(page->tabber->SelectedGadgetItem(), 0);
+    EXPECT_EQ(shownGroup(*page), 0);
+    EXPECT_FALSE(groupAt(*page, 0)->cmdRemove->IsEnabled());
+}
+
+TEST_F(TPluginTabTest, ChoosingTheAddItemAddsAPageBeforeIt)
+{
+    defineStandard();
+    const auto page = pageWith({"A"});
+    pick(*page, 1);
+    EXPECT_EQ(itemTexts(*page), QStringList({"A", "Neuer Park", "Hinzufügen"}));
+    EXPECT_EQ(page->currentItem, 1);
+    EXPECT_EQ(page->tabber->SelectedGadgetItem(), 1);
+    EXPECT_EQ(shownGroup(*page), 1);
+    EXPECT_TRUE(groupAt(*page, 0)->cmdRemove->IsEnabled());
+    EXPECT_TRUE(groupAt(*page, 1)->cmdRemove->IsEnabled());
+
+    pick(*page, 0);
+    EXPECT_EQ(shownGroup(*page), 0);
+    pick(*page, -1, gui::GadgetMenu);
+    EXPECT_EQ(page->currentItem, 0) << "a right click beside the items changes nothing";
+    EXPECT_EQ(itemTexts(*page).size(), 3);
+    pick(*page, 1, gui::GadgetMenu);
+    EXPECT_EQ(shownGroup(*page), 1) << "a right click on an item chooses it";
+}
+
+TEST_F(TPluginTabTest, RemovingAPageShowsTheOneBeforeIt)
+{
+    defineStandard();
+    const struct
+    {
+        QStringList pages;
+        int removed;
+        bool result;
+        QStringList left;
+        int shown;
+        bool enabled;
+    } cases[] = {
+        {{"A", "B", "C"}, 1, true, {"A", "C", "Hinzufügen"}, 0, true},
+        {{"A", "B", "C"}, 2, true, {"A", "B", "Hinzufügen"}, 1, true},
+        {{"A", "B"}, 0, true, {"B", "Hinzufügen"}, 0, false},
+        {{"A"}, 0, false, {"A", "Hinzufügen"}, 0, false},
+    };
+    for (const auto& c : cases) {
+        const auto page = pageWith(c.pages);
+        const auto removed = groupAt(*page, c.removed);
+        EXPECT_EQ(page->removeTab(removed.get()), c.result);
+        EXPECT_EQ(itemTexts(*page), c.left);
+        EXPECT_EQ(page->currentItem, c.shown);
+        EXPECT_EQ(shownGroup(*page), c.shown);
+        EXPECT_EQ(groupAt(*page, 0)->cmdRemove->IsEnabled(), c.enabled);
+        if (c.result) {
+            EXPECT_FALSE(page->removeTab(removed.get())) << "a page that is not in the tabber";
+        }
+    }
+}
+
+TEST_F(TPluginTabTest, PageItemFollowsEveryKeystrokeInTheNameRow)
+{
+    defineStandard();
+    const auto page = newPage();
+    QWidget* nameField = page->CurrentTabGroup()->currentPluginType()->nameTF->txtField->widget();
+    nameField->setFocus();
+    QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(nameField, Qt::Key_Delete);
+    EXPECT_EQ(page->tabber->Item(0).text, "Neuer Park") << "an empty name row stands for its default";
+    QTest::keyClick(nameField, Qt::Key_W);
+    EXPECT_EQ(page->tabber->Item(0).text, "w");
+    QTest::keyClicks(nameField, "ald");
+    EXPECT_EQ(page->tabber->Item(0).text, "wald");
+}
+
+TEST_F(TPluginTabTest, LoadsEveryBlockInFileOrderAndDropsTheBlankPage)
+{
+    defineStandard();
+    const auto page = newPage();
+    const std::weak_ptr<TPluginTabGroup> blank = page->CurrentTabGroup();
+    const QPointer<QWidget> blankPanel = blank.lock()->panel->widget();
+    const QString path = tempPath("drei.ini");
+    writeBytes(path,
+        ">\n- plugintyp\nPark\n- name\nEins\n<\n>\n- plugintyp\nHaus\n- name\nZwei\n<\n>\n- plugintyp\nPark\n"
+        "- name\nDrei\n<\n");
+
+    ASSERT_TRUE(page->useFile(path));
+    EXPECT_EQ(itemTexts(*page), QStringList({"Eins", "Zwei", "Drei", "Hinzufügen"}));
+    EXPECT_EQ(page->tabber->Item(1).tip, "Haus");
+    EXPECT_EQ(page->currentItem, 0);
+    EXPECT_EQ(shownGroup(*page), 0);
+    EXPECT_TRUE(blank.expired());
+    EXPECT_TRUE(blankPanel.isNull()) << "the blank page's gadgets are freed";
+    EXPECT_EQ(page->fileName, path);
+}
+
+TEST_F(TPluginTabTest, FileWithoutBlocksKeepsTheBlankPage)
+{
+    defineStandard();
+    const auto page = newPage();
+    const auto blank = page->CurrentTabGroup();
+    const QString path = tempPath("kopf.ini");
+    writeBytes(path, "- title\nNur Kopf\n");
+    ASSERT_TRUE(page->useFile(path));
+    EXPECT_EQ(page->headerInformations[0]->getValue(), "Nur Kopf");
+    EXPECT_EQ(itemTexts(*page), QStringList({"Neuer Park", "Hinzufügen"}));
+    EXPECT_EQ(page->CurrentTabGroup(), blank);
+    EXPECT_EQ(shownGroup(*page), 0);
+}
+
+TEST_F(TPluginTabTest, UnreadableFileChangesNothing)
+{
+    defineStandard();
+    for (const QString& path : {tempPath("fehlt.ini"), dir.path()}) {
+        const auto page = newPage();
+        page->headerInformations[0]->SetValue("vorher");
+        const auto blank = page->CurrentTabGroup();
+        EXPECT_FALSE(page->useFile(path)) << path.toStdString();
+        EXPECT_EQ(page->fileName, "");
+        EXPECT_EQ(page->headerInformations[0]->getValue(), "vorher");
+        EXPECT_EQ(page->CurrentTabGroup(), blank);
+        EXPECT_EQ(itemTexts(*page).size(), 2);
+    }
+}
+
+TEST_F(TPluginTabTest, NameTipAndToolbarFollowTheFileName)
+{
+    defineStandard();
+    const auto page = newPage();
+    EXPECT_EQ(page->GetName(), "<unknown>");
+    EXPECT_EQ(page->getTip(), "Dies ist eine ungespeicherte Plugindatei, kein Pfad vorhanden");
+    EXPECT_EQ(page->getIcon(), 7);
+    EXPECT_EQ(page->getToolbarConfig(), ToolbarConfig({1, 1, 0, 1, 1, 1}));
+
+    const struct
+    {
+        QString fileName;
+        QString name;
+    } cases[] = {
+        {"/home/modder/plugins/wald.ini", "wald.ini"},
+        {"C:\\Spiele\\Veldmoor\\wald.ini", "wald.ini"},
+        {"C:\\Spiele/gemischt\\ganz/wald.ini", "wald.ini"},
+        {"wald.ini", "wald.ini"},
+        {"/home/modder/", ""},
+        {"C:\\Spiele\\", ""},
+    };
+    for (const auto& c : cases) {
+        page->fileName = c.fileName;
+        EXPECT_EQ(page->GetName(), c.name) << c.fileName.toStdString();
+        EXPECT_EQ(page->getTip(), "Speicherpfad: " + c.fileName);
+        EXPECT_EQ(page->getToolbarConfig(), ToolbarConfig({1, 1, 1, 1, 1, 1}));
+    }
+}
+
+TEST_F(TPluginTabTest, SavingNeverChangesTheFileName)
+{
+    defineStandard();
+    const auto fresh = newPage();
+    ASSERT_TRUE(fresh->saveIn(tempPath("anderswo.ini")));
+    EXPECT_EQ(fresh->fileName, "");
+    EXPECT_EQ(fresh->getToolbarConfig(), ToolbarConfig({1, 1, 0, 1, 1, 1}));
+
+    const QString path = tempPath("geladen.ini");
+    writeBytes(path, "- title\nAlt\n>\n- plugintyp\nHaus\n<\n");
+    const auto page = newPage();
+    ASSERT_TRUE(page->useFile(path));
+    page->headerInformations[0]->SetValue("Neu");
+    ASSERT_TRUE(page->saveIn(""));
+    EXPECT_EQ(readBytes(path), crlf({"- title", "Neu", ">", "- plugintyp", "Haus", "<"}));
+    ASSERT_TRUE(page->saveIn(tempPath("kopie.ini")));
+    EXPECT_EQ(page->fileName, path);
+    EXPECT_EQ(readBytes(tempPath("kopie.ini")), readBytes(path));
+}
+
+// Lowers the largest file this process may write, as a full disk would stop it.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+
+private:
+    rlimit saved {};
+    void (*oldHandler)(int) = nullptr;
+};
+
+TEST_F(TPluginTabTest, FailedSaveIsNoSuccessAndKeepsTheOldFile)
+{
+    defineStandard();
+    const auto page = newPage();
+    writeBytes(tempPath("datei"), "kein Ordner");
+    EXPECT_FALSE(page->saveIn(tempPath("datei/plugin.ini"))) << "cannot be opened";
+    EXPECT_FALSE(page->saveIn(tempPath("fehlt/plugin.ini"))) << "folder missing";
+
+    const QString path = tempPath("alt.ini");
+    writeBytes(path, "alter Inhalt\r\n");
+    {
+        const FileSizeLimit full(16);
+        EXPECT_FALSE(page->saveIn(path)) << "the bytes do not all reach the disk";
+    }
+    EXPECT_EQ(readBytes(path), "alter Inhalt\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file is left";
+}
+
+TEST_F(TPluginTabTest, WithoutAPluginTypeNoPageIsCreated)
+{
+    const auto before = applet.tabber->clientWidget()->children().size();
+    define({"Titel", "title", "title", ""});
+    EXPECT_EQ(TPluginTab::Create(&applet), nullptr);
+    applet.plugin.reset();
+    EXPECT_EQ(TPluginTab::Create(&applet), nullptr);
+    EXPECT_EQ(applet.tabber->clientWidget()->children().size(), before) << "no panel is left behind";
+}
+
+TEST_F(TPluginTabTest, ClosingThePageReleasesItWithEverythingOnIt)
+{
+    defineStandard();
+    std::weak_ptr<TPluginTab> page;
+    std::weak_ptr<TPluginTabGroup> group;
+    QPointer<QWidget> panel;
+    {
+        const auto opened = openPage(">\n- plugintyp\nHaus\n<\n>\n- plugintyp\nPark\n<\n");
+        page = opened;
+        group = opened->CurrentTabGroup();
+        panel = opened->panel->widget();
+    }
+    EXPECT_EQ(applet.removeTab(page.lock().get()), 1);
+    EXPECT_TRUE(page.expired());
+    EXPECT_TRUE(group.expired());
+    EXPECT_TRUE(panel.isNull());
+}
+
+TEST_F(TPluginTabTest, ListsTheValuesAReloadWouldChange)
+{
+    defineStandard();
+    const struct
+    {
+        QString title;
+        QString name;
+        QStringList listed;
+    } cases[] = {
+        {"Mein Plugin", "Wald", {}},
+        {">", "<", {"Titel: >", "Name: <"}},
+        {"a\nb", "a\rb", {"Titel: a\nb", "Name: a\rb"}},
+        {QString("a") + QChar(0) + "b", QString::fromUtf8("Preis 5 €"),
+            {QString("Titel: a") + QChar(0) + "b", QString::fromUtf8("Name: Preis 5 €")}},
+        {"- TITLE", "-breite", {"Titel: - TITLE", "Name: -breite"}},
+        {"- name", "- width", {}},
+        {"->", "<<", {}},
+    };
+    for (const auto& c : cases) {
+        const auto page = newPage();
+        page->headerInformations[0]->SetValue(c.title);
+        page->CurrentTabGroup()->currentPluginType()->nameTF->SetValue(c.name);
+        EXPECT_EQ(page->valuesNotReadBack(), c.listed) << c.title.toStdString();
+    }
+}
+
+} // namespace

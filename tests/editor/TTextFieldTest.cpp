@@ -1,0 +1,165 @@
+#include <QBuffer>
+#include <QWidget>
+
+#include "EditorFixture.h"
+#include "editor/TTextField.h"
+#include "gui/Gadget.h"
+#include "gui/GadgetFactory.h"
+#include "gui/TextWriter.h"
+#include "plugin/TPluginParameter.h"
+#include "plugin/TPluginReader.h"
+
+namespace {
+
+class TTextFieldTest : public EditorFixture
+{
+protected:
+    // A row at (2, 27), label 100 wide, 300 wide in all, 20 high, on a plain panel of the window.
+    std::unique_ptr<TTextField> makeRow(const QString& defaultValue, const QString& loadName = "key")
+    {
+        param = TPluginParameter::Create("Beschriftung", loadName, "Key", defaultValue);
+        parent = gui::CreatePanel(0, 0, 400, 200, applet.Window, gui::PanelPlain);
+        return TTextField::Create(2, 27, 100, 300, 20, parent, param.get());
+    }
+
+    static std::unique_ptr<TPluginReader> reader(const QByteArray& bytes)
+    {
+        QByteArray data = bytes;
+        QBuffer buffer(&data);
+        return TPluginReader::read(&buffer);
+    }
+
+    std::unique_ptr<TPluginParameter> param;
+    gui::Gadget* parent = nullptr;
+};
+
+TEST_F(TTextFieldTest, LaysOutLabelAndFieldAndFollowsTheParentsWidth)
+{
+    const auto row = makeRow("D");
+    EXPECT_EQ(row->lblField->widget()->parentWidget(), parent->clientWidget());
+    EXPECT_EQ(QRect(row->lblField->GetXPos(), row->lblField->GetYPos(), row->lblField->GetWidth(),
+                  row->lblField->GetHeight()),
+        QRect(2, 27, 100, 20));
+    EXPECT_EQ(QRect(row->txtField->GetXPos(), row->txtField->GetYPos(), row->txtField->GetWidth(),
+                  row->txtField->GetHeight()),
+        QRect(102, 27, 200, 20));
+    EXPECT_EQ(row->lblField->GetText(), "Beschriftung");
+
+    parent->SetShape(0, 0, 437, 260);
+    row->OnResize();
+    EXPECT_EQ(row->txtField->GetXPos(), 102);
+    EXPECT_EQ(row->txtField->GetWidth(), 237);
+    EXPECT_EQ(row->txtField->GetHeight(), 20);
+    EXPECT_EQ(QRect(row->lblField->GetXPos(), row->lblField->GetYPos(), row->lblField->GetWidth(),
+                  row->lblField->GetHeight()),
+        QRect(2, 27, 100, 20));
+}
+
+TEST_F(TTextFieldTest, TooltipNamesTheSaveKeyAndTheDefault)
+{
+    const struct
+    {
+        QString defaultValue;
+        QString tip;
+    } cases[] = {
+        {"D", "Key, Standardwert: D"},
+        {"", "Key, kein Standardwert"},
+    };
+    for (const auto& c : cases) {
+        const auto row = makeRow(c.defaultValue);
+        EXPECT_EQ(row->txtField->GetTooltip(), c.tip);
+        EXPECT_EQ(row->lblField->GetTooltip(), "");
+    }
+}
+
+// An empty text stands for the default, whether it is set, typed or read.
+TEST_F(TTextFieldTest, EmptyMeansDefaultBothWays)
+{
+    const struct
+    {
+        QString defaultValue;
+        QString set;
+        QString shown;
+        QString typed;
+        QString value;
+    } cases[] = {
+        {"D", "", "D", "", "D"},
+        {"D", "x", "x", "y", "y"},
+        {"", "", "", "", ""},
+        {"", "  ", "  ", "  ", "  "},
+    };
+    for (const auto& c : cases) {
+        const auto row = makeRow(c.defaultValue);
+        EXPECT_EQ(row->txtField->GetText(), c.defaultValue) << "a new row shows its default";
+        row->SetValue(c.set);
+        EXPECT_EQ(row->txtField->GetText(), c.shown);
+        row->txtField->SetText(c.typed);
+        EXPECT_EQ(row->getValue(), c.value);
+    }
+}
+
+TEST_F(TTextFieldTest, WritesItsEntryOrNothing)
+{
+    const struct
+    {
+        QString defaultValue;
+        QString text;
+        QByteArray written;
+    } cases[] = {
+        {"D", "", "- Key\r\nD\r\n"},
+        {"D", "v", "- Key\r\nv\r\n"},
+        {"", "", ""},
+        {"", "  ", "- Key\r\n  \r\n"},
+    };
+    for (const auto& c : cases) {
+        const auto row = makeRow(c.defaultValue);
+        row->txtField->SetText(c.text);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        gui::TextWriter writer(&buffer);
+        row->WriteToStream(writer);
+        ASSERT_TRUE(writer.Close());
+        EXPECT_EQ(bytes, c.written) << c.defaultValue.toStdString() << "/" << c.text.toStdString();
+        EXPECT_EQ(row->txtField->GetText(), c.text) << "writing the default leaves the field as it was";
+    }
+}
+
+TEST_F(TTextFieldTest, ReadsUnderTheLoadKeyWithTheDefaultForMissingOrEmptyValues)
+{
+    const struct
+    {
+        QByteArray file;
+        int scope;
+        QString shown;
+    } cases[] = {
+        {"- key\nWert\n", 0, "Wert"},
+        {"- KEY\nWert\n", 0, "Wert"},
+        {"- Key\n\n", 0, "D"},
+        {"- andere\nWert\n", 0, "D"},
+        {"- key\nKopf\n>\n- key\nBlock\n<\n", 1, "Block"},
+        {"- key\nKopf\n>\n<\n", 1, "D"},
+    };
+    for (const auto& c : cases) {
+        const auto row = makeRow("D");
+        row->SetValue("vorher");
+        row->fromReader(*reader(c.file), c.scope);
+        EXPECT_EQ(row->txtField->GetText(), c.shown) << c.file.toStdString();
+    }
+}
+
+TEST_F(TTextFieldTest, ReadsUnderLoadNameAndWritesUnderSaveName)
+{
+    const auto row = makeRow("D", "breite");
+    row->fromReader(*reader("- Key\nfalsch\n- breite\n5\n"), 0);
+    EXPECT_EQ(row->getValue(), "5");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    gui::TextWriter writer(&buffer);
+    row->WriteToStream(writer);
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(bytes, "- Key\r\n5\r\n");
+}
+
+} // namespace
