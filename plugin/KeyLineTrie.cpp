@@ -8,6 +8,9 @@
 
 KeyLineTrie::KeyLineTrie(const gui::TextReader& text, const ScopeRanges& scopes)
 {
+    // A suffix adds a leaf and splits at most one node: reserving for that avoids copying the nodes as they
+    // grow, and the pages of the reserve that are never used are never touched.
+    nodes.reserve(size_t(scopes.count()) + 2 * KeyMatching::keyStarts * size_t(scopes.keyLineCount()));
     for (int scope = 0; scope < scopes.count(); ++scope) {
         const int root = newNode(nullptr, 0, -1);
         roots.push_back(root);

@@ -12,8 +12,7 @@
 namespace {
 
 // Most key lines ("- key") bring one new word; their other words, "-" and "", recur in every scope.
-constexpr int sharedWordsPerScope = 2;
-constexpr size_t minimumSlots = 16;
+constexpr size_t sharedWordsPerScope = 2;
 
 } // namespace
 
@@ -21,8 +20,7 @@ KeyWordIndex::KeyWordIndex(const gui::TextReader& text, const ScopeRanges& scope
     : text(text)
     , scopes(scopes)
 {
-    const size_t expected = size_t(scopes.keyLineCount()) + size_t(sharedWordsPerScope) * scopes.count();
-    table.assign(std::bit_ceil(std::max(2 * expected, minimumSlots)), Slot {0, 0});
+    layOut(spread);
     for (int scope = 0; scope < scopes.count(); ++scope) {
         for (int line = scopes.begin(scope); line < scopes.end(scope); ++line) {
             if (KeyMatching::isKeyLine(text.lineBytes(line)))
@@ -33,30 +31,55 @@ KeyWordIndex::KeyWordIndex(const gui::TextReader& text, const ScopeRanges& scope
 
 int KeyWordIndex::firstMatch(int scope, QByteArrayView matchedKey) const
 {
-    return find(scope, matchedKey, hash(scope, matchedKey.chopped(1)));
+    return find(scope, matchedKey, hash(matchedKey.chopped(1)));
 }
 
-// FNV-1a over the word, then the scope, finished so that the low bits spread.
-quint32 KeyWordIndex::hash(int scope, QByteArrayView word)
+// FNV-1a, finished so that the low bits spread.
+quint32 KeyWordIndex::hash(QByteArrayView word)
 {
     constexpr quint32 prime = 16777619u;
     quint32 h = 2166136261u;
     for (const char c : word)
         h = (h ^ static_cast<unsigned char>(c)) * prime;
-    h = (h ^ static_cast<quint32>(scope)) * prime;
     h ^= h >> 16;
     h *= 0x85ebca6bu;
     h ^= h >> 13;
     return h;
 }
 
+// A scope without key lines gets no region: no lookup in it can succeed.
+void KeyWordIndex::layOut(int newSpread)
+{
+    spread = newSpread;
+    regionStarts.assign(1, 0);
+    for (int scope = 0; scope < scopes.count(); ++scope) {
+        const size_t keyLines = size_t(scopes.keyLineCount(scope));
+        const size_t region = keyLines ? std::bit_ceil(keyLines + sharedWordsPerScope) << spread : 0;
+        regionStarts.push_back(regionStarts.back() + region);
+    }
+    table.assign(regionStarts.back(), Slot {0, 0});
+    used = 0;
+}
+
+size_t KeyWordIndex::home(int scope, quint32 wordHash) const
+{
+    const size_t region = regionStarts[scope + 1] - regionStarts[scope];
+    return regionStarts[scope] + (wordHash & (region - 1));
+}
+
+size_t KeyWordIndex::next(size_t slot) const
+{
+    return slot + 1 == table.size() ? 0 : slot + 1;
+}
+
 // Several slots of one chain may hold lines that match (a line enters each of its words, and hashes can
 // collide); the earliest of them is the answer.
 int KeyWordIndex::find(int scope, QByteArrayView matchedKey, quint32 keyHash) const
 {
-    const size_t mask = table.size() - 1;
+    if (scope < 0 || scope >= scopes.count() || scopes.keyLineCount(scope) == 0)
+        return -1;
     int first = -1;
-    for (size_t i = keyHash & mask; table[i].lineAfter != 0; i = (i + 1) & mask) {
+    for (size_t i = home(scope, keyHash); table[i].lineAfter != 0; i = next(i)) {
         const int line = table[i].lineAfter - 1;
         if (table[i].hash == keyHash && (first < 0 || line < first) && scopes.contains(scope, line)
             && KeyMatching::matches(text.lineBytes(line), matchedKey))
@@ -73,32 +96,31 @@ void KeyWordIndex::add(int scope, int line)
         word.clear();
         for (const char* at = bytes.data() + start; KeyMatching::keyByte(*at) != KeyMatching::blank; ++at)
             word.append(KeyMatching::keyByte(*at));
-        const quint32 wordHash = hash(scope, QByteArrayView(word.constData(), word.size()));
+        const quint32 wordHash = hash(QByteArrayView(word.constData(), word.size()));
         word.append(KeyMatching::blank);
         if (find(scope, QByteArrayView(word.constData(), word.size()), wordHash) < 0)
-            place(Slot {wordHash, line + 1});
+            place(scope, Slot {wordHash, line + 1});
     }
 }
 
-void KeyWordIndex::place(Slot slot)
+void KeyWordIndex::place(int scope, Slot slot)
 {
-    if (2 * size_t(used + 1) > table.size())
+    if (2 * (used + 1) > table.size())
         grow();
-    const size_t mask = table.size() - 1;
-    size_t i = slot.hash & mask;
+    size_t i = home(scope, slot.hash);
     while (table[i].lineAfter != 0)
-        i = (i + 1) & mask;
+        i = next(i);
     table[i] = slot;
     ++used;
 }
 
+// Lines with several new words (such as "-key") can outgrow the expected size: every region doubles.
 void KeyWordIndex::grow()
 {
-    std::vector<Slot> previous(2 * table.size(), Slot {0, 0});
-    previous.swap(table);
-    used = 0;
+    const std::vector<Slot> previous = std::move(table);
+    layOut(spread + 1);
     for (const Slot& slot : previous) {
         if (slot.lineAfter != 0)
-            place(slot);
+            place(scopes.scopeOf(slot.lineAfter - 1), slot);
     }
 }

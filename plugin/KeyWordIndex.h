@@ -12,7 +12,8 @@ class ScopeRanges;
 // Lookups of keys without blanks, which is what the definitions hold. Such a key matches a key line at a
 // start exactly when it equals the line's word there, up to the next blank; so every reachable key line
 // enters its words (one per start) in a hash table under its scope, where the first line with a word
-// keeps it.
+// keeps it. Each scope has its own region of the table, sized by its key lines, so that the lookups of
+// one block, which come together, stay in a few cache lines.
 class KeyWordIndex
 {
 public:
@@ -28,14 +29,21 @@ private:
         int lineAfter; // the key line + 1; 0 marks a free slot
     };
 
-    static quint32 hash(int scope, QByteArrayView word);
+    static quint32 hash(QByteArrayView word);
+    void layOut(int spread);
+    size_t home(int scope, quint32 wordHash) const;
+    size_t next(size_t slot) const;
     int find(int scope, QByteArrayView matchedKey, quint32 keyHash) const;
     void add(int scope, int line);
-    void place(Slot slot);
+    void place(int scope, Slot slot);
     void grow();
 
     const gui::TextReader& text;
     const ScopeRanges& scopes;
-    std::vector<Slot> table; // open addressing; a power of two long, at most half full
-    int used = 0;
+    // Open addressing, at most half full. A word's probe starts in its scope's region and may run on into
+    // the next regions.
+    std::vector<Slot> table;
+    std::vector<size_t> regionStarts; // by scope, then the end of the table
+    int spread = 1; // regions hold 2^spread slots per expected word
+    size_t used = 0;
 };

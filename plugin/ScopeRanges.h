@@ -18,9 +18,13 @@ public:
     int begin(int scope) const { return starts[scope]; }
     int end(int scope) const { return starts[scope + 1]; }
     bool contains(int scope, int line) const;
-    int keyLineCount() const { return keyLines; }
+    // The scope of a reachable line.
+    int scopeOf(int line) const;
+    int keyLineCount() const { return allKeyLines; }
+    int keyLineCount(int scope) const { return keyLines[scope]; }
 
 private:
     std::vector<int> starts; // the first line of each scope, then the end of the reachable lines
-    int keyLines = 0;
+    std::vector<int> keyLines; // by scope
+    int allKeyLines = 0;
 };

@@ -42,8 +42,11 @@ std::unique_ptr<TPlugin> TPlugin::fromText(const gui::TextReader& text)
             current = nullptr;
         } else {
             QString edtName = QString::fromLatin1(first);
-            QString loadName = text.line(next++);
-            QString saveName = text.line(next++);
+            const QByteArrayView loadBytes = text.lineBytes(next++);
+            QString loadName = QString::fromLatin1(loadBytes);
+            // Most parameters are read and written under one key; then both names share one string.
+            const QByteArrayView saveBytes = text.lineBytes(next++);
+            QString saveName = saveBytes == loadBytes ? loadName : QString::fromLatin1(saveBytes);
             QString defaultValue = text.line(next++);
             auto parameter = TPluginParameter::Create(
                 std::move(edtName), std::move(loadName), std::move(saveName), std::move(defaultValue));

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int bigFileLines = 1'000'000;
+bool coldMemory = true;
 constexpr int keysPerBlock = 25;
 constexpr int definitionGroups = 100;
 constexpr int parametersPerGroup = 50;
@@ -37,7 +38,7 @@ void writeBlocks(gui::TextWriter& out, int blocks, int keys)
         out.WriteLine(QStringLiteral("Park"));
         for (int key = 0; key < keys; ++key) {
             out.WriteLine(QStringLiteral("- ") + keyName(key));
-            out.WriteLine(QStringLiteral("Wert %1").arg(block * keys + key));
+            out.WriteLine(QStringLiteral("Wert Nr. %1").arg(block * keys + key));
         }
         out.WriteLine(QStringLiteral("<"));
     }
@@ -85,11 +86,16 @@ QString writeDefinitions(const QString& path)
     return path;
 }
 
-// Freeing what was read is not part of reading it.
+// Freeing what was read is not part of reading it. Every run starts from memory the process has not
+// touched, as a program does that opens a file once: what was freed goes back to the system, or the next
+// run would find it warm in the heap (a benchmark that frees many small strings would, one that frees two
+// large buffers would not). With --warm-heap, runs reuse what earlier runs freed.
 template <typename... Objects> void dropUntimed(benchmark::State& state, Objects&... objects)
 {
     state.PauseTiming();
     ((objects = {}), ...);
+    if (coldMemory)
+        malloc_trim(0);
     state.ResumeTiming();
 }
 
@@ -163,11 +169,16 @@ void BM_LoadDefinitions(benchmark::State& state, const QString& path)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    // Large buffers come fresh from the system every time, as for a program that opens a file once:
-    // otherwise whichever benchmark happens to fit malloc's adaptive threshold reuses warm memory.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    coldMemory = !arguments.removeAll(QStringLiteral("--warm-heap"));
+    // Large buffers are mapped afresh whatever was freed before; malloc would otherwise raise this
+    // threshold as it sees large blocks freed, and serve them from the warm heap.
+    if (coldMemory)
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     QTemporaryDir temporary;
-    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path());
+    const QDir dir(arguments.isEmpty() ? temporary.path() : arguments.first());
     if (!dir.exists() || !temporary.isValid())
         return 1;
 

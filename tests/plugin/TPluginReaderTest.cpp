@@ -253,6 +253,25 @@ TEST(TPluginReader, ReadsBinaryDataByTheRules)
     EXPECT_GE(reader->CountScopes(), -1);
 }
 
+// Lines without a blank after the hyphen bring three new words each ("-k7", "k7", "7"), more than the
+// index expects of a scope; every word still finds its line.
+TEST(TPluginReader, FindsEveryWordOfManyLinesWithThreeWords)
+{
+    constexpr int keys = 300;
+    QStringList lines = {u">"_s};
+    for (int i = 0; i < keys; ++i)
+        lines << u"-k%1"_s.arg(i) << u"v%1"_s.arg(i);
+    const auto reader = readerOfLines(lines);
+    ASSERT_TRUE(reader);
+    for (int i = 0; i < keys; ++i) {
+        const QString value = u"v%1"_s.arg(i);
+        EXPECT_EQ(reader->GetField(u"-K%1"_s.arg(i), 1, fallback), value);
+        EXPECT_EQ(reader->GetField(u"k%1"_s.arg(i), 1, fallback), value);
+        EXPECT_EQ(reader->GetField(QString::number(i), 1, fallback), value);
+    }
+    EXPECT_EQ(reader->GetField(u"k%1"_s.arg(keys), 1, fallback), fallback);
+}
+
 // A key line of millions of blanks: keys made of blanks are found by their exact length.
 TEST(TPluginReader, FindsKeysOnAKeyLineOfMillionsOfBlanks)
 {
