@@ -154,6 +154,20 @@ void BM_LoadValues(benchmark::State& state, const QString& path, bool blankKey)
     }
 }
 
+// Reading and then making a QString of every line: what loading the definitions cannot do with less.
+void BM_ReadAllLines(benchmark::State& state, const QString& path)
+{
+    for (auto _ : state) {
+        auto reader = TPluginReader::read(path);
+        QStringList lines;
+        lines.reserve(reader->lineCount());
+        for (int i = 0; i < reader->lineCount(); ++i)
+            lines << reader->line(i);
+        benchmark::DoNotOptimize(lines.data());
+        dropUntimed(state, lines, reader);
+    }
+}
+
 void BM_LoadDefinitions(benchmark::State& state, const QString& path)
 {
     for (auto _ : state) {
@@ -197,6 +211,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("LoadValuesBlankKey/blocks2000", BM_LoadValues, blocks2000, true)
         ->Unit(unit);
     benchmark::RegisterBenchmark("Read/definitions", BM_Read, definitions)->Unit(unit);
+    benchmark::RegisterBenchmark("ReadAllLines/definitions", BM_ReadAllLines, definitions)->Unit(unit);
     benchmark::RegisterBenchmark("LoadDefinitions", BM_LoadDefinitions, definitions)->Unit(unit);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
