@@ -7,15 +7,17 @@ namespace gui {
 
 // The modal dialogs. The program shows them only through the free functions below, so tests can put
 // scripted answers in place of the real dialogs.
-class DialogProvider {
+class DialogProvider
+{
 public:
     virtual ~DialogProvider() = default;
     virtual void notify(const QString& text, bool serious) = 0;
     // 1 for yes, 0 for no, -1 for cancel.
     virtual int proceed(const QString& text, bool serious) = 0;
     // `extensions` is a comma-separated list such as "ini"; "" when cancelled.
-    virtual QString requestFile(const QString& title, const QString& extensions, bool save,
-        const QString& initialPath) = 0;
+    virtual QString requestFile(
+        const QString& title, const QString& extensions, bool save, const QString& initialPath)
+        = 0;
 };
 
 // Replaces the dialogs; passing nullptr goes back to the real ones.
@@ -23,7 +25,7 @@ void SetDialogProvider(std::unique_ptr<DialogProvider> provider);
 
 void Notify(const QString& text, bool serious = false);
 int Proceed(const QString& text, bool serious = false);
-QString RequestFile(const QString& title, const QString& extensions, bool save = false,
-    const QString& initialPath = {});
+QString RequestFile(
+    const QString& title, const QString& extensions, bool save = false, const QString& initialPath = {});
 
 } // namespace gui

@@ -20,7 +20,8 @@ enum EventId : int {
 };
 
 // One GUI event. `extra` carries a path where an event has one (dropped file, loaded page, opened file).
-struct Event {
+struct Event
+{
     int id = 0;
     Gadget* source = nullptr;
     int data = 0;

@@ -13,7 +13,8 @@ using HookFunction = const Event* (*)(int hookId, const Event* data, Object* con
 
 // A list of hook functions run in order of falling priority; functions of equal priority run in the order
 // they were added.
-class EventHook {
+class EventHook
+{
 public:
     explicit EventHook(int id);
 
@@ -23,7 +24,8 @@ public:
     const Event* Run(const Event* data) const;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         HookFunction function;
         Object* context;
         int priority;

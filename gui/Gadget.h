@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QIcon>
 #include <QKeySequence>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -17,7 +19,18 @@ namespace gui {
 
 class IconStrip;
 
-enum class GadgetKind { Window, Panel, Tabber, Label, TextField, ComboBox, Button, Slider, HtmlView, Toolbar };
+enum class GadgetKind {
+    Window,
+    Panel,
+    Tabber,
+    Label,
+    TextField,
+    ComboBox,
+    Button,
+    Slider,
+    HtmlView,
+    Toolbar
+};
 
 // Edge codes of SetLayout.
 enum EdgeLock : int { EdgeFree = 0, EdgeAligned = 1, EdgeRelative = 2 };
@@ -28,7 +41,8 @@ enum EdgeLock : int { EdgeFree = 0, EdgeAligned = 1, EdgeRelative = 2 };
 //
 // Every operation is offered on every gadget; an operation that does not apply to a kind does nothing
 // (and a query answers 0, "" or -1).
-class Gadget : public QObject {
+class Gadget : public QObject
+{
     Q_OBJECT
 public:
     ~Gadget() override;
@@ -66,9 +80,11 @@ public:
 
     // Item list (tabber, combo box, toolbar).
     int CountItems() const { return static_cast<int>(items_.size()); }
-    const GadgetItem& Item(int index) const { return items_.at(static_cast<size_t>(index)); }
+    // An empty item for an index outside the list.
+    const GadgetItem& Item(int index) const;
     Object* ItemExtra(int index) const;
     std::shared_ptr<Object> ItemExtraShared(int index) const;
+    // An index outside 0 ... CountItems() appends. Flag GadgetItemDefault selects the new item.
     void InsertItem(int index, const QString& text, const QString& tip, int icon,
         std::shared_ptr<Object> extra, int flags);
     void SetItem(int index, const QString& text, const QString& tip, int icon, std::shared_ptr<Object> extra,
@@ -94,8 +110,9 @@ public:
     virtual void HtmlViewGo(const QString& url);
     virtual QString HtmlViewCurrentURL() const;
 
-    // Toolbar: a keyboard shortcut that triggers an item exactly while the item is enabled.
-    virtual void SetItemShortcut(int index, const QKeySequence& keys);
+    // Toolbar: keyboard shortcuts that trigger an item exactly while the item is enabled.
+    virtual void SetItemShortcut(int index, const QList<QKeySequence>& keys);
+    void SetItemShortcut(int index, const QKeySequence& keys);
 
     // Window: the smallest outer size the user can give it.
     virtual void SetMinWindowSize(int width, int height);
@@ -110,6 +127,16 @@ protected:
     void setClientWidget(QWidget* client) { client_ = client; }
     // Called after the outer size changed; kinds with an inner client widget place it here.
     virtual void placeClient();
+    // The outer geometry in the parent's client area (a window: on the desktop, with its frame).
+    virtual QRect outerGeometry() const;
+    virtual void setOuterGeometry(const QRect& rect);
+    // Places the client widget again and re-lays the children when the client area changed size.
+    void updateClient();
+    static bool inRange(int index, int count) { return index >= 0 && index < count; }
+    // Tooltips are kept as given; Qt shows LF line breaks only.
+    static QString displayTip(const QString& tip);
+    // The icon of an item from the icon strip; null without strip or icon.
+    QIcon itemIcon(int index) const;
     // Item list changes for the kinds that show items.
     virtual void itemInserted(int index);
     virtual void itemChanged(int index);
@@ -120,10 +147,12 @@ protected:
 
     // Lays out every child gadget by its edge locks; runs whenever the client area changed size.
     void layoutChildren();
+    // The first live child gadget of a kind, or nullptr.
+    Gadget* firstChild(GadgetKind kind) const;
     // Sets the outer geometry without touching the layout reference; re-lays children when the client
     // area changed.
     void applyGeometry(const QRect& rect);
-    void emitEvent(int id, int data, const QString& extra = {});
+    void emitEvent(int id, int data, const QString& extra = {}, QPoint at = {});
 
     std::vector<GadgetItem> items_;
     int selected_ = -1;
@@ -132,6 +161,7 @@ protected:
 private:
     void takeLayoutReference();
     void addChild(Gadget* child);
+    void placeClientSince(QSize clientBefore);
 
     GadgetKind kind_;
     int style_;
@@ -139,11 +169,10 @@ private:
     QWidget* client_;
     QPointer<Gadget> parent_;
     std::vector<QPointer<Gadget>> children_;
-    bool shown_ = true;
-    int lock_[4] = {0, 0, 0, 0};
+    QString tip_;
+    int lock_[4] = {EdgeFree, EdgeFree, EdgeFree, EdgeFree};
     QRect reference_;
     QSize parentReference_;
-    bool hasLayout_ = false;
 
     friend class GadgetFactory;
 };

@@ -19,11 +19,13 @@ enum WindowStyle : int {
 enum PanelStyle : int { PanelPlain = 0, PanelBorder = 1, PanelGroup = 3 };
 
 // Creators of every gadget kind. Positions are in the parent's client area, sizes are outer sizes; a new
-// gadget is shown (a window only unless created with WindowHidden) and has every edge free.
+// gadget is shown (a window only unless created with WindowHidden) and has every edge free. Every kind
+// but the window needs a parent: without one the creator returns nullptr.
 Gadget* CreateWindow(const QString& title, int x, int y, int width, int height, Gadget* parent, int style);
 // Plain (0) client area is the whole panel; a border (1) takes one pixel on each side; a group box (3)
 // shows its title on the top edge and leaves 4 pixels on each side of its client area (below the title).
-Gadget* CreatePanel(int x, int y, int width, int height, Gadget* parent, int style, const QString& title = {});
+Gadget* CreatePanel(
+    int x, int y, int width, int height, Gadget* parent, int style, const QString& title = {});
 // A tab strip above a client area. The pages' panels are children of the client area; the tabber does not
 // own them. Picking a tab sends GadgetAction with its index; a right click on the strip sends GadgetMenu
 // with the index under the pointer, or -1.
@@ -39,7 +41,17 @@ Gadget* CreateSlider(int x, int y, int width, int height, Gadget* parent, int st
 // A page loaded by HtmlViewGo sends GadgetDone with its path in `extra`; links are followed inside.
 Gadget* CreateHTMLView(int x, int y, int width, int height, Gadget* parent, int style);
 // The toolbar along the top of a window; the window's client area starts below it. A click on an item
-// sends GadgetAction with the item index. Position and size are ignored.
+// sends GadgetAction with the item index. Position and size are ignored. `source` names a picture to
+// take the icon strip from ("" for none). An item without an icon shows its text, or else the first line
+// of its tooltip, so it stays usable. Null unless `window` is a window.
 Gadget* CreateToolbar(const QString& source, int x, int y, int width, int height, Gadget* window, int style);
+
+// The step every creator ends with: the new gadget joins its parent's layout and gets its first shape,
+// which is also its layout reference.
+class GadgetFactory
+{
+public:
+    static Gadget* place(Gadget* gadget, int x, int y, int width, int height);
+};
 
 } // namespace gui

@@ -7,8 +7,12 @@
 
 namespace gui {
 
+// Item flag: the item becomes the selected one when it is inserted or set.
+inline constexpr int GadgetItemDefault = 1;
+
 // One entry of a tabber, combo box or toolbar. The item shares ownership of its extra object.
-struct GadgetItem {
+struct GadgetItem
+{
     QString text;
     QString tip;
     int icon = -1;

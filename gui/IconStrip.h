@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QSize>
 #include <memory>
 #include <vector>
 
@@ -10,18 +11,21 @@ class Pixmap;
 
 // A picture cut into a row of square-ish icons: n = width / height icons, each width / n wide and as
 // high as the picture (integer divisions). An icon whose pixels are all equal is empty.
-class IconStrip {
+class IconStrip
+{
 public:
     // Null for a picture of zero height or one narrower than it is high.
     static std::shared_ptr<const IconStrip> LoadIconStrip(const Pixmap& pixmap);
 
     int count() const { return static_cast<int>(icons_.size()); }
+    QSize iconSize() const { return iconSize_; }
     // A null icon for an empty icon or an index outside the strip.
     QIcon icon(int index) const;
     bool isEmpty(int index) const;
 
 private:
     std::vector<QIcon> icons_;
+    QSize iconSize_;
 };
 
 } // namespace gui

@@ -8,7 +8,8 @@ namespace gui {
 
 // A decoded picture. PNG goes through libpng and JPEG through libjpeg; the format is told by the
 // file's first bytes, not its name.
-class Pixmap {
+class Pixmap
+{
 public:
     explicit Pixmap(QImage image);
 

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "gui/Gadget.h"
+
+class QPushButton;
+
+namespace gui {
+
+// A push button; a click sends GadgetAction. It never acts as a dialog's default button.
+class ButtonGadget : public Gadget
+{
+    Q_OBJECT
+public:
+    ButtonGadget(const QString& text, Gadget* parent, int style);
+
+    void SetText(const QString& text) override;
+    QString GetText() const override;
+
+private:
+    QPushButton* button() const;
+};
+
+} // namespace gui

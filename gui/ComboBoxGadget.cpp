@@ -1,0 +1,80 @@
+#include "gui/ComboBoxGadget.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+
+namespace gui {
+
+ComboBoxGadget::ComboBoxGadget(Gadget* parent, int style)
+    : Gadget(GadgetKind::ComboBox, style, new QComboBox(parent->clientWidget()), parent)
+{
+    comboBox()->setEditable(false);
+    connect(comboBox(), &QComboBox::activated, this, [this](int index) {
+        selected_ = index;
+        emitEvent(GadgetAction, index);
+    });
+}
+
+QString ComboBoxGadget::GetText() const
+{
+    return comboBox()->currentText();
+}
+
+void ComboBoxGadget::itemInserted(int index)
+{
+    {
+        const QSignalBlocker quiet(comboBox());
+        comboBox()->insertItem(index, QString());
+    }
+    showItem(index);
+}
+
+void ComboBoxGadget::itemChanged(int index)
+{
+    showItem(index);
+}
+
+void ComboBoxGadget::itemRemoved(int index)
+{
+    const QSignalBlocker quiet(comboBox());
+    comboBox()->removeItem(index);
+    selected_ = comboBox()->currentIndex();
+}
+
+void ComboBoxGadget::itemSelected(int index)
+{
+    const QSignalBlocker quiet(comboBox());
+    comboBox()->setCurrentIndex(index);
+}
+
+void ComboBoxGadget::itemEnabledChanged(int index)
+{
+    if (auto* model = qobject_cast<QStandardItemModel*>(comboBox()->model()))
+        model->item(index)->setEnabled(Item(index).enabled);
+}
+
+void ComboBoxGadget::iconStripChanged()
+{
+    for (int index = 0; index < CountItems(); ++index)
+        comboBox()->setItemIcon(index, itemIcon(index));
+}
+
+QComboBox* ComboBoxGadget::comboBox() const
+{
+    return static_cast<QComboBox*>(widget());
+}
+
+void ComboBoxGadget::showItem(int index)
+{
+    const GadgetItem& item = Item(index);
+    const QSignalBlocker quiet(comboBox());
+    comboBox()->setItemText(index, item.text);
+    comboBox()->setItemIcon(index, itemIcon(index));
+    comboBox()->setItemData(index, displayTip(item.tip), Qt::ToolTipRole);
+    itemEnabledChanged(index);
+    // A combo box takes its first item as the current one by itself.
+    selected_ = comboBox()->currentIndex();
+}
+
+} // namespace gui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "gui/Gadget.h"
+
+class QComboBox;
+
+namespace gui {
+
+// A drop-down list that cannot be typed into. A pick by the user sends GadgetAction with the item index.
+class ComboBoxGadget : public Gadget
+{
+    Q_OBJECT
+public:
+    ComboBoxGadget(Gadget* parent, int style);
+
+    QString GetText() const override;
+
+protected:
+    void itemInserted(int index) override;
+    void itemChanged(int index) override;
+    void itemRemoved(int index) override;
+    void itemSelected(int index) override;
+    void itemEnabledChanged(int index) override;
+    void iconStripChanged() override;
+
+private:
+    QComboBox* comboBox() const;
+    void showItem(int index);
+};
+
+} // namespace gui

@@ -1,0 +1,37 @@
+#include "gui/Dialogs.h"
+
+#include "gui/WidgetDialogProvider.h"
+
+namespace gui {
+
+namespace {
+
+std::unique_ptr<DialogProvider>& provider()
+{
+    static std::unique_ptr<DialogProvider> current = std::make_unique<WidgetDialogProvider>();
+    return current;
+}
+
+} // namespace
+
+void SetDialogProvider(std::unique_ptr<DialogProvider> replacement)
+{
+    provider() = replacement ? std::move(replacement) : std::make_unique<WidgetDialogProvider>();
+}
+
+void Notify(const QString& text, bool serious)
+{
+    provider()->notify(text, serious);
+}
+
+int Proceed(const QString& text, bool serious)
+{
+    return provider()->proceed(text, serious);
+}
+
+QString RequestFile(const QString& title, const QString& extensions, bool save, const QString& initialPath)
+{
+    return provider()->requestFile(title, extensions, save, initialPath);
+}
+
+} // namespace gui

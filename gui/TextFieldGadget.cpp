@@ -1,0 +1,40 @@
+#include "gui/TextFieldGadget.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+
+namespace gui {
+
+TextFieldGadget::TextFieldGadget(Gadget* parent, int style)
+    : Gadget(GadgetKind::TextField, style, new QLineEdit(parent->clientWidget()), parent)
+{
+    lineEdit()->setAcceptDrops(false);
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emitEvent(GadgetAction, 0); });
+}
+
+void TextFieldGadget::SetText(const QString& text)
+{
+    lineEdit()->setText(text);
+}
+
+QString TextFieldGadget::GetText() const
+{
+    return lineEdit()->text();
+}
+
+bool TextFieldGadget::eventFilter(QObject* watched, QEvent* event)
+{
+    // A context menu takes the focus only for a moment; the edit goes on.
+    if (watched == lineEdit() && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        emitEvent(GadgetLostFocus, 0);
+    return false;
+}
+
+QLineEdit* TextFieldGadget::lineEdit() const
+{
+    return static_cast<QLineEdit*>(widget());
+}
+
+} // namespace gui

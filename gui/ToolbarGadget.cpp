@@ -1,0 +1,106 @@
+#include "gui/ToolbarGadget.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <QAction>
+#include <QRegularExpression>
+#include <QToolBar>
+
+#include "gui/IconStrip.h"
+#include "gui/WindowGadget.h"
+
+namespace gui {
+
+ToolbarGadget::ToolbarGadget(WindowGadget* window, int style)
+    : Gadget(GadgetKind::Toolbar, style, new QToolBar(window->widget()), window)
+{
+    toolBar()->setMovable(false);
+    toolBar()->setFloatable(false);
+    toolBar()->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar()->setContextMenuPolicy(Qt::PreventContextMenu);
+    window->setToolbar(toolBar());
+}
+
+void ToolbarGadget::SetItemShortcut(int index, const QList<QKeySequence>& keys)
+{
+    if (QAction* const item = action(index))
+        item->setShortcuts(keys);
+}
+
+QAction* ToolbarGadget::action(int index) const
+{
+    return inRange(index, static_cast<int>(actions_.size())) ? actions_[static_cast<size_t>(index)] : nullptr;
+}
+
+void ToolbarGadget::itemInserted(int index)
+{
+    auto* item = new QAction(toolBar());
+    connect(item, &QAction::triggered, this, [this, item] { triggered(item); });
+    toolBar()->insertAction(action(index), item);
+    actions_.insert(actions_.begin() + index, item);
+    showItem(index);
+}
+
+void ToolbarGadget::itemChanged(int index)
+{
+    showItem(index);
+}
+
+void ToolbarGadget::itemRemoved(int index)
+{
+    const std::unique_ptr<QAction> removed(actions_[static_cast<size_t>(index)]);
+    actions_.erase(actions_.begin() + index);
+    heightMayHaveChanged();
+}
+
+void ToolbarGadget::itemEnabledChanged(int index)
+{
+    action(index)->setEnabled(Item(index).enabled);
+}
+
+void ToolbarGadget::iconStripChanged()
+{
+    if (strip_)
+        toolBar()->setIconSize(strip_->iconSize());
+    for (int index = 0; index < CountItems(); ++index)
+        showItem(index);
+}
+
+QString ToolbarGadget::firstLine(const QString& text)
+{
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    return text.left(end);
+}
+
+QToolBar* ToolbarGadget::toolBar() const
+{
+    return static_cast<QToolBar*>(widget());
+}
+
+void ToolbarGadget::showItem(int index)
+{
+    const GadgetItem& item = Item(index);
+    QAction* const shown = action(index);
+    const QIcon icon = itemIcon(index);
+    shown->setIcon(icon);
+    shown->setText(!item.text.isEmpty() || !icon.isNull() ? item.text : firstLine(item.tip));
+    shown->setToolTip(displayTip(item.tip));
+    shown->setEnabled(item.enabled);
+    heightMayHaveChanged();
+}
+
+void ToolbarGadget::triggered(const QAction* action)
+{
+    const auto found = std::find(actions_.begin(), actions_.end(), action);
+    if (found != actions_.end())
+        emitEvent(GadgetAction, static_cast<int>(found - actions_.begin()));
+}
+
+void ToolbarGadget::heightMayHaveChanged()
+{
+    if (auto* window = qobject_cast<WindowGadget*>(parentGadget()))
+        window->toolbarChanged();
+}
+
+} // namespace gui

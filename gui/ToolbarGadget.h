@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "gui/Gadget.h"
+
+class QAction;
+class QToolBar;
+
+namespace gui {
+
+class WindowGadget;
+
+// The toolbar along the top of a window. Each item is a button; a click sends GadgetAction with the
+// item's index. An item without an icon shows its text, or else the first line of its tooltip.
+class ToolbarGadget : public Gadget
+{
+    Q_OBJECT
+public:
+    ToolbarGadget(WindowGadget* window, int style);
+
+    void SetItemShortcut(int index, const QList<QKeySequence>& keys) override;
+
+    QAction* action(int index) const;
+
+protected:
+    void itemInserted(int index) override;
+    void itemChanged(int index) override;
+    void itemRemoved(int index) override;
+    void itemEnabledChanged(int index) override;
+    void iconStripChanged() override;
+
+private:
+    static QString firstLine(const QString& text);
+    QToolBar* toolBar() const;
+    void showItem(int index);
+    void triggered(const QAction* action);
+    void heightMayHaveChanged();
+
+    std::vector<QAction*> actions_;
+};
+
+} // namespace gui

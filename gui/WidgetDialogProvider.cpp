@@ -1,0 +1,79 @@
+#include "gui/WidgetDialogProvider.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace gui {
+
+namespace {
+
+constexpr int answerYes = 1;
+constexpr int answerNo = 0;
+constexpr int answerCancel = -1;
+
+} // namespace
+
+void WidgetDialogProvider::notify(const QString& text, bool serious)
+{
+    QMessageBox box(serious ? QMessageBox::Critical : QMessageBox::Information, QString(), text,
+        QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+int WidgetDialogProvider::proceed(const QString& text, bool serious)
+{
+    QMessageBox box(serious ? QMessageBox::Warning : QMessageBox::Question, QString(), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return answerYes;
+    case QMessageBox::No:
+        return answerNo;
+    default:
+        return answerCancel;
+    }
+}
+
+QString WidgetDialogProvider::requestFile(
+    const QString& title, const QString& extensions, bool save, const QString& initialPath)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QStringList filters;
+    if (!extensions.isEmpty())
+        filters << nameFilter(extensions);
+    if (save) {
+        // The extension is proposed; a name with another one is taken as it is.
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(extensions.section(QLatin1Char(','), 0, 0).trimmed());
+        filters << QStringLiteral("*");
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    dialog.setNameFilters(filters);
+    if (!initialPath.isEmpty())
+        dialog.selectFile(initialPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString chosen = dialog.selectedFiles().constFirst();
+    // Qt's dialog does not add the proposed extension to every name it is given.
+    if (save && QFileInfo(chosen).suffix().isEmpty() && !dialog.defaultSuffix().isEmpty())
+        return chosen + QLatin1Char('.') + dialog.defaultSuffix();
+    return chosen;
+}
+
+QString WidgetDialogProvider::nameFilter(const QString& extensions)
+{
+    QStringList patterns;
+    for (const QString& extension : extensions.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        patterns << QStringLiteral("*.") + extension.trimmed();
+    return patterns.join(QLatin1Char(' '));
+}
+
+} // namespace gui

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "gui/Dialogs.h"
+
+namespace gui {
+
+// The real dialogs: Qt message boxes and Qt's own file dialog (not the desktop's), so they look and behave
+// the same everywhere.
+class WidgetDialogProvider : public DialogProvider
+{
+public:
+    void notify(const QString& text, bool serious) override;
+    int proceed(const QString& text, bool serious) override;
+    QString requestFile(
+        const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
+
+    // "ini,txt" -> "*.ini *.txt".
+    static QString nameFilter(const QString& extensions);
+};
+
+} // namespace gui

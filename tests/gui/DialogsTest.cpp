@@ -1,0 +1,163 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "gui/Dialogs.h"
+#include "gui/WidgetDialogProvider.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+// Runs `answer` on the modal dialog as soon as it is shown. A dialog that the answer left open is
+// closed, so a failing test does not wait for a person.
+void whenDialogShows(std::function<void(QWidget*)> answer)
+{
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->reject();
+        }
+    });
+}
+
+QStringList buttonTexts(const QMessageBox* box)
+{
+    QStringList texts;
+    for (const QAbstractButton* button : box->buttons())
+        texts << button->text().remove(QLatin1Char('&'));
+    texts.sort();
+    return texts;
+}
+
+TEST(ScriptedDialogsTest, AnswersInOrderAndRecordsWhatWasShown)
+{
+    ScriptedDialogs* dialogs = ScriptedDialogs::install();
+    dialogs->answerProceed(0);
+    dialogs->answerFile(QStringLiteral("/tmp/x.ini"));
+    dialogs->expectNotify();
+
+    EXPECT_EQ(gui::Proceed(QStringLiteral("Speichern?"), true), 0);
+    EXPECT_EQ(
+        gui::RequestFile(QStringLiteral("Titel"), QStringLiteral("ini"), true), QStringLiteral("/tmp/x.ini"));
+    gui::Notify(QStringLiteral("Fehler"), true);
+
+    ASSERT_EQ(dialogs->shown().size(), 3u);
+    EXPECT_EQ(dialogs->shown()[0].text, QStringLiteral("Speichern?"));
+    EXPECT_TRUE(dialogs->shown()[0].serious);
+    EXPECT_EQ(dialogs->shown()[1].kind, ScriptedDialogs::Kind::RequestFile);
+    EXPECT_EQ(dialogs->shown()[1].extensions, QStringLiteral("ini"));
+    EXPECT_TRUE(dialogs->shown()[1].save);
+    EXPECT_EQ(dialogs->pending(), 0);
+}
+
+TEST(ScriptedDialogsTest, UnexpectedOrLeftOverDialogsFailTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(gui::Proceed(QStringLiteral("Wirklich?")), -1), "unexpected question: Wirklich?");
+    ScriptedDialogs* dialogs = ScriptedDialogs::install();
+    dialogs->answerProceed(1);
+    EXPECT_NONFATAL_FAILURE(
+        EXPECT_EQ(gui::RequestFile(QStringLiteral("Datei"), QStringLiteral("ini")), QString()),
+        "unexpected file requester: Datei");
+    EXPECT_NONFATAL_FAILURE(ScriptedDialogs::install(), "scripted answer never used: question");
+}
+
+TEST(WidgetDialogsTest, QuestionOffersGermanYesNoCancelAndEscapeCancels)
+{
+    gui::WidgetDialogProvider dialogs;
+    QStringList texts;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenDialogShows([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        texts = buttonTexts(box);
+        icon = box->icon();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialogs.proceed(QStringLiteral("Speichern?"), true), -1);
+    EXPECT_EQ(
+        texts, (QStringList {QStringLiteral("Abbrechen"), QStringLiteral("Ja"), QStringLiteral("Nein")}));
+    EXPECT_EQ(icon, QMessageBox::Warning);
+
+    whenDialogShows(
+        [](QWidget* dialog) { static_cast<QMessageBox*>(dialog)->button(QMessageBox::No)->click(); });
+    EXPECT_EQ(dialogs.proceed(QStringLiteral("Speichern?"), false), 0);
+    whenDialogShows(
+        [](QWidget* dialog) { static_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click(); });
+    EXPECT_EQ(dialogs.proceed(QStringLiteral("Speichern?"), false), 1);
+}
+
+TEST(WidgetDialogsTest, SeriousMessageShowsTheCriticalIcon)
+{
+    gui::WidgetDialogProvider dialogs;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenDialogShows([&](QWidget* dialog) {
+        auto* box = static_cast<QMessageBox*>(dialog);
+        text = box->text();
+        icon = box->icon();
+        box->accept();
+    });
+    dialogs.notify(QStringLiteral("Die Datei x konnte nicht geladen werden!"), true);
+    EXPECT_EQ(text, QStringLiteral("Die Datei x konnte nicht geladen werden!"));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(WidgetDialogsTest, SaveRequesterProposesTheExtensionAndAcceptsOthers)
+{
+    gui::WidgetDialogProvider dialogs;
+    const struct
+    {
+        const char* typed;
+        const char* chosen;
+    } cases[] = {{"/tmp/plugin", "/tmp/plugin.ini"}, {"/tmp/plugin.txt", "/tmp/plugin.txt"}};
+    for (const auto& c : cases) {
+        QString suffix;
+        QStringList filters;
+        whenDialogShows([&](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(files, nullptr);
+            suffix = files->defaultSuffix();
+            filters = files->nameFilters();
+            files->selectFile(QString::fromLatin1(c.typed));
+            static_cast<QDialog*>(files)->accept();
+        });
+        EXPECT_EQ(dialogs.requestFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"),
+                      QStringLiteral("ini"), true, {}),
+            QString::fromLatin1(c.chosen));
+        EXPECT_EQ(suffix, QStringLiteral("ini"));
+        EXPECT_EQ(filters.value(0), QStringLiteral("*.ini"));
+    }
+}
+
+TEST(WidgetDialogsTest, OpenRequesterOffersOnlyTheExtensionAndCancelGivesEmpty)
+{
+    gui::WidgetDialogProvider dialogs;
+    QStringList filters;
+    QString title;
+    whenDialogShows([&](QWidget* dialog) {
+        auto* files = static_cast<QFileDialog*>(dialog);
+        filters = files->nameFilters();
+        title = files->windowTitle();
+        files->reject();
+    });
+    EXPECT_EQ(dialogs.requestFile(QStringLiteral("Wählen Sie eine Pluginkonfigurationsdatei aus"),
+                  QStringLiteral("ini"), false, {}),
+        QString());
+    EXPECT_EQ(filters, QStringList {QStringLiteral("*.ini")});
+    EXPECT_EQ(title, QStringLiteral("Wählen Sie eine Pluginkonfigurationsdatei aus"));
+    EXPECT_EQ(
+        gui::WidgetDialogProvider::nameFilter(QStringLiteral("ini, txt")), QStringLiteral("*.ini *.txt"));
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include "gui/EventQueue.h"
+#include "gui/Gadget.h"
+#include "gui/GadgetFactory.h"
+#include "gui/HtmlViewGadget.h"
+#include "tests/gui/WindowFixture.h"
+
+namespace {
+
+class HtmlViewTest : public WindowFixture
+{
+protected:
+    QString writePage(const QString& relativePath, const QByteArray& html)
+    {
+        const QString path = folder.path() + QLatin1Char('/') + relativePath;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html);
+        return path;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST(HtmlViewAddress, BlanksBeforeTheAnchorBecomePercentTwenty)
+{
+    const struct
+    {
+        const char* given;
+        const char* loaded;
+    } cases[] = {
+        {"file:///a b/help/index.htm", "file:///a%20b/help/index.htm"},
+        {"file:///a b/index.htm#Teil 2", "file:///a%20b/index.htm#Teil 2"},
+        {"file:///plain/index.htm", "file:///plain/index.htm"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gui::HtmlViewGadget::encodeBlanks(QString::fromUtf8(c.given)), QString::fromUtf8(c.loaded));
+}
+
+TEST_F(HtmlViewTest, LoadsAPageUnderAPathWithBlanksAndReportsItAfterReturning)
+{
+    const QString path = writePage(
+        QStringLiteral("a b/help/index.htm"), "<html><body><p>Hilfe zu modBench</p></body></html>");
+    gui::Gadget* view = gui::CreateHTMLView(2, 2, 300, 200, window, 0);
+
+    view->HtmlViewGo(QStringLiteral("file://") + path);
+    EXPECT_TRUE(takeEvents().empty()) << "GadgetDone comes after HtmlViewGo has returned";
+    QCoreApplication::processEvents();
+
+    const std::vector<gui::Event> events = takeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].id, gui::GadgetDone);
+    EXPECT_EQ(events[0].source, view);
+    EXPECT_EQ(events[0].extra, path);
+    EXPECT_TRUE(static_cast<QTextBrowser*>(view->widget())
+                    ->toPlainText()
+                    .contains(QStringLiteral("Hilfe zu modBench")));
+    EXPECT_TRUE(view->HtmlViewCurrentURL().contains(QStringLiteral("a%20b/help/index.htm")));
+}
+
+TEST_F(HtmlViewTest, FollowsLocalLinksInsideTheView)
+{
+    const QString index = writePage(QStringLiteral("help/index.htm"), "<a href=\"format.htm\">Format</a>");
+    writePage(QStringLiteral("help/format.htm"), "<p>Das Dateiformat</p>");
+    gui::Gadget* view = gui::CreateHTMLView(2, 2, 300, 200, window, 0);
+    auto* browser = static_cast<QTextBrowser*>(view->widget());
+    view->HtmlViewGo(QStringLiteral("file://") + index);
+    QCoreApplication::processEvents();
+    takeEvents();
+
+    browser->setSource(browser->source().resolved(QUrl(QStringLiteral("format.htm"))));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Das Dateiformat")));
+    EXPECT_TRUE(takeEvents().empty()) << "pages reached through links send nothing";
+    EXPECT_FALSE(browser->acceptDrops()) << "dropped files belong to the window";
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include <QColor>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "gui/IconStrip.h"
+#include "gui/Pixmap.h"
+#include "tests/support/QtPrinters.h"
+
+namespace {
+
+// A strip whose icon i is filled with colour i, with a dot in icon i unless it is to stay uniform.
+QImage stripPicture(int width, int height, int count, int uniformIcon)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    const int iconWidth = width / count;
+    for (int i = 0; i < count; ++i) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < iconWidth; ++x)
+                image.setPixelColor(i * iconWidth + x, y, QColor(10 * i, 20, 30));
+        if (i != uniformIcon)
+            image.setPixelColor(i * iconWidth + 1, 1, Qt::red);
+    }
+    return image;
+}
+
+QColor cornerColour(const QIcon& icon, QSize size)
+{
+    return icon.pixmap(size).toImage().pixelColor(size.width() - 1, size.height() - 1);
+}
+
+TEST(IconStripTest, CutsSquareIconsAndLeavesUniformOnesEmpty)
+{
+    const auto strip = gui::IconStrip::LoadIconStrip(gui::Pixmap(stripPicture(256, 32, 8, 5)));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->count(), 8);
+    EXPECT_EQ(strip->iconSize(), QSize(32, 32));
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(strip->isEmpty(i), i == 5);
+        if (i != 5) {
+            EXPECT_EQ(cornerColour(strip->icon(i), QSize(32, 32)), QColor(10 * i, 20, 30));
+        }
+    }
+    EXPECT_TRUE(strip->icon(5).isNull());
+    EXPECT_TRUE(strip->icon(-1).isNull());
+    EXPECT_TRUE(strip->icon(8).isNull());
+    EXPECT_TRUE(strip->isEmpty(8));
+}
+
+TEST(IconStripTest, WidthThatIsNoMultipleOfTheHeightGivesWiderIcons)
+{
+    // 100 / 30 = 3 icons, each 100 / 3 = 33 pixels wide; the last pixel column is left over.
+    const auto strip = gui::IconStrip::LoadIconStrip(gui::Pixmap(stripPicture(99, 30, 3, -1)));
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->count(), 3);
+    EXPECT_EQ(strip->iconSize(), QSize(33, 30));
+    EXPECT_EQ(cornerColour(strip->icon(2), QSize(33, 30)), QColor(20, 20, 30));
+
+    QImage wider = stripPicture(99, 30, 3, -1).copy(0, 0, 100, 30);
+    const auto cut = gui::IconStrip::LoadIconStrip(gui::Pixmap(wider));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->count(), 3);
+    EXPECT_EQ(cut->iconSize(), QSize(33, 30));
+}
+
+TEST(IconStripTest, PictureNarrowerThanHighOrEmptyGivesNoStrip)
+{
+    EXPECT_FALSE(gui::IconStrip::LoadIconStrip(gui::Pixmap(QImage(20, 32, QImage::Format_ARGB32))));
+    EXPECT_FALSE(gui::IconStrip::LoadIconStrip(gui::Pixmap(QImage())));
+    const auto single = gui::IconStrip::LoadIconStrip(gui::Pixmap(stripPicture(32, 32, 1, -1)));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "tests/support/ScriptedDialogs.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int answerCancel = -1;
+
+} // namespace
+
+ScriptedDialogs* ScriptedDialogs::install()
+{
+    auto script = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs* const installed = script.get();
+    gui::SetDialogProvider(std::move(script));
+    return installed;
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    for (const Answer& answer : answers_)
+        ADD_FAILURE() << "scripted answer never used: " << kindName(answer.kind).toStdString();
+}
+
+void ScriptedDialogs::expectNotify()
+{
+    answers_.push_back(Answer {Kind::Notify});
+}
+
+void ScriptedDialogs::answerProceed(int answer)
+{
+    answers_.push_back(Answer {Kind::Proceed, answer});
+}
+
+void ScriptedDialogs::answerFile(const QString& path)
+{
+    answers_.push_back(Answer {Kind::RequestFile, 0, path});
+}
+
+void ScriptedDialogs::notify(const QString& text, bool serious)
+{
+    shown_.push_back(Shown {Kind::Notify, text, serious});
+    Answer answer;
+    take(Kind::Notify, text, &answer);
+}
+
+int ScriptedDialogs::proceed(const QString& text, bool serious)
+{
+    shown_.push_back(Shown {Kind::Proceed, text, serious});
+    Answer answer;
+    return take(Kind::Proceed, text, &answer) ? answer.answer : answerCancel;
+}
+
+QString ScriptedDialogs::requestFile(
+    const QString& title, const QString& extensions, bool save, const QString&)
+{
+    shown_.push_back(Shown {Kind::RequestFile, title, false, extensions, save});
+    Answer answer;
+    return take(Kind::RequestFile, title, &answer) ? answer.path : QString();
+}
+
+QString ScriptedDialogs::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Notify:
+        return QStringLiteral("message");
+    case Kind::Proceed:
+        return QStringLiteral("question");
+    case Kind::RequestFile:
+        return QStringLiteral("file requester");
+    }
+    return {};
+}
+
+bool ScriptedDialogs::take(Kind kind, const QString& text, Answer* answer)
+{
+    if (answers_.empty() || answers_.front().kind != kind) {
+        ADD_FAILURE() << "unexpected " << kindName(kind).toStdString() << ": " << text.toStdString();
+        return false;
+    }
+    *answer = answers_.front();
+    answers_.pop_front();
+    return true;
+}

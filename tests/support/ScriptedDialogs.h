@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+#include "gui/Dialogs.h"
+
+// Dialogs with answers queued by the test. Every dialog shown is recorded; a dialog for which no answer of
+// its kind is next in the queue fails the test (and gets the answer that changes least: cancel). Answers
+// still queued when the script is replaced fail the test too.
+class ScriptedDialogs : public gui::DialogProvider
+{
+public:
+    enum class Kind { Notify, Proceed, RequestFile };
+
+    struct Shown
+    {
+        Kind kind;
+        // The message, or the title of a file requester.
+        QString text {};
+        bool serious = false;
+        QString extensions {};
+        bool save = false;
+    };
+
+    // Puts a new, empty script in place of the dialogs. It lives until the next SetDialogProvider; the
+    // test support installs one before and removes it after every test.
+    static ScriptedDialogs* install();
+
+    ~ScriptedDialogs() override;
+
+    void expectNotify();
+    // 1 yes, 0 no, -1 cancel.
+    void answerProceed(int answer);
+    // "" cancels the requester.
+    void answerFile(const QString& path);
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    int pending() const { return static_cast<int>(answers_.size()); }
+
+    void notify(const QString& text, bool serious) override;
+    int proceed(const QString& text, bool serious) override;
+    QString requestFile(
+        const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
+
+    static QString kindName(Kind kind);
+
+private:
+    struct Answer
+    {
+        Kind kind;
+        int answer = 0;
+        QString path {};
+    };
+
+    // The next answer when it is of `kind`; a failure otherwise.
+    bool take(Kind kind, const QString& text, Answer* answer);
+
+    std::deque<Answer> answers_;
+    std::vector<Shown> shown_;
+};
