@@ -36,7 +36,7 @@ private:
     bool split(QByteArray bytes);
 
     QByteArray text;
-    std::vector<qsizetype> lineStarts; // lineCount() + 1 entries; the last is one past the last separator
+    std::vector<qsizetype> lineStarts {0}; // lineCount() + 1 entries; the last is one past the last separator
 };
 
 } // namespace gui

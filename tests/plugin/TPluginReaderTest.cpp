@@ -215,6 +215,14 @@ TEST(TPluginReader, ReadsLfAndCrLfFilesAlike)
     EXPECT_EQ(lf->GetField(u"b"_s, 1, fallback), u"2"_s);
 }
 
+TEST(TPluginReader, StartsWithoutLines)
+{
+    const TPluginReader reader;
+    EXPECT_EQ(reader.lineCount(), 0);
+    EXPECT_EQ(reader.CountScopes(), 0);
+    EXPECT_EQ(reader.GetField(u""_s, 0, fallback), fallback);
+}
+
 TEST(TPluginReader, AnswersEveryLookupOfAnEmptyFileWithTheDefault)
 {
     QTemporaryDir dir;
