@@ -41,7 +41,7 @@ private:
     QPointer<QWidget> toolbar_;
     QSize outerSize_;
     QSize minimumOuter_;
-    QSize frame_;
+    QSize frame_ {0, 0};
     bool frameKnown_ = false;
 };
 

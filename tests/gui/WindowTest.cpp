@@ -34,6 +34,7 @@ TEST_F(WindowTest, HiddenUntilShownAndCentredOnTheDesktop)
     EXPECT_EQ(main->GetYPos(), desktop.y() + (desktop.height() - 500) / 2);
     EXPECT_EQ(main->GetWidth(), 600);
     EXPECT_EQ(main->GetHeight(), 500);
+    EXPECT_EQ(main->widget()->frameGeometry().size(), QSize(600, 500)) << "the size given includes the frame";
     EXPECT_EQ(main->GetText(), QStringLiteral("modBench"));
     main->Free();
 }
@@ -120,6 +121,7 @@ TEST_F(WindowTest, MinimumSizeIsTheOuterSize)
 {
     window->SetMinWindowSize(400, 300);
     window->widget()->resize(100, 100);
+    EXPECT_EQ(window->widget()->frameGeometry().size(), QSize(400, 300));
     EXPECT_EQ(window->GetWidth(), 400);
     EXPECT_EQ(window->GetHeight(), 300);
 }
