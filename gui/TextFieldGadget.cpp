@@ -25,8 +25,9 @@ QString TextFieldGadget::GetText() const
 
 bool TextFieldGadget::eventFilter(QObject* watched, QEvent* event)
 {
-    // A context menu takes the focus only for a moment; the edit goes on.
-    if (watched == lineEdit() && event->type() == QEvent::FocusOut
+    // A context menu takes the focus only for a moment; the edit goes on. The field may be in its
+    // destructor here (it drops the focus there), so it is compared as a plain widget.
+    if (watched == widget() && event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         emitEvent(GadgetLostFocus, 0);
     return false;

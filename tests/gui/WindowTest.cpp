@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QFileOpenEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
@@ -47,6 +49,23 @@ TEST_F(WindowTest, CloseButtonSendsWindowCloseAndTheWindowStays)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].id, gui::WindowClose);
     EXPECT_EQ(events[0].source, window);
+}
+
+TEST_F(WindowTest, WindowMayBeFreedWhileItsCloseRequestIsHandled)
+{
+    gui::Gadget* main = gui::CreateWindow(QStringLiteral("closing"), 0, 0, 300, 200, nullptr, mainStyle);
+    main->SetShow(true);
+    const QPointer<QWidget> widget = main->widget();
+    recorder->onEvent([&](const gui::Event& event) {
+        if (event.id == gui::WindowClose && event.source == main)
+            main->Free();
+    });
+
+    // The way the window manager asks: through the platform window.
+    widget->windowHandle()->close();
+
+    EXPECT_TRUE(widget.isNull());
+    EXPECT_EQ(takeEvents().size(), 1u);
 }
 
 TEST_F(WindowTest, EachDroppedFileSendsWindowAcceptInTheDesktopsOrder)
