@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 
 #include "EditorFixture.h"
 #include "editor/TPluginTab.h"
@@ -31,6 +32,11 @@ struct RoundTrip
         name; // tests/data/editor/roundtrip/<name>.expected, read from <name>.ini unless `edit` is set
     std::function<void(TPluginTab&)> edit; // typed into a new page instead of loading a file
 };
+
+void PrintTo(const RoundTrip& roundTrip, std::ostream* out)
+{
+    *out << roundTrip.name;
+}
 
 class RoundTripTest : public EditorFixture, public ::testing::WithParamInterface<RoundTrip>
 {

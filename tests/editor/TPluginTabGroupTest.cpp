@@ -134,24 +134,27 @@ TEST_F(TPluginTabGroupTest, PickingATypeShowsItsFormAndHidesTheOthers)
 
 TEST_F(TPluginTabGroupTest, ValuesStayWithTheirTypeAndOnlyTheChosenTypeIsWritten)
 {
-    defineStandard();
+    define({">A", "Name", "name", "name", "", "<", ">B", "Name", "name", "name", "Neu B", "Breite", "breite",
+        "width", "3", "<"});
     const auto page = newPage();
     const auto group = page->CurrentTabGroup();
-    group->currentPluginType()->textfields[0]->txtField->SetText("Mein Park");
+    group->currentPluginType()->textfields[0]->txtField->SetText("A-Wert");
 
     pickType(*group, 1);
-    TPluginType* house = group->currentPluginType();
-    EXPECT_EQ(house->textfields[0]->txtField->GetText(), "") << "a form chosen first shows its defaults";
-    house->textfields[1]->txtField->SetText("4");
+    TPluginType* second = group->currentPluginType();
+    EXPECT_EQ(second->textfields[0]->txtField->GetText(), "Neu B")
+        << "a form chosen first shows its defaults";
+    EXPECT_EQ(second->textfields[1]->txtField->GetText(), "3");
+    second->textfields[1]->txtField->SetText("7");
 
     pickType(*group, 0);
-    EXPECT_EQ(group->currentPluginType()->textfields[0]->txtField->GetText(), "Mein Park");
-    EXPECT_EQ(
-        written(*group), crlf({">", "- plugintyp", "Park", "- name", "Mein Park", "- width", "3", "<"}));
+    EXPECT_EQ(group->currentPluginType()->textfields[0]->txtField->GetText(), "A-Wert");
+    EXPECT_EQ(written(*group), crlf({">", "- plugintyp", "A", "- name", "A-Wert", "<"}));
 
     pickType(*group, 1);
-    EXPECT_EQ(house->textfields[1]->txtField->GetText(), "4");
-    EXPECT_EQ(written(*group), crlf({">", "- plugintyp", "Haus", "- Etagen", "4", "<"}));
+    EXPECT_EQ(group->currentPluginType(), second);
+    EXPECT_EQ(second->textfields[1]->txtField->GetText(), "7");
+    EXPECT_EQ(written(*group), crlf({">", "- plugintyp", "B", "- name", "Neu B", "- width", "7", "<"}));
 }
 
 TEST_F(TPluginTabGroupTest, FormBuiltLateStandsWhereItWouldHaveStoodFromTheStart)
