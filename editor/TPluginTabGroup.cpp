@@ -12,6 +12,13 @@
 #include "plugin/TPluginGroup.h"
 #include "plugin/TPluginReader.h"
 
+namespace {
+
+// A plain push button: neither the default button nor the one the cancel key presses.
+constexpr int removeButtonStyle = 8;
+
+} // namespace
+
 std::shared_ptr<TPluginTabGroup> TPluginTabGroup::Create(TPluginTab* tab)
 {
     auto group = std::make_shared<TPluginTabGroup>();
@@ -45,7 +52,7 @@ int TPluginTabGroup::generate(TPluginTab* tab)
         QStringLiteral("Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an"));
 
     cmdRemove = gui::CreateButton(QStringLiteral("X"), comboBox->GetXPos() + comboBox->GetWidth(),
-        comboBox->GetYPos(), rowHeight, rowHeight, panel, 8);
+        comboBox->GetYPos(), rowHeight, rowHeight, panel, removeButtonStyle);
     cmdRemove->SetLayout(gui::EdgeFree, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
     cmdRemove->SetTooltip(QStringLiteral("Entfernen"));
 
