@@ -9,7 +9,12 @@
 
 #include "app/TApplet.h"
 #include "editor/TPluginTab.h"
+#include "editor/TPluginTabGroup.h"
+#include "editor/TPluginType.h"
+#include "editor/TTextField.h"
+#include "gui/Event.h"
 #include "gui/EventQueue.h"
+#include "gui/Gadget.h"
 #include "gui/GuiApplication.h"
 #include "gui/TextWriter.h"
 #include "plugin/TPlugin.h"
@@ -155,6 +160,25 @@ void BM_ClosePage(benchmark::State& state)
     reportPeakMemory(state);
 }
 BENCHMARK(BM_ClosePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One keystroke in a name row of a 500-block page: the page refreshes every item of its inner tabber.
+void BM_KeystrokeInBigPage(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = applet->crateFile();
+    page->useFile(pluginFile(500));
+    QCoreApplication::processEvents();
+    TTextField* name = page->CurrentTabGroup()->currentPluginType()->nameTF;
+    gui::Event typed;
+    typed.id = gui::GadgetAction;
+    typed.source = name->txtField;
+    int count = 0;
+    for (auto _ : state) {
+        name->txtField->SetText(QStringLiteral("Name %1").arg(++count));
+        page->OnEvent(typed);
+    }
+    applet->removeTab(page.get());
+}
+BENCHMARK(BM_KeystrokeInBigPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 
