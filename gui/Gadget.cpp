@@ -280,10 +280,6 @@ QString Gadget::HtmlViewCurrentURL() const
     return {};
 }
 void Gadget::SetItemShortcut(int, const QList<QKeySequence>&) { }
-void Gadget::SetItemShortcut(int index, const QKeySequence& keys)
-{
-    SetItemShortcut(index, QList {keys});
-}
 void Gadget::SetMinWindowSize(int, int) { }
 
 void Gadget::Free()

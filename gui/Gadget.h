@@ -112,7 +112,6 @@ public:
 
     // Toolbar: keyboard shortcuts that trigger an item exactly while the item is enabled.
     virtual void SetItemShortcut(int index, const QList<QKeySequence>& keys);
-    void SetItemShortcut(int index, const QKeySequence& keys);
 
     // Window: the smallest outer size the user can give it.
     virtual void SetMinWindowSize(int width, int height);

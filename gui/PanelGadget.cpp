@@ -17,6 +17,12 @@ PanelGadget::PanelGadget(Gadget* parent, int style, const QString& title)
 {
     if (style == PanelBorder || style == PanelGroup)
         setClientWidget(new QWidget(widget()));
+    if (style == PanelBorder) {
+        // The lighter line colour is for the border only, not for the labels inside.
+        QPalette inner = clientWidget()->palette();
+        inner.setColor(QPalette::WindowText, parent->clientWidget()->palette().color(QPalette::WindowText));
+        clientWidget()->setPalette(inner);
+    }
     clientWidget()->installEventFilter(this);
 }
 

@@ -169,7 +169,7 @@ TEST_F(EventTranslationTest, ToolbarShortcutWorksWhileItsItemIsEnabled)
     gui::Gadget* toolbar = gui::CreateToolbar({}, 0, 0, 193, 32, window, 0);
     toolbar->InsertItem(0, QStringLiteral("New"), {}, -1, nullptr, 0);
     toolbar->InsertItem(1, QStringLiteral("Open"), {}, -1, nullptr, 0);
-    toolbar->SetItemShortcut(1, QKeySequence(Qt::CTRL | Qt::Key_O));
+    toolbar->SetItemShortcut(1, {QKeySequence(Qt::CTRL | Qt::Key_O)});
 
     QTest::keyClick(window->widget(), Qt::Key_O, Qt::ControlModifier);
     toolbar->DisableGadgetItem(1);
