@@ -87,7 +87,7 @@ TPluginType* TPluginTabGroup::currentPluginType()
     // Built where it would stand had it been built with the page: the row below the type chooser.
     auto form
         = TPluginType::Create(this, groups()[static_cast<size_t>(currentItem)].get(), TPluginTab::rowTop(1));
-    const gui::GadgetItem& item = comboBox->Item(currentItem);
+    const gui::GadgetItem item = comboBox->Item(currentItem);
     comboBox->SetItem(currentItem, item.text, item.tip, item.icon, form, item.flags);
     return form.get();
 }
