@@ -16,6 +16,8 @@ TextFieldGadget::TextFieldGadget(Gadget* parent, int style)
 void TextFieldGadget::SetText(const QString& text)
 {
     lineEdit()->setText(text);
+    // A value set by the program is read from its start, like a file opened in an editor.
+    lineEdit()->setCursorPosition(0);
 }
 
 QString TextFieldGadget::GetText() const

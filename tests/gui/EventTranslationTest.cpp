@@ -74,7 +74,7 @@ TEST_F(EventTranslationTest, TextFieldSendsEditsAndLostFocus)
 
     expectEvents(takeEvents(),
         {{gui::GadgetAction, field, 0}, {gui::GadgetAction, field, 0}, {gui::GadgetLostFocus, field, 0}});
-    EXPECT_EQ(field->GetText(), QStringLiteral("set by the programab"));
+    EXPECT_EQ(field->GetText(), QStringLiteral("abset by the program"));
 }
 
 TEST_F(EventTranslationTest, ComboBoxSendsThePickedIndex)

@@ -235,4 +235,13 @@ TEST_F(GadgetTest, TextsAndTooltipsAreKeptAsGiven)
     EXPECT_EQ(field->SliderValue(), 0) << "operations of other kinds do nothing";
 }
 
+TEST_F(GadgetTest, ATextSetByTheProgramShowsItsStart)
+{
+    gui::Gadget* field = gui::CreateTextField(2, 2, 60, 20, window, 0);
+    const QString text = QStringLiteral("Eine Windmühle, die Getreide zu Mehl mahlt, dazu der Müller");
+    field->SetText(text);
+    EXPECT_EQ(field->GetText(), text);
+    EXPECT_EQ(static_cast<QLineEdit*>(field->widget())->cursorPosition(), 0);
+}
+
 } // namespace
