@@ -2,6 +2,8 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -179,6 +181,55 @@ void BM_KeystrokeInBigPage(benchmark::State& state)
     applet->removeTab(page.get());
 }
 BENCHMARK(BM_KeystrokeInBigPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The open command as the user runs it: a new page, the file read into it, its tab and the toolbar
+// updated. Compare with BM_OpenPage/500, which times the page's reading alone.
+void BM_LoadFileCommand(benchmark::State& state)
+{
+    const QString path = pluginFile(500);
+    for (auto _ : state) {
+        applet->LoadFile(path);
+        state.PauseTiming();
+        if (applet->tabs.size() != 2)
+            state.SkipWithError("the file was not opened");
+        applet->removeTab(applet->tabs.back().get());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadFileCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The save command on a named 500-block page: every value gathered, written and committed.
+void BM_SaveFileCommand(benchmark::State& state)
+{
+    const QString path = files->filePath(QStringLiteral("saved.ini"));
+    QFile::remove(path);
+    QFile::copy(pluginFile(500), path);
+    applet->LoadFile(path);
+    auto* page = dynamic_cast<TPluginTab*>(applet->currentTab());
+    for (auto _ : state) {
+        if (!applet->saveFile(page))
+            state.SkipWithError("the file was not saved");
+    }
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+    applet->removeTab(page);
+}
+BENCHMARK(BM_SaveFileCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference for saving: the same bytes written to a file with one buffered write.
+void BM_WriteSameBytes(benchmark::State& state)
+{
+    QFile saved(pluginFile(500));
+    saved.open(QIODevice::ReadOnly);
+    const QByteArray bytes = saved.readAll();
+    const QString path = files->filePath(QStringLiteral("reference.ini"));
+    for (auto _ : state) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            state.SkipWithError("the reference file was not written");
+    }
+}
+BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
