@@ -70,21 +70,6 @@ QString AppFixture::writePlugin(const QString& name, const QString& title)
     return file;
 }
 
-QByteArray AppFixture::readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void AppFixture::writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 QStringList AppFixture::tabNames() const
 {
     QStringList names;

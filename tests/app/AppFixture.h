@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "tests/support/FileBytes.h"
+
 #include "app/TApplet.h"
 #include "gui/Event.h"
 
@@ -32,8 +34,6 @@ protected:
     QString path(const QString& name) const;
     // Writes a small plugin file (CR LF) holding `title` in the header and one "Park" block.
     QString writePlugin(const QString& name, const QString& title);
-    static QByteArray readBytes(const QString& path);
-    static void writeBytes(const QString& path, const QByteArray& bytes);
 
     QStringList tabNames() const;
     QList<int> toolbarStates() const;

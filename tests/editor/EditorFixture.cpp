@@ -62,21 +62,6 @@ QString EditorFixture::dataPath(const QString& name)
     return QStringLiteral(EDITOR_TEST_DATA "/") + name;
 }
 
-QByteArray EditorFixture::readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void EditorFixture::writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 QByteArray EditorFixture::crlf(const QStringList& lines)
 {
     QByteArray bytes;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "tests/support/FileBytes.h"
+
 #include "app/TApplet.h"
 
 #include "gui/Event.h"
@@ -43,8 +45,6 @@ protected:
 
     QString tempPath(const QString& name) const;
     static QString dataPath(const QString& name);
-    static QByteArray readBytes(const QString& path);
-    static void writeBytes(const QString& path, const QByteArray& bytes);
     // Lines joined with CR LF after each.
     static QByteArray crlf(const QStringList& lines);
     // Changes the window's size by (dx, dy) as the user would, and lets the application react.

@@ -1,10 +1,9 @@
 #include <QDir>
 #include <QPointer>
 #include <QtTest/QTest>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "EditorFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
@@ -280,29 +279,6 @@ TEST_F(TPluginTabTest, SavingNeverChangesTheFileName)
     EXPECT_EQ(page->fileName, path);
     EXPECT_EQ(readBytes(tempPath("kopie.ini")), readBytes(path));
 }
-
-// Lowers the largest file this process may write, as a full disk would stop it.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-
-private:
-    rlimit saved {};
-    void (*oldHandler)(int) = nullptr;
-};
 
 TEST_F(TPluginTabTest, FailedSaveIsNoSuccessAndKeepsTheOldFile)
 {

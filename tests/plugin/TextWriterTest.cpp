@@ -1,5 +1,3 @@
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -12,6 +10,7 @@
 #include "QtPrinters.h"
 #include "gui/TextReader.h"
 #include "gui/TextWriter.h"
+#include "tests/support/FileSizeLimit.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,29 +56,6 @@ protected:
         bytes.append(data, size);
         return size;
     }
-};
-
-// Lets files grow to `limit` bytes only, as a full disk does; writes past it fail.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved {};
-    void (*previousHandler)(int) = nullptr;
 };
 
 struct ByteCase
