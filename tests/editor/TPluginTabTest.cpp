@@ -3,7 +3,6 @@
 #include <QtTest/QTest>
 
 #include "EditorFixture.h"
-#include "tests/support/FileSizeLimit.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
@@ -13,6 +12,7 @@
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "plugin/TPlugin.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
