@@ -1,6 +1,10 @@
 #include "gui/TabberGadget.h"
 
+#include <algorithm>
+
+#include <QIcon>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QTabBar>
 
@@ -15,9 +19,15 @@ TabberGadget::TabberGadget(Gadget* parent, int style)
     tabBar_->setUsesScrollButtons(true);
     tabBar_->setElideMode(Qt::ElideNone);
     {
+        // Every tab has the same font, so a strip is as high as one tab, with or without an icon: measured
+        // once here, since asking the strip for its size walks all its tabs.
         const QSignalBlocker quiet(tabBar_);
         tabBar_->addTab(QStringLiteral("X"));
-        emptyStripHeight_ = tabBar_->sizeHint().height();
+        plainStripHeight_ = tabBar_->sizeHint().height();
+        QPixmap icon(tabBar_->iconSize());
+        icon.fill(Qt::black);
+        tabBar_->setTabIcon(0, QIcon(icon));
+        iconStripHeight_ = std::max(plainStripHeight_, tabBar_->sizeHint().height());
         tabBar_->removeTab(0);
     }
     tabBar_->installEventFilter(this);
@@ -65,7 +75,6 @@ void TabberGadget::itemRemoved(int index)
         tabBar_->removeTab(index);
         selected_ = tabBar_->currentIndex();
     }
-    updateClient();
 }
 
 void TabberGadget::itemSelected(int index)
@@ -100,7 +109,6 @@ void TabberGadget::showItem(int index)
         tabBar_->setTabEnabled(index, item.enabled);
         selected_ = tabBar_->currentIndex();
     }
-    updateClient();
 }
 
 void TabberGadget::userPicked(int index)
@@ -111,7 +119,7 @@ void TabberGadget::userPicked(int index)
 
 int TabberGadget::stripHeight() const
 {
-    return std::max(emptyStripHeight_, tabBar_->sizeHint().height());
+    return strip_ ? iconStripHeight_ : plainStripHeight_;
 }
 
 } // namespace gui

@@ -7,7 +7,8 @@ class QTabBar;
 namespace gui {
 
 // A tab strip along the top of a client area. The strip keeps the height of a strip with tabs also while
-// it has none, so the client area does not jump when the first item arrives.
+// it has none, so the client area does not jump when the first item arrives; with an icon strip it is as
+// high as a tab with an icon.
 class TabberGadget : public Gadget
 {
     Q_OBJECT
@@ -32,7 +33,8 @@ private:
     int stripHeight() const;
 
     QTabBar* const tabBar_;
-    int emptyStripHeight_ = 0;
+    int plainStripHeight_ = 0;
+    int iconStripHeight_ = 0;
 };
 
 } // namespace gui
