@@ -29,6 +29,18 @@ protected:
         return TPluginReader::read(&buffer);
     }
 
+    // The bytes a row writes into a stream.
+    static QByteArray written(const TTextField& row)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
+        gui::TextWriter writer(&buffer);
+        row.WriteToStream(writer);
+        EXPECT_TRUE(writer.Close());
+        return bytes;
+    }
+
     std::unique_ptr<TPluginParameter> param;
     gui::Gadget* parent = nullptr;
 };
@@ -114,13 +126,7 @@ TEST_F(TTextFieldTest, WritesItsEntryOrNothing)
     for (const auto& c : cases) {
         const auto row = makeRow(c.defaultValue);
         row->txtField->SetText(c.text);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-        gui::TextWriter writer(&buffer);
-        row->WriteToStream(writer);
-        ASSERT_TRUE(writer.Close());
-        EXPECT_EQ(bytes, c.written) << c.defaultValue.toStdString() << "/" << c.text.toStdString();
+        EXPECT_EQ(written(*row), c.written) << c.defaultValue.toStdString() << "/" << c.text.toStdString();
         EXPECT_EQ(row->txtField->GetText(), c.text) << "writing the default leaves the field as it was";
     }
 }
@@ -153,13 +159,7 @@ TEST_F(TTextFieldTest, ReadsUnderLoadNameAndWritesUnderSaveName)
     const auto row = makeRow("D", "breite");
     row->fromReader(*reader("- Key\nfalsch\n- breite\n5\n"), 0);
     EXPECT_EQ(row->getValue(), "5");
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    gui::TextWriter writer(&buffer);
-    row->WriteToStream(writer);
-    ASSERT_TRUE(writer.Close());
-    EXPECT_EQ(bytes, "- Key\r\n5\r\n");
+    EXPECT_EQ(written(*row), "- Key\r\n5\r\n");
 }
 
 } // namespace
