@@ -1,6 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -9,6 +9,7 @@
 #include "gui/GadgetFactory.h"
 #include "gui/HtmlViewGadget.h"
 #include "tests/gui/WindowFixture.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ protected:
     {
         const QString path = folder.path() + QLatin1Char('/') + relativePath;
         QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(html);
+        writeBytes(path, html);
         return path;
     }
 

@@ -1,12 +1,12 @@
 #include <QBuffer>
 #include <QColor>
-#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "gui/Pixmap.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/QtPrinters.h"
 
 namespace {
@@ -36,9 +36,7 @@ protected:
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        writeBytes(path, bytes);
         return path;
     }
 

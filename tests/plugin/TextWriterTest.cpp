@@ -10,6 +10,7 @@
 #include "QtPrinters.h"
 #include "gui/TextReader.h"
 #include "gui/TextWriter.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FileSizeLimit.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,19 +26,6 @@ QByteArray written(const QStringList& lines)
         writer.WriteLine(line);
     EXPECT_TRUE(writer.Close());
     return buffer.data();
-}
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void createFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(content), content.size());
 }
 
 // Counts how often the writer hands bytes to its device.
@@ -144,14 +132,14 @@ TEST_F(TextWriterFile, CreatesAFileWithExactlyItsLines)
     writer->WriteLine(u">"_s);
     writer->WriteLine(u"\u00e4"_s);
     EXPECT_TRUE(writer->Close());
-    EXPECT_EQ(contentOf(path(u"new.ini"_s)), ">\r\n\xe4\r\n"_ba);
+    EXPECT_EQ(readBytes(path(u"new.ini"_s)), ">\r\n\xe4\r\n"_ba);
     EXPECT_EQ(entries(), QStringList {u"new.ini"_s});
 }
 
 TEST_F(TextWriterFile, ReplacesAnOldFileAndKeepsItsPermissions)
 {
     const QString file = path(u"old.ini"_s);
-    createFile(file, oldContent + oldContent);
+    writeBytes(file, oldContent + oldContent);
     ASSERT_TRUE(QFile::setPermissions(
         file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     const auto permissions = QFile::permissions(file);
@@ -159,7 +147,7 @@ TEST_F(TextWriterFile, ReplacesAnOldFileAndKeepsItsPermissions)
     ASSERT_TRUE(writer);
     writer->WriteLine(u"Neu"_s);
     EXPECT_TRUE(writer->Close());
-    EXPECT_EQ(contentOf(file), "Neu\r\n"_ba);
+    EXPECT_EQ(readBytes(file), "Neu\r\n"_ba);
     EXPECT_EQ(QFile::permissions(file), permissions);
     EXPECT_EQ(entries(), QStringList {u"old.ini"_s});
 }
@@ -167,21 +155,21 @@ TEST_F(TextWriterFile, ReplacesAnOldFileAndKeepsItsPermissions)
 TEST_F(TextWriterFile, LeavesTheOldFileWhenDroppedWithoutClose)
 {
     const QString file = path(u"old.ini"_s);
-    createFile(file, oldContent);
+    writeBytes(file, oldContent);
     {
         auto writer = gui::TextWriter::WriteFile(file);
         ASSERT_TRUE(writer);
         for (int i = 0; i < 100000; ++i)
             writer->WriteLine(u"- parameter"_s);
     }
-    EXPECT_EQ(contentOf(file), oldContent);
+    EXPECT_EQ(readBytes(file), oldContent);
     EXPECT_EQ(entries(), QStringList {u"old.ini"_s});
 }
 
 TEST_F(TextWriterFile, LeavesTheOldFileWhenAWriteFails)
 {
     const QString file = path(u"old.ini"_s);
-    createFile(file, oldContent);
+    writeBytes(file, oldContent);
     auto writer = gui::TextWriter::WriteFile(file);
     ASSERT_TRUE(writer);
     {
@@ -190,7 +178,7 @@ TEST_F(TextWriterFile, LeavesTheOldFileWhenAWriteFails)
             writer->WriteLine(u"- parameter"_s);
         EXPECT_FALSE(writer->Close());
     }
-    EXPECT_EQ(contentOf(file), oldContent);
+    EXPECT_EQ(readBytes(file), oldContent);
     EXPECT_EQ(entries(), QStringList {u"old.ini"_s});
 }
 
@@ -208,10 +196,10 @@ TEST_F(TextWriterFile, GivesNullInAReadOnlyFolder)
     const QString folder = path(u"locked"_s);
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString file = folder + u"/old.ini"_s;
-    createFile(file, oldContent);
+    writeBytes(file, oldContent);
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     EXPECT_FALSE(gui::TextWriter::WriteFile(file));
-    EXPECT_EQ(contentOf(file), oldContent);
+    EXPECT_EQ(readBytes(file), oldContent);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
