@@ -305,9 +305,9 @@ int TApplet::rebuildTabber()
         const std::shared_ptr<TTab>& page = tabs[i];
         const int index = static_cast<int>(i);
         if (tabber->CountItems() > index)
-            tabber->SetItem(index, page->GetName(), page->getTip(), page->getIcon(), page, 0);
+            tabber->SetItem(index, page->tabText(), page->getTip(), page->getIcon(), page, 0);
         else
-            tabber->InsertItem(index, page->GetName(), page->getTip(), page->getIcon(), page, 0);
+            tabber->InsertItem(index, page->tabText(), page->getTip(), page->getIcon(), page, 0);
     }
     updateToolbar();
     return 0;

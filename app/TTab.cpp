@@ -13,6 +13,11 @@ void TTab::allocPanel(TApplet* owner)
     panel->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
 }
 
+QString TTab::tabText() const
+{
+    return GetName();
+}
+
 void TTab::SHOW()
 {
     panel->SetShow(true);

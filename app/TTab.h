@@ -27,6 +27,8 @@ public:
 
     virtual int getIcon() const = 0;
     virtual QString GetName() const = 0;
+    // The text of the page's main tab: its name, marked when the page holds unsaved edits.
+    virtual QString tabText() const;
     virtual QString getTip() const = 0;
     virtual ToolbarConfig getToolbarConfig() const = 0;
     virtual int OnEvent(const gui::Event& event) = 0;

@@ -48,6 +48,20 @@ QString TPluginTab::GetName() const
     return fileName.mid(separator + 1);
 }
 
+QString TPluginTab::tabText() const
+{
+    return modified ? GetName() + QStringLiteral(" *") : GetName();
+}
+
+void TPluginTab::setModified(bool value)
+{
+    if (modified == value)
+        return;
+    modified = value;
+    if (app)
+        app->rebuildTabber();
+}
+
 QString TPluginTab::getTip() const
 {
     if (fileName.isEmpty())

@@ -36,6 +36,7 @@ public:
 
     int getIcon() const override;
     QString GetName() const override;
+    QString tabText() const override;
     QString getTip() const override;
     ToolbarConfig getToolbarConfig() const override;
     int OnEvent(const gui::Event& event) override;
@@ -57,12 +58,19 @@ public:
     // "Label: value" for every value that the file format would not give back unchanged on reloading.
     QStringList valuesNotReadBack() const;
 
+    // True while the page holds edits that are not in its file: set by every change the user makes,
+    // cleared by loading and by a successful save. A change of state relabels the page's main tab.
+    bool isModified() const { return modified; }
+    void setModified(bool value);
+
     std::vector<std::unique_ptr<TTextField>> headerInformations;
     gui::Gadget* tabber = nullptr;
     QString fileName;
     int currentItem = 0;
 
 private:
+    bool modified = false;
+
     // Puts the item of a new type group page before the add item.
     void insertGroupItem(const std::shared_ptr<TPluginTabGroup>& group);
 };
