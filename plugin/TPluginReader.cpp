@@ -20,14 +20,18 @@ std::unique_ptr<TPluginReader> TPluginReader::read(QIODevice* device)
 
 QString TPluginReader::GetField(const QString& key, int scope, const QString& defaultValue) const
 {
+    const int keyLine = fieldLine(key, scope);
+    return keyLine < 0 ? defaultValue : line(keyLine + 1);
+}
+
+int TPluginReader::fieldLine(const QString& key, int scope) const
+{
     if (scope < 0)
-        return defaultValue;
+        return -1;
     QVarLengthArray<char, 64> matchedKey;
     if (!matchedForm(key, matchedKey))
-        return defaultValue;
-    const int keyLine
-        = keyIndex().firstMatch(scope, QByteArrayView(matchedKey.constData(), matchedKey.size()));
-    return keyLine < 0 ? defaultValue : line(keyLine + 1);
+        return -1;
+    return keyIndex().firstMatch(scope, QByteArrayView(matchedKey.constData(), matchedKey.size()));
 }
 
 int TPluginReader::CountScopes() const
@@ -48,6 +52,11 @@ int TPluginReader::lineCount() const
 QString TPluginReader::line(int index) const
 {
     return text.line(index);
+}
+
+QByteArrayView TPluginReader::lineBytes(int index) const
+{
+    return text.lineBytes(index);
 }
 
 // "First occurrence at character 1, 2 or 3" is the same as "occurs at character 1, 2 or 3": an earlier

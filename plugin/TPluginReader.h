@@ -24,11 +24,15 @@ public:
     static std::unique_ptr<TPluginReader> read(QIODevice* device);
 
     QString GetField(const QString& key, int scope, const QString& defaultValue) const;
+    // The key line whose next line GetField gives as the value; -1 when it gives the default.
+    int fieldLine(const QString& key, int scope) const;
     // The number of blocks; -1 when the scope markers are out of order.
     int CountScopes() const;
 
     int lineCount() const;
     QString line(int index) const;
+    // The line's bytes, one per character; empty for an index out of range.
+    QByteArrayView lineBytes(int index) const;
 
     // True when the line is a key line ("-" first) that the key finds: case-insensitively, the key
     // followed by a blank or the end of the line, starting at the line's 2nd or 3rd character (or at the

@@ -1,0 +1,194 @@
+#include "plugin/LoadReport.h"
+
+#include <algorithm>
+
+#include <QHash>
+
+#include "plugin/KeyMatching.h"
+#include "plugin/ScopeTracker.h"
+#include "plugin/TPlugin.h"
+#include "plugin/TPluginReader.h"
+
+namespace {
+
+// Long lines (a value may be a megabyte) are cut in the message.
+constexpr qsizetype shownCharacters = 60;
+
+bool isMarker(QByteArrayView line)
+{
+    return line.size() == 1
+        && (line.front() == ScopeTracker::openMarker || line.front() == ScopeTracker::closeMarker);
+}
+
+QString entryProblemText(LoadReport::Entry entry)
+{
+    switch (entry) {
+    case LoadReport::Entry::RepeatedKey:
+        return QStringLiteral(": Schlüssel doppelt, gelesen wird nur der erste Eintrag");
+    case LoadReport::Entry::NoValue:
+        return QStringLiteral(": Eintrag ohne Wertzeile am Dateiende");
+    case LoadReport::Entry::UnknownKey:
+        break;
+    }
+    return QStringLiteral(": kein Parameter mit diesem Schlüssel");
+}
+
+QString shownText(const QString& text)
+{
+    return text.size() <= shownCharacters ? text : text.left(shownCharacters) + QStringLiteral("…");
+}
+
+} // namespace
+
+// The lines that the lookups of a load use, and the type each block is read as (null: none is read).
+struct LoadReport::Scan
+{
+    const TPluginReader& reader;
+    const TPlugin& definitions;
+    std::vector<bool> used;
+    std::vector<const TPluginGroup*> blockTypes; // by scope; the header has none
+    std::vector<QString> typeNames; // by scope, as the blocks give them
+
+    void markEntry(int keyLine)
+    {
+        // A key line that finds a value is never the last line.
+        if (keyLine >= 0)
+            used[size_t(keyLine)] = used[size_t(keyLine) + 1] = true;
+    }
+
+    void markParameters(const std::vector<std::unique_ptr<TPluginParameter>>& parameters, int scope)
+    {
+        for (const auto& parameter : parameters)
+            markEntry(reader.fieldLine(parameter->loadName, scope));
+    }
+
+    // The first type of that name, compared exactly, as the type chooser selects it.
+    void markBlocks(int blocks)
+    {
+        QHash<QString, const TPluginGroup*> types;
+        for (auto group = definitions.groups.rbegin(); group != definitions.groups.rend(); ++group)
+            types.insert((*group)->groupName, group->get());
+        const QString typeKey = QString::fromLatin1(TPluginGroup::typeKey);
+        blockTypes.assign(size_t(blocks) + 1, nullptr);
+        typeNames.resize(size_t(blocks) + 1);
+        for (int scope = 1; scope <= blocks; ++scope) {
+            const int typeLine = reader.fieldLine(typeKey, scope);
+            typeNames[size_t(scope)] = typeLine < 0 ? QString() : reader.line(typeLine + 1);
+            const TPluginGroup* type = types.value(typeNames[size_t(scope)]);
+            if (!type)
+                continue;
+            blockTypes[size_t(scope)] = type;
+            markEntry(typeLine);
+            markParameters(type->parameters, scope);
+        }
+    }
+
+    // Why the key line of an entry is not used.
+    Entry entryProblem(int keyLine, int scope) const
+    {
+        if (keyLine + 1 == reader.lineCount())
+            return Entry::NoValue;
+        const QString text = reader.line(keyLine);
+        const auto readsKey = [&](const QString& key) {
+            return TPluginReader::keyLineMatches(text, key) && reader.fieldLine(key, scope) >= 0;
+        };
+        if (scope > 0 && readsKey(QString::fromLatin1(TPluginGroup::typeKey)))
+            return Entry::RepeatedKey;
+        const auto& parameters = scope == 0 ? definitions.parameters : blockTypes[size_t(scope)]->parameters;
+        const bool repeated = std::any_of(parameters.begin(), parameters.end(),
+            [&](const auto& parameter) { return readsKey(parameter->loadName); });
+        return repeated ? Entry::RepeatedKey : Entry::UnknownKey;
+    }
+};
+
+LoadReport LoadReport::of(const TPluginReader& reader, const TPlugin& definitions)
+{
+    Scan scan {reader, definitions, std::vector<bool>(size_t(reader.lineCount())), {}, {}};
+    scan.markParameters(definitions.parameters, 0);
+    const int blocks = reader.CountScopes();
+    scan.markBlocks(std::max(blocks, 0));
+
+    LoadReport report;
+    ScopeTracker scopes;
+    bool outOfOrder = false;
+    for (int line = 0; line < reader.lineCount(); ++line) {
+        const QByteArrayView bytes = reader.lineBytes(line);
+        outOfOrder = !scopes.step(bytes) || outOfOrder;
+        // The markers of a readable file are written again, one pair per block.
+        if (scan.used[size_t(line)] || bytes.isEmpty() || (blocks >= 0 && isMarker(bytes)))
+            continue;
+        const int scope = scopes.counter();
+        Finding finding {line, Reason::OtherLine, scope, reader.line(line)};
+        const bool keyLine = KeyMatching::isKeyLine(bytes);
+        if (blocks < 0 && (outOfOrder || scope > 0)) {
+            finding.reason = Reason::MarkersOutOfOrder;
+        } else if (scope > 0 && !scan.blockTypes[size_t(scope)]) {
+            finding.reason = Reason::UnknownType;
+            finding.typeName = scan.typeNames[size_t(scope)];
+        } else if (keyLine) {
+            finding.reason = Reason::UnreadEntry;
+            finding.entry = scan.entryProblem(line, scope);
+        }
+        report.found.push_back(std::move(finding));
+        // An entry is reported by its key line; its value line goes with it, unless it is a line of its own.
+        const QByteArrayView next = reader.lineBytes(line + 1);
+        if (keyLine && line + 1 < reader.lineCount() && !scan.used[size_t(line) + 1] && !isMarker(next)
+            && !KeyMatching::isKeyLine(next))
+            ++line;
+    }
+    std::stable_sort(report.found.begin(), report.found.end(),
+        [](const Finding& a, const Finding& b) { return a.reason < b.reason; });
+    return report;
+}
+
+QStringList LoadReport::describe(const std::function<QString(int)>& blockTitle) const
+{
+    QStringList lines;
+    lines.reserve(qsizetype(found.size()));
+    for (const Finding& finding : found)
+        lines << describe(finding, blockTitle);
+    return lines;
+}
+
+QString LoadReport::describe(const Finding& finding, const std::function<QString(int)>& blockTitle)
+{
+    const QString place = finding.scope == 0
+        ? QStringLiteral("Plugininformationen")
+        : QStringLiteral("Block „") + blockTitle(finding.scope) + QStringLiteral("“");
+    QString why;
+    switch (finding.reason) {
+    case Reason::MarkersOutOfOrder:
+        why = QStringLiteral("Blockmarken in falscher Reihenfolge, kein Block lesbar");
+        break;
+    case Reason::UnknownType:
+        why = place
+            + (finding.typeName.isEmpty()
+                    ? QStringLiteral(": kein Plugintyp angegeben")
+                    : QStringLiteral(": unbekannter Plugintyp „") + finding.typeName + QStringLiteral("“"));
+        break;
+    case Reason::UnreadEntry:
+        why = place + entryProblemText(finding.entry);
+        break;
+    case Reason::OtherLine:
+        why = place + QStringLiteral(": weder Eintrag noch Blockmarke");
+        break;
+    }
+    return QStringLiteral("Zeile %1: %2 (%3)").arg(finding.line + 1).arg(shownText(finding.text), why);
+}
+
+QString LoadReport::message(const QString& path, const QStringList& described)
+{
+    QString text = QStringLiteral("Die Datei ") + path
+        + QStringLiteral(" enthält Inhalte, die modBench nicht kennt. Sie würden beim Speichern nicht "
+                         "mitgeschrieben:");
+    for (const QString& line : described.first(std::min<qsizetype>(described.size(), listedFindings)))
+        text += QStringLiteral("\r\n") + line;
+    if (described.size() > listedFindings)
+        text += QStringLiteral("\r\n… und %1 weitere").arg(described.size() - listedFindings);
+    return text;
+}
+
+QString LoadReport::question(const QString& path, const QStringList& described)
+{
+    return message(path, described) + QStringLiteral("\r\nTrotzdem speichern?");
+}

@@ -1,0 +1,160 @@
+#include <QBuffer>
+#include <QDir>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+#include "plugin/LoadReport.h"
+#include "plugin/TPlugin.h"
+#include "plugin/TPluginReader.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+std::unique_ptr<TPluginReader> readerOfLines(const QStringList& lines)
+{
+    QBuffer buffer;
+    buffer.setData(lines.join(u'\n').toLatin1());
+    return TPluginReader::read(&buffer);
+}
+
+// A header parameter, a type with two parameters (one read and written under different keys) and a
+// second type with one.
+std::unique_ptr<TPlugin> definitions()
+{
+    const QStringList lines = {u"Titel"_s, u"title"_s, u"title"_s, u""_s, u">M\u00fchle"_s, u"Name"_s,
+        u"name"_s, u"name"_s, u"Neue M\u00fchle"_s, u"Leistung"_s, u"leistung"_s, u"power"_s, u"5"_s, u"<"_s,
+        u">Park"_s, u"Name"_s, u"name"_s, u"name"_s, u"Neuer Park"_s, u"<"_s};
+    QBuffer buffer;
+    buffer.setData(lines.join(u'\n').toLatin1());
+    return TPlugin::Load(&buffer);
+}
+
+QString blockTitle(int scope)
+{
+    return u"B%1"_s.arg(scope);
+}
+
+struct ReportCase
+{
+    const char* name;
+    QStringList lines;
+    QStringList expected;
+    friend void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LoadReportOf : public testing::TestWithParam<ReportCase>
+{
+};
+
+TEST_P(LoadReportOf, ListsTheLinesASaveWouldDrop)
+{
+    const auto plugin = definitions();
+    ASSERT_TRUE(plugin);
+    const auto reader = readerOfLines(GetParam().lines);
+    ASSERT_TRUE(reader);
+    const LoadReport report = LoadReport::of(*reader, *plugin);
+    EXPECT_EQ(report.describe(blockTitle), GetParam().expected);
+    EXPECT_EQ(report.isEmpty(), GetParam().expected.isEmpty());
+}
+
+const QString unknownKey = u"kein Parameter mit diesem Schl\u00fcssel"_s;
+const QString outOfOrder = u"Blockmarken in falscher Reihenfolge, kein Block lesbar"_s;
+
+INSTANTIATE_TEST_SUITE_P(LoadReport, LoadReportOf,
+    testing::Values(ReportCase {"empty", {}, {}},
+        ReportCase {"everythingRead",
+            {u"- title"_s, u"T"_s, u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- Name"_s, u"W"_s,
+                u"-leistung"_s, u"7"_s, u"<"_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s},
+            {}},
+        ReportCase {"emptyLinesAndRestOfKeyLineIgnored",
+            {u""_s, u"- title alt"_s, u"T"_s, u""_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s, u""_s}, {}},
+        ReportCase {"unknownKeyInBlock",
+            {u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- name"_s, u"W"_s, u"- lizenz"_s, u"frei"_s,
+                u"<"_s},
+            {u"Zeile 6: - lizenz (Block \u201eB1\u201c: "_s + unknownKey + u")"_s}},
+        ReportCase {"unknownKeyInHeader", {u"- autor"_s, u"Ich"_s, u"- title"_s, u"T"_s},
+            {u"Zeile 1: - autor (Plugininformationen: "_s + unknownKey + u")"_s}},
+        ReportCase {"keyOfAnotherType", {u">"_s, u"- plugintyp"_s, u"Park"_s, u"- leistung"_s, u"7"_s},
+            {u"Zeile 4: - leistung (Block \u201eB1\u201c: "_s + unknownKey + u")"_s}},
+        ReportCase {"savedKeyIsNotTheReadKey",
+            {u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- power"_s, u"7"_s},
+            {u"Zeile 4: - power (Block \u201eB1\u201c: "_s + unknownKey + u")"_s}},
+        ReportCase {"keyAfterKey",
+            {u">"_s, u"- plugintyp"_s, u"Park"_s, u"- lizenz"_s, u"- exportzoll"_s, u"3"_s, u"<"_s},
+            {u"Zeile 4: - lizenz (Block \u201eB1\u201c: "_s + unknownKey + u")"_s,
+                u"Zeile 5: - exportzoll (Block \u201eB1\u201c: "_s + unknownKey + u")"_s}},
+        ReportCase {"repeatedKeys",
+            {u"- title"_s, u"A"_s, u"- Title"_s, u"B"_s, u">"_s, u"- plugintyp"_s, u"Park"_s,
+                u"- plugintyp"_s, u"M\u00fchle"_s},
+            {u"Zeile 3: - Title (Plugininformationen: Schl\u00fcssel doppelt, gelesen wird nur der erste "
+             u"Eintrag)"_s,
+                u"Zeile 8: - plugintyp (Block \u201eB1\u201c: Schl\u00fcssel doppelt, gelesen wird nur der "
+                u"erste Eintrag)"_s}},
+        ReportCase {"keyWithoutValue", {u"- title"_s},
+            {u"Zeile 1: - title (Plugininformationen: Eintrag ohne Wertzeile am Dateiende)"_s}},
+        ReportCase {"unknownType",
+            {u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s, u">"_s, u"- plugintyp"_s, u"Wasserm\u00fchle"_s,
+                u"- name"_s, u"X"_s, u"<"_s},
+            {u"Zeile 6: - plugintyp (Block \u201eB2\u201c: unbekannter Plugintyp \u201eWasserm\u00fchle\u201c)"_s,
+                u"Zeile 8: - name (Block \u201eB2\u201c: unbekannter Plugintyp \u201eWasserm\u00fchle\u201c)"_s}},
+        ReportCase {"typeComparedExactly", {u">"_s, u"- plugintyp"_s, u"park"_s},
+            {u"Zeile 2: - plugintyp (Block \u201eB1\u201c: unbekannter Plugintyp \u201epark\u201c)"_s}},
+        ReportCase {"noType", {u">"_s, u"- name"_s, u"X"_s, u"<"_s},
+            {u"Zeile 2: - name (Block \u201eB1\u201c: kein Plugintyp angegeben)"_s}},
+        ReportCase {"markersOutOfOrder",
+            {u"- title"_s, u"T"_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u">"_s, u"<"_s},
+            {u"Zeile 3: > ("_s + outOfOrder + u")"_s, u"Zeile 4: - plugintyp ("_s + outOfOrder + u")"_s,
+                u"Zeile 6: > ("_s + outOfOrder + u")"_s, u"Zeile 7: < ("_s + outOfOrder + u")"_s}},
+        ReportCase {"closingMarkerInHeader", {u"<"_s, u"- title"_s, u"T"_s},
+            {u"Zeile 1: < ("_s + outOfOrder + u")"_s, u"Zeile 2: - title ("_s + outOfOrder + u")"_s}},
+        ReportCase {"otherLines",
+            {u"; Kommentar"_s, u"- title"_s, u"T"_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s, u"Rest"_s,
+                u" - name"_s},
+            {u"Zeile 1: ; Kommentar (Plugininformationen: weder Eintrag noch Blockmarke)"_s,
+                u"Zeile 8: Rest (Block \u201eB1\u201c: weder Eintrag noch Blockmarke)"_s,
+                u"Zeile 9:  - name (Block \u201eB1\u201c: weder Eintrag noch Blockmarke)"_s}},
+        ReportCase {"groupedByReason",
+            {u"x"_s, u"- autor"_s, u"A"_s, u">"_s, u"- plugintyp"_s, u"Haus"_s, u"<"_s},
+            {u"Zeile 5: - plugintyp (Block \u201eB1\u201c: unbekannter Plugintyp \u201eHaus\u201c)"_s,
+                u"Zeile 2: - autor (Plugininformationen: "_s + unknownKey + u")"_s,
+                u"Zeile 1: x (Plugininformationen: weder Eintrag noch Blockmarke)"_s}},
+        ReportCase {"longLineCut", {QString(70, u'y')},
+            {u"Zeile 1: "_s + QString(60, u'y')
+                + u"\u2026 (Plugininformationen: weder Eintrag noch Blockmarke)"_s}}),
+    [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
+
+TEST(LoadReport, MessageListsFifteenLinesAndCountsTheRest)
+{
+    QStringList described;
+    for (int i = 1; i <= 17; ++i)
+        described << u"Zeile %1"_s.arg(i);
+    const QString intro
+        = u"Die Datei /a/b.ini enth\u00e4lt Inhalte, die modBench nicht kennt. Sie w\u00fcrden "
+          u"beim Speichern nicht mitgeschrieben:"_s;
+    const QString fifteen = described.first(15).join(u"\r\n"_s);
+    EXPECT_EQ(LoadReport::message(u"/a/b.ini"_s, described.first(15)), intro + u"\r\n"_s + fifteen);
+    EXPECT_EQ(LoadReport::message(u"/a/b.ini"_s, described),
+        intro + u"\r\n"_s + fifteen + u"\r\n\u2026 und 2 weitere"_s);
+    EXPECT_EQ(LoadReport::question(u"/a/b.ini"_s, described),
+        intro + u"\r\n"_s + fifteen + u"\r\n\u2026 und 2 weitere\r\nTrotzdem speichern?"_s);
+}
+
+// The shipped examples are in the form the program saves them: nothing to report.
+TEST(LoadReport, FindsNothingInTheExamples)
+{
+    const auto plugin = TPlugin::Load(QStringLiteral(MODBENCH_SOURCE_DIR "/plugin_parameter.def"));
+    ASSERT_TRUE(plugin);
+    const QDir examples(QStringLiteral(MODBENCH_SOURCE_DIR "/examples"));
+    const QStringList files = examples.entryList({u"*.ini"_s}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const auto reader = TPluginReader::read(examples.filePath(file));
+        ASSERT_TRUE(reader) << file.toStdString();
+        EXPECT_EQ(LoadReport::of(*reader, *plugin).describe(blockTitle), QStringList()) << file.toStdString();
+    }
+}
+
+} // namespace
