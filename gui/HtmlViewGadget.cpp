@@ -1,5 +1,8 @@
 #include "gui/HtmlViewGadget.h"
 
+#include <utility>
+
+#include <QEvent>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -16,6 +19,28 @@ HtmlViewGadget::HtmlViewGadget(Gadget* parent, int style)
 }
 
 void HtmlViewGadget::HtmlViewGo(const QString& url)
+{
+    if (widget()->window()->isVisible()) {
+        load(url);
+        return;
+    }
+    if (!pending)
+        browser()->viewport()->installEventFilter(this);
+    pending = url;
+}
+
+bool HtmlViewGadget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && pending) {
+        watched->removeEventFilter(this);
+        // Queued, so that this paint finishes and the frame reaches the screen first.
+        QMetaObject::invokeMethod(
+            this, [this, url = *std::exchange(pending, std::nullopt)] { load(url); }, Qt::QueuedConnection);
+    }
+    return Gadget::eventFilter(watched, event);
+}
+
+void HtmlViewGadget::load(const QString& url)
 {
     QUrl address(encodeBlanks(url));
     if (address.scheme().isEmpty())

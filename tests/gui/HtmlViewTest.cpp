@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 
 #include "gui/EventQueue.h"
@@ -62,6 +63,26 @@ TEST_F(HtmlViewTest, LoadsAPageUnderAPathWithBlanksAndReportsItAfterReturning)
                     ->toPlainText()
                     .contains(QStringLiteral("Hilfe zu modBench")));
     EXPECT_TRUE(view->HtmlViewCurrentURL().contains(QStringLiteral("a%20b/help/index.htm")));
+}
+
+TEST_F(HtmlViewTest, InAHiddenWindowLoadsOnlyAfterItsFirstPaint)
+{
+    const QString path = writePage(QStringLiteral("help/index.htm"), "<p>Hilfe zu modBench</p>");
+    gui::Gadget* hidden = gui::CreateWindow(
+        QStringLiteral("hidden"), 20, 20, 320, 240, nullptr, gui::WindowTitleBar | gui::WindowHidden);
+    gui::Gadget* view = gui::CreateHTMLView(2, 2, 300, 200, hidden, 0);
+    auto* browser = static_cast<QTextBrowser*>(view->widget());
+
+    view->HtmlViewGo(QStringLiteral("file://") + path);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(browser->toPlainText().isEmpty());
+    EXPECT_TRUE(takeEvents().empty());
+
+    hidden->SetShow(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(hidden->widget()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !takeEvents().empty(); }));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Hilfe zu modBench")));
+    hidden->Free();
 }
 
 TEST_F(HtmlViewTest, FollowsLocalLinksInsideTheView)
