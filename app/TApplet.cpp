@@ -61,11 +61,20 @@ const ToolbarEntry& toolbarEntry(int index)
 }
 constexpr int toolbarButtons = 6;
 
-QString closeQuestion(const QString& name)
+// The question before a page is closed; "" when the page can go without one.
+QString closeQuestion(const TPluginTab& page)
 {
-    return QStringLiteral("Dieses Plugin (") + name
-        + QStringLiteral(") wurde noch nicht abgespeichert, wollen Sie es jetzt abspeichern?\r\n"
-                         "Wenn Sie es nicht speichern könnte es zu ungewolltem Datenverlust kommen!");
+    if (page.fileName.isEmpty()) {
+        return QStringLiteral("Dieses Plugin (") + page.GetName()
+            + QStringLiteral(") wurde noch nicht abgespeichert, wollen Sie es jetzt abspeichern?\r\n"
+                             "Wenn Sie es nicht speichern könnte es zu ungewolltem Datenverlust kommen!");
+    }
+    if (page.isModified()) {
+        return QStringLiteral("Die Änderungen an diesem Plugin (") + page.GetName()
+            + QStringLiteral(") wurden noch nicht gespeichert. Wollen Sie sie jetzt speichern?\r\n"
+                             "Wenn Sie sie nicht speichern, gehen sie verloren.");
+    }
+    return {};
 }
 
 } // namespace
@@ -226,6 +235,7 @@ int TApplet::saveFile(TPluginTab* page)
         _saveError(page->fileName);
         return 0;
     }
+    page->setModified(false);
     return 1;
 }
 
@@ -241,7 +251,16 @@ int TApplet::saveFileAs(TPluginTab* page)
         _saveError(path);
         return 0;
     }
+    bindToFile(page, path);
     return 1;
+}
+
+void TApplet::bindToFile(TPluginTab* page, const QString& path)
+{
+    // The page now stands for the file it was saved in: further saves go there, not into the old one.
+    page->fileName = path;
+    page->setModified(false);
+    rebuildTabber();
 }
 
 bool TApplet::confirmUnreadableValues(TPluginTab* page) const
@@ -257,28 +276,29 @@ bool TApplet::confirmUnreadableValues(TPluginTab* page) const
 
 int TApplet::CloseFile(TPluginTab* page)
 {
-    for (size_t i = 0; i < tabs.size(); ++i) {
-        if (tabs[i].get() == page) {
-            SelectItem(static_cast<int>(i), nullptr);
-            updateTabber();
-            break;
-        }
-    }
-    if (page->fileName.isEmpty()) {
-        switch (gui::Proceed(closeQuestion(page->GetName()), true)) {
-        case 1:
-            // A page whose work could not be saved stays open: closing it would lose that work.
-            if (!saveFile(page))
-                return 1;
-            break;
-        case 0:
-            break;
-        default:
-            return 1;
-        }
-    }
+    // The page asked about is the one on screen.
+    SelectItem(-1, page);
+    updateTabber();
+    if (keptByCloseQuestion(page))
+        return 1;
     removeTab(page);
     return 0;
+}
+
+bool TApplet::keptByCloseQuestion(TPluginTab* page)
+{
+    const QString question = closeQuestion(*page);
+    if (question.isEmpty())
+        return false;
+    switch (gui::Proceed(question, true)) {
+    case 1:
+        // A page whose work could not be saved stays open: closing it would lose that work.
+        return !saveFile(page);
+    case 0:
+        return false;
+    default:
+        return true;
+    }
 }
 
 int TApplet::closeAllFiles()

@@ -80,6 +80,11 @@ private:
     bool refuseWithoutDefinitions() const;
     // Asks before saving values that the file format would not give back unchanged.
     bool confirmUnreadableValues(TPluginTab* page) const;
+    // After a save under a new path: the page belongs to that file from now on.
+    void bindToFile(TPluginTab* page, const QString& path);
+    // Asks before closing a page that was never saved or holds unsaved edits; true keeps the page (the
+    // user cancelled, or the save he asked for did not happen).
+    bool keptByCloseQuestion(TPluginTab* page);
     int onWindowEvent(int id, const gui::Event& event);
     int onToolbarEvent(const gui::Event& event);
     int onTabberEvent(const gui::Event& event);

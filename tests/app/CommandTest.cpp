@@ -135,35 +135,76 @@ TEST_F(CommandTest, DroppedAndHandedOverFilesOpenInOrder)
     EXPECT_EQ(applet->currentItem, 3);
 }
 
-TEST_F(CommandTest, SavingWritesTheOwnFileAndSaveAsKeepsThePageAsItWas)
+TEST_F(CommandTest, SavingWritesTheOwnFileAndClearsTheModifiedMark)
 {
     const QString file = writePlugin("own.ini", "Alt");
     drop(file);
     titleRow(current())->txtField->SetText("Neu");
+    current()->setModified(true);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "own.ini *"}));
     clickToolbar(Save);
     EXPECT_TRUE(readBytes(file).startsWith("- title\r\nNeu\r\n>\r\n"));
+    EXPECT_FALSE(current()->isModified());
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "own.ini"}));
+}
 
-    clickToolbar(New);
-    const QString copy = path("copy.ini");
+TEST_F(CommandTest, SaveAsMakesThePageBelongToTheNewFile)
+{
+    const QString original = writePlugin("jahreslauf.ini", "Alt");
+    const QByteArray originalBytes = readBytes(original);
+    drop(original);
+    TPluginTab* page = current();
+    page->setModified(true);
+    const QString copy = path("jahreslauf_v2.ini");
     script->answerFile(copy);
     clickToolbar(SaveAs);
     EXPECT_EQ(script->shown().back().text, saveTitle);
     EXPECT_TRUE(script->shown().back().save);
-    EXPECT_EQ(readBytes(copy), ">\r\n- plugintyp\r\nPark\r\n- name\r\nNeuer Park\r\n- width\r\n3\r\n<\r\n");
-    EXPECT_EQ(current()->GetName(), "<unknown>");
-    EXPECT_EQ(toolbarStates(), QList<int>({1, 1, 0, 1, 1, 1}));
+    EXPECT_EQ(page->fileName, copy);
+    EXPECT_FALSE(page->isModified());
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "jahreslauf_v2.ini"}));
+    EXPECT_EQ(applet->tabber->Item(1).tip, "Speicherpfad: " + copy);
 
-    // Still unsaved in the program's sense: closing asks again.
-    script->answerProceed(0);
+    // The next save goes into the new file; the one the user meant to keep stays as it was.
+    titleRow(page)->txtField->SetText("Neu");
+    clickToolbar(Save);
+    EXPECT_TRUE(readBytes(copy).startsWith("- title\r\nNeu\r\n"));
+    EXPECT_EQ(readBytes(original), originalBytes);
+
+    // An unnamed page saved under a path is a named page from then on: saving in place works and
+    // closing it asks nothing.
+    clickToolbar(New);
+    EXPECT_EQ(toolbarStates(), QList<int>({1, 1, 0, 1, 1, 1}));
+    const QString fresh = path("fresh.ini");
+    script->answerFile(fresh);
+    clickToolbar(SaveAs);
+    EXPECT_EQ(readBytes(fresh), ">\r\n- plugintyp\r\nPark\r\n- name\r\nNeuer Park\r\n- width\r\n3\r\n<\r\n");
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "jahreslauf_v2.ini", "fresh.ini"}));
+    EXPECT_EQ(toolbarStates(), QList<int>({1, 1, 1, 1, 1, 1}));
     clickToolbar(CloseTab);
-    EXPECT_EQ(script->shown().back().text, question);
-    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "own.ini"}));
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "jahreslauf_v2.ini"}));
 }
 
-TEST_F(CommandTest, ClosingANamedPageNeverAsks)
+TEST_F(CommandTest, AFailedOrCancelledSaveAsLeavesThePageAsItWas)
+{
+    const QString original = writePlugin("stays.ini", "S");
+    drop(original);
+    TPluginTab* page = current();
+    page->setModified(true);
+    script->answerFile("");
+    clickToolbar(SaveAs);
+    writeBytes(path("plain"), "x");
+    script->answerFile(path("plain/sub.ini"));
+    script->expectNotify();
+    clickToolbar(SaveAs);
+    EXPECT_EQ(page->fileName, original);
+    EXPECT_TRUE(page->isModified());
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "stays.ini *"}));
+}
+
+TEST_F(CommandTest, ClosingAnUnmodifiedNamedPageNeverAsks)
 {
     drop(writePlugin("named.ini", "N"));
-    titleRow(current())->txtField->SetText("edited");
     clickToolbar(CloseTab);
     EXPECT_TRUE(script->shown().empty());
     EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));

@@ -1,0 +1,171 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include "AppFixture.h"
+#include "editor/TPluginTab.h"
+#include "editor/TTextField.h"
+#include "gui/Gadget.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+enum Button { CloseTab = 4, CloseAll = 5 };
+
+QString modifiedQuestion(const QString& name)
+{
+    return "Die Änderungen an diesem Plugin (" + name
+        + ") wurden noch nicht gespeichert. Wollen Sie sie jetzt speichern?\r\nWenn Sie sie nicht "
+          "speichern, gehen sie verloren.";
+}
+
+// Every way a page can be closed: the two buttons, and the window's close path by its close button,
+// Ctrl+Q and the desktop's quit request.
+enum class ClosePath { TabButton, AllButton, WindowButton, CtrlQ, DesktopQuit };
+
+bool closesTheWindow(ClosePath path)
+{
+    return path != ClosePath::TabButton && path != ClosePath::AllButton;
+}
+
+const char* pathName(ClosePath path)
+{
+    switch (path) {
+    case ClosePath::TabButton:
+        return "Tab schließen";
+    case ClosePath::AllButton:
+        return "Alle Tabs schließen";
+    case ClosePath::WindowButton:
+        return "close button";
+    case ClosePath::CtrlQ:
+        return "Ctrl+Q";
+    case ClosePath::DesktopQuit:
+        return "quit request";
+    }
+    return "";
+}
+
+enum Answer { Cancel = -1, No = 0, Yes = 1 };
+
+} // namespace
+
+class CloseQuestionTest : public AppFixture
+{
+protected:
+    // A file in a folder of its own, so that a save into it can be made to fail by removing the folder.
+    QString openModified(const QString& name)
+    {
+        QDir(folder.path()).mkpath("own");
+        const QString file = writePlugin("own/" + name, "12");
+        drop(file);
+        TPluginTab* page = dynamic_cast<TPluginTab*>(applet->currentTab());
+        page->headerInformations.at(0)->txtField->SetText("99");
+        page->setModified(true);
+        return file;
+    }
+
+    void close(ClosePath path)
+    {
+        QWidget* window = applet->Window->widget();
+        switch (path) {
+        case ClosePath::TabButton:
+            clickToolbar(CloseTab);
+            break;
+        case ClosePath::AllButton:
+            clickToolbar(CloseAll);
+            break;
+        case ClosePath::WindowButton:
+            window->close();
+            break;
+        case ClosePath::CtrlQ:
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+            break;
+        case ClosePath::DesktopQuit: {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+            break;
+        }
+        }
+    }
+};
+
+TEST_F(CloseQuestionTest, AModifiedNamedPageIsAskedAboutOnEveryClosePath)
+{
+    struct Case
+    {
+        Answer answer;
+        bool saveFails;
+        const char* name;
+    };
+    const Case answers[] = {
+        {Yes, false, "yes"},
+        {Yes, true, "yes, save fails"},
+        {No, false, "no"},
+        {Cancel, false, "cancel"},
+    };
+    const ClosePath paths[] = {ClosePath::TabButton, ClosePath::AllButton, ClosePath::WindowButton,
+        ClosePath::CtrlQ, ClosePath::DesktopQuit};
+    for (const ClosePath path : paths) {
+        for (const Case& c : answers) {
+            SCOPED_TRACE(std::string(pathName(path)) + ", " + c.name);
+            start();
+            const QString file = openModified("stadtwache.ini");
+            const QByteArray before = readBytes(file);
+            const TTab* page = applet->currentTab();
+            if (c.saveFails)
+                QDir(QFileInfo(file).path()).removeRecursively();
+            script->answerProceed(c.answer);
+            if (c.saveFails)
+                script->expectNotify();
+
+            const size_t question = script->shown().size();
+
+            close(path);
+
+            ASSERT_GT(script->shown().size(), question);
+            EXPECT_EQ(script->shown()[question].text, modifiedQuestion("stadtwache.ini"));
+            EXPECT_TRUE(script->shown()[question].serious);
+            const bool kept = c.answer == Cancel || c.saveFails;
+            if (closesTheWindow(path)) {
+                EXPECT_EQ(applet->mustClose, kept ? 0 : 1);
+            }
+            if (kept) {
+                EXPECT_EQ(tabNames(), QStringList({"Hilfe", "stadtwache.ini *"}));
+                EXPECT_EQ(applet->currentTab(), page);
+            } else if (!closesTheWindow(path)) {
+                EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+            }
+            if (!c.saveFails) {
+                EXPECT_EQ(readBytes(file).startsWith("- title\r\n99\r\n"), c.answer == Yes);
+                if (c.answer != Yes) {
+                    EXPECT_EQ(readBytes(file), before);
+                }
+            }
+            applet.reset();
+        }
+    }
+}
+
+TEST_F(CloseQuestionTest, ACancelStopsClosingAllAtTheModifiedPage)
+{
+    start();
+    drop(writePlugin("unmodified.ini", "P"));
+    openModified("first.ini");
+    openModified("second.ini");
+    script->answerProceed(Cancel);
+    EXPECT_EQ(applet->closeAllFiles(), 1);
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_EQ(script->shown()[0].text, modifiedQuestion("first.ini"));
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "first.ini *", "second.ini *"}));
+    EXPECT_EQ(applet->currentItem, 1);
+
+    // The window's close path stops there as well and keeps the window.
+    script->answerProceed(Cancel);
+    applet->Window->widget()->close();
+    EXPECT_EQ(applet->mustClose, 0);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "first.ini *", "second.ini *"}));
+}
