@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
 #include "gui/TextWriter.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
@@ -154,7 +155,8 @@ void BM_LoadValues(benchmark::State& state, const QString& path, bool blankKey)
     }
 }
 
-// Reading and then making a QString of every line: what loading the definitions cannot do with less.
+// Reading and then making a QString of every line: what loading the definitions cannot do with less, and
+// the reference that loading them is measured against.
 void BM_ReadAllLines(benchmark::State& state, const QString& path)
 {
     for (auto _ : state) {
@@ -213,7 +215,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Read/definitions", BM_Read, definitions)->Unit(unit);
     benchmark::RegisterBenchmark("ReadAllLines/definitions", BM_ReadAllLines, definitions)->Unit(unit);
     benchmark::RegisterBenchmark("LoadDefinitions", BM_LoadDefinitions, definitions)->Unit(unit);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter({{"LoadDefinitions", "ReadAllLines/definitions", 1.2}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

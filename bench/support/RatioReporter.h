@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+// The console report, followed by the ratios of benchmarks measured in the same run: each the median time
+// of one benchmark over the median time of its reference, beside the ratio it should stay within.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    struct Ratio
+    {
+        std::string measured;
+        std::string reference;
+        double limit;
+    };
+
+    explicit RatioReporter(std::vector<Ratio> ratios);
+
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    // Real time per iteration in seconds, by benchmark name: every repetition, and the median of them when
+    // the library reports aggregates.
+    double median(const std::string& name) const;
+
+    std::vector<Ratio> ratios;
+    std::map<std::string, std::vector<double>> repetitions;
+    std::map<std::string, double> reportedMedians;
+};
