@@ -6,16 +6,24 @@
 //        starts PROGRAM, waits until a window titled TITLE is mapped and then answers a ping (shown and
 //        idle), reads the process's peak resident set, closes the window and waits for the exit; prints
 //        "shown_ms=.. idle_ms=.. peak_rss_kb=.. exit=.."
+//   wmtool settle TITLE TIMEOUT_MS -- PROGRAM [ARGS...]
+//        as startup, for programs that go on working after their window is shown (loading a file) and may
+//        answer pings meanwhile: the window may take its title later, and "idle" is the moment the
+//        process last used processor time before a quiet spell, once a ping is answered too
 // A ping is answered by the program's GUI thread only once it has handled every event before it, so after
 // a ping everything sent to the window earlier has been processed.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -111,6 +119,9 @@ public:
         return event;
     }
 
+    // Property changes of the window, so that a later title is seen.
+    void watchProperties(Window window) { XSelectInput(display_, window, PropertyChangeMask); }
+
     std::string title(Window window)
     {
         char* name = nullptr;
@@ -194,41 +205,113 @@ int reap(pid_t pid, Clock::time_point deadline)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int startup(Connection& x, const std::string& title, int timeoutMs, char** program)
+pid_t launch(Connection& x, char** program)
 {
-    const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         ::close(x.fd());
         execvp(program[0], program);
         _exit(127);
     }
-    const auto deadline = start + std::chrono::milliseconds(timeoutMs);
-    std::optional<Window> window;
-    while (!window) {
-        const auto event = x.next(deadline);
-        if (!event) {
-            std::fprintf(stderr, "wmtool: no window \"%s\" appeared\n", title.c_str());
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            return 1;
+    return pid;
+}
+
+// The window titled `title`, mapped with that title or given it later; nothing when the deadline passes.
+std::optional<Window> waitForWindow(Connection& x, const std::string& title, Clock::time_point deadline)
+{
+    const Atom wmName = x.atom("WM_NAME");
+    const Atom netWmName = x.atom("_NET_WM_NAME");
+    while (const auto event = x.next(deadline)) {
+        if (event->type == MapNotify) {
+            x.watchProperties(event->xmap.window);
+            if (x.title(event->xmap.window) == title)
+                return event->xmap.window;
+        } else if (event->type == PropertyNotify
+            && (event->xproperty.atom == wmName || event->xproperty.atom == netWmName)
+            && x.title(event->xproperty.window) == title) {
+            return event->xproperty.window;
         }
-        if (event->type == MapNotify && x.title(event->xmap.window) == title)
-            window = event->xmap.window;
     }
-    const double shownMs = msSince(start);
-    if (!ping(x, *window, timeoutMs)) {
-        std::fprintf(stderr, "wmtool: the window did not answer\n");
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return 1;
-    }
-    const double idleMs = msSince(start);
+    return std::nullopt;
+}
+
+int giveUp(pid_t pid, const char* why, const std::string& title)
+{
+    std::fprintf(stderr, why, title.c_str());
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return 1;
+}
+
+// Closes the window as a user would, then prints the figures and the exit status.
+int finish(Connection& x, pid_t pid, Window window, double shownMs, double idleMs)
+{
     const long rss = peakRssKb(pid);
-    askToClose(x, *window);
+    askToClose(x, window);
     const int exitStatus = reap(pid, Clock::now() + std::chrono::milliseconds(exitWaitMs));
     std::printf("shown_ms=%.1f idle_ms=%.1f peak_rss_kb=%ld exit=%d\n", shownMs, idleMs, rss, exitStatus);
     return exitStatus == 0 ? 0 : 1;
+}
+
+int startup(Connection& x, const std::string& title, int timeoutMs, char** program)
+{
+    const auto start = Clock::now();
+    const pid_t pid = launch(x, program);
+    const auto window = waitForWindow(x, title, start + std::chrono::milliseconds(timeoutMs));
+    if (!window)
+        return giveUp(pid, "wmtool: no window \"%s\" appeared\n", title);
+    const double shownMs = msSince(start);
+    if (!ping(x, *window, timeoutMs))
+        return giveUp(pid, "wmtool: the window \"%s\" did not answer\n", title);
+    return finish(x, pid, *window, shownMs, msSince(start));
+}
+
+// User plus system time of the process, in clock ticks.
+long processorTicks(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which is in parentheses and may hold blanks.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14)
+            user = std::atol(field.c_str());
+        if (index == 15) {
+            system = std::atol(field.c_str());
+            break;
+        }
+    }
+    return user + system;
+}
+
+int settle(Connection& x, const std::string& title, int timeoutMs, char** program)
+{
+    constexpr auto sampling = std::chrono::milliseconds(5);
+    constexpr auto quiet = std::chrono::milliseconds(300);
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::milliseconds(timeoutMs);
+    const pid_t pid = launch(x, program);
+    const auto window = waitForWindow(x, title, deadline);
+    if (!window)
+        return giveUp(pid, "wmtool: no window \"%s\" appeared\n", title);
+    const double shownMs = msSince(start);
+    long ticks = processorTicks(pid);
+    auto lastBusy = Clock::now();
+    while (Clock::now() - lastBusy < quiet) {
+        if (Clock::now() >= deadline)
+            return giveUp(pid, "wmtool: the program with the window \"%s\" did not settle\n", title);
+        std::this_thread::sleep_for(sampling);
+        if (const long now = processorTicks(pid); now != ticks) {
+            ticks = now;
+            lastBusy = Clock::now();
+        }
+    }
+    if (!ping(x, *window, timeoutMs))
+        return giveUp(pid, "wmtool: the window \"%s\" did not answer\n", title);
+    const double idleMs = std::chrono::duration<double, std::milli>(lastBusy - start).count();
+    return finish(x, pid, *window, shownMs, std::max(shownMs, idleMs));
 }
 
 int usage()
@@ -236,7 +319,8 @@ int usage()
     std::fprintf(stderr,
         "usage: wmtool close WINDOW\n"
         "       wmtool ping WINDOW [TIMEOUT_MS]\n"
-        "       wmtool startup TITLE TIMEOUT_MS -- PROGRAM [ARGS...]\n");
+        "       wmtool startup TITLE TIMEOUT_MS -- PROGRAM [ARGS...]\n"
+        "       wmtool settle TITLE TIMEOUT_MS -- PROGRAM [ARGS...]\n");
     return 2;
 }
 
@@ -252,10 +336,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string command = argv[1];
-    if (command == "startup") {
+    if (command == "startup" || command == "settle") {
         if (argc < 6 || std::strcmp(argv[4], "--") != 0)
             return usage();
-        return startup(x, argv[2], std::atoi(argv[3]), argv + 5);
+        return (command == "startup" ? startup : settle)(x, argv[2], std::atoi(argv[3]), argv + 5);
     }
     const Window window = std::strtoul(argv[2], nullptr, 0);
     if (command == "close")
