@@ -1,10 +1,16 @@
 #include "gui/TextReader.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <limits>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QIODevice>
+
+#include "gui/NativePath.h"
 
 namespace gui {
 
@@ -20,25 +26,42 @@ bool isTerminator(char c)
 
 } // namespace
 
+// Opened without waiting, since opening a FIFO waits for a writer, and read only when it is a regular file:
+// a FIFO or a device such as /dev/zero may never end.
 std::unique_ptr<TextReader> TextReader::ReadFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    const int descriptor = ::open(NativePath::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    struct stat status
+    {
+    };
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return nullptr;
     return Read(&file);
 }
 
+// A file too large for memory is refused like one that cannot be read, not the end of the program.
 std::unique_ptr<TextReader> TextReader::Read(QIODevice* device)
 {
     if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)) || !device->isReadable())
         return nullptr;
-    QByteArray bytes;
-    if (!readAll(device, bytes))
+    try {
+        QByteArray bytes;
+        if (!readAll(device, bytes))
+            return nullptr;
+        auto reader = std::make_unique<TextReader>();
+        if (!reader->split(std::move(bytes)))
+            return nullptr;
+        return reader;
+    } catch (const std::bad_alloc&) {
         return nullptr;
-    auto reader = std::make_unique<TextReader>();
-    if (!reader->split(std::move(bytes)))
-        return nullptr;
-    return reader;
+    }
 }
 
 int TextReader::lineCount() const
@@ -59,17 +82,22 @@ QByteArrayView TextReader::lineBytes(int index) const
     return QByteArrayView(text.constData() + start, lineStarts[index + 1] - 1 - start);
 }
 
-// One read for a file of known size (plus the call that finds its end); blocks that double otherwise.
-// The buffer keeps one byte to spare, since the last line may need a separator the file did not have.
+// One read for a file of known size; blocks that double for a device of unknown size. A file is read up
+// to the size it had when reading began, so one that keeps growing still ends. The buffer keeps one byte
+// to spare, since the last line may need a separator the file did not have.
 bool TextReader::readAll(QIODevice* device, QByteArray& bytes)
 {
-    const qint64 expected = device->isSequential() ? 0 : std::max<qint64>(device->size() - device->pos(), 0);
-    bytes = QByteArray(expected > 0 ? expected + 1 : minimumBlock, Qt::Uninitialized);
+    const bool sized = !device->isSequential();
+    const qint64 expected = sized ? std::max<qint64>(device->size() - device->pos(), 0) : 0;
+    if (expected >= std::numeric_limits<qsizetype>::max() / 2)
+        return false;
+    bytes = QByteArray(sized ? expected + 1 : minimumBlock, Qt::Uninitialized);
     qsizetype length = 0;
-    for (;;) {
+    while (!sized || length < expected) {
         if (length == bytes.size())
             bytes.resize(bytes.size() * 2);
-        const qint64 got = device->read(bytes.data() + length, bytes.size() - length);
+        const qint64 wanted = sized ? expected - length : bytes.size() - length;
+        const qint64 got = device->read(bytes.data() + length, wanted);
         if (got < 0)
             return false;
         if (got == 0)

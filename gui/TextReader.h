@@ -20,10 +20,12 @@ class TextReader
 public:
     static constexpr char separator = '\n';
 
-    // Null when the file cannot be opened for reading (missing, a directory, no permission), when a read
-    // fails, or when it has more lines than an int counts.
+    // Null when the file cannot be opened for reading (missing, no permission), is not a regular file (a
+    // directory, a FIFO, a device), when a read fails, when it does not fit into memory, or when it has
+    // more lines than an int counts. Never waits for a writer.
     static std::unique_ptr<TextReader> ReadFile(const QString& path);
-    // Reads the device from its current position to its end; opens it for reading when it is closed.
+    // Reads the device from its current position to its end, or for a device of known size as far as that
+    // size went when reading began; opens it for reading when it is closed. Null as for ReadFile.
     static std::unique_ptr<TextReader> Read(QIODevice* device);
 
     int lineCount() const;

@@ -1,5 +1,7 @@
 #include "plugin/TPlugin.h"
 
+#include <new>
+
 #include "gui/TextReader.h"
 
 std::unique_ptr<TPlugin> TPlugin::Load(const QString& path)
@@ -26,9 +28,19 @@ int TPlugin::addGroup(std::unique_ptr<TPluginGroup> g)
     return 0;
 }
 
+// Definitions too large for memory are a file that cannot be loaded, not the end of the program.
+std::unique_ptr<TPlugin> TPlugin::fromText(const gui::TextReader& text)
+{
+    try {
+        return build(text);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 // A line is classified by its first character only. A parameter takes the line that starts it and the
 // next three lines whatever they hold; lines past the end of the file are empty.
-std::unique_ptr<TPlugin> TPlugin::fromText(const gui::TextReader& text)
+std::unique_ptr<TPlugin> TPlugin::build(const gui::TextReader& text)
 {
     auto plugin = std::make_unique<TPlugin>();
     TPluginGroup* current = nullptr;

@@ -19,7 +19,7 @@ class TextReader;
 class TPlugin
 {
 public:
-    // Null when the file cannot be opened for reading.
+    // Null when the file cannot be read (missing, unreadable, not a regular file, too large for memory).
     static std::unique_ptr<TPlugin> Load(const QString& path);
     static std::unique_ptr<TPlugin> Load(QIODevice* device);
 
@@ -31,4 +31,5 @@ public:
 
 private:
     static std::unique_ptr<TPlugin> fromText(const gui::TextReader& text);
+    static std::unique_ptr<TPlugin> build(const gui::TextReader& text);
 };

@@ -1,5 +1,7 @@
 #include "plugin/TPluginReader.h"
 
+#include <new>
+
 #include "plugin/KeyLineIndex.h"
 #include "plugin/KeyMatching.h"
 #include "plugin/ScopeTracker.h"
@@ -80,6 +82,12 @@ std::unique_ptr<TPluginReader> TPluginReader::fromText(std::unique_ptr<gui::Text
         return nullptr;
     auto reader = std::make_unique<TPluginReader>();
     reader->text = std::move(*lines);
+    // Built now, so that a file whose index does not fit into memory is a failed read.
+    try {
+        reader->keyIndex();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     return reader;
 }
 

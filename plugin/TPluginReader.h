@@ -19,7 +19,7 @@ public:
     TPluginReader();
     ~TPluginReader();
 
-    // Null when the file cannot be opened for reading (missing, a directory, unreadable).
+    // Null when the file cannot be read (missing, unreadable, not a regular file, too large for memory).
     static std::unique_ptr<TPluginReader> read(const QString& path);
     static std::unique_ptr<TPluginReader> read(QIODevice* device);
 

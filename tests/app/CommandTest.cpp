@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -122,6 +124,19 @@ TEST_F(CommandTest, AnUnreadableFileLeavesTheLastPageCurrent)
     EXPECT_TRUE(script->shown().back().serious);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini", "b.ini"}));
     EXPECT_EQ(applet->currentItem, 2);
+}
+
+TEST_F(CommandTest, WhatIsNoRegularFileGivesTheLoadErrorAtOnce)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.ini")).constData(), 0600), 0);
+    QDir().mkdir(path("folder.ini"));
+    const QStringList files = {path("pipe.ini"), "/dev/zero", "/dev/urandom", path("folder.ini")};
+    for (const QString& file : files) {
+        script->expectNotify();
+        drop(file);
+        EXPECT_EQ(script->shown().back().text, "Die Datei " + file + " konnte nicht geladen werden!");
+    }
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
 }
 
 TEST_F(CommandTest, DroppedAndHandedOverFilesOpenInOrder)
