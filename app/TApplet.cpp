@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QUrl>
 
 #include "app/THelpTab.h"
 #include "app/TTab.h"
@@ -198,6 +201,12 @@ int TApplet::LoadFile(const QString& path)
         if (chosen.isEmpty())
             return 0;
     }
+    if (TPluginTab* open = pageWithFile(chosen)) {
+        // A second page of the same file would overwrite the first one's saves.
+        SelectItem(-1, open);
+        updateTabber();
+        return 0;
+    }
     const std::shared_ptr<TPluginTab> page = crateFile();
     if (!page)
         return 0;
@@ -209,6 +218,19 @@ int TApplet::LoadFile(const QString& path)
     rebuildTabber();
     updateTabber();
     return 0;
+}
+
+TPluginTab* TApplet::pageWithFile(const QString& path) const
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty())
+        return nullptr;
+    for (const std::shared_ptr<TTab>& tab : tabs) {
+        auto* page = dynamic_cast<TPluginTab*>(tab.get());
+        if (page && !page->fileName.isEmpty() && QFileInfo(page->fileName).canonicalFilePath() == file)
+            return page;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<TPluginTab> TApplet::crateFile()
@@ -507,4 +529,20 @@ int TApplet::useAppArgs(const QStringList& args)
     for (qsizetype i = 1; i < args.size(); ++i)
         regFileToOpen(args[i]);
     return 0;
+}
+
+QStringList TApplet::commandLine(int argc, const char* const* argv, const QString& startFolder)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        args.append(i == 0 || arg.isEmpty() ? arg : QDir(startFolder).absoluteFilePath(arg));
+    }
+    return args;
+}
+
+QString TApplet::helpAddress(const QString& folder)
+{
+    // Every character that an address cannot carry as it is ("#", "?", "%", blanks, umlauts) is encoded.
+    return QUrl::fromLocalFile(folder + QStringLiteral("/help/index.htm")).toString(QUrl::FullyEncoded);
 }

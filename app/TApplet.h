@@ -65,6 +65,11 @@ public:
     static const gui::Event* MyHook(int hookId, const gui::Event* data, gui::Object* context);
     static int regFileToOpen(const QString& path);
     static int useAppArgs(const QStringList& args);
+    // The program's arguments for useAppArgs: element 0 the program path, every later element a plugin
+    // file, a relative one taken from `startFolder` (an empty one stays empty: it asks for a file).
+    static QStringList commandLine(int argc, const char* const* argv, const QString& startFolder);
+    // The file address of the help document in the application folder `folder`.
+    static QString helpAddress(const QString& folder);
 
     std::shared_ptr<const gui::IconStrip> iconStrip;
     std::unique_ptr<TPlugin> plugin;
@@ -85,6 +90,8 @@ private:
     // Asks before closing a page that was never saved or holds unsaved edits; true keeps the page (the
     // user cancelled, or the save he asked for did not happen).
     bool keptByCloseQuestion(TPluginTab* page);
+    // The plugin page that holds the file at `path` already, or null.
+    TPluginTab* pageWithFile(const QString& path) const;
     int onWindowEvent(int id, const gui::Event& event);
     int onToolbarEvent(const gui::Event& event);
     int onTabberEvent(const gui::Event& event);

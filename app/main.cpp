@@ -6,11 +6,16 @@
 
 int main(int argc, char** argv)
 {
-    gui::GuiApplication application(argc, argv);
+    // Every argument after the program path is a plugin file, also one that reads like an option of Qt's
+    // ("-style", "-reverse"): Qt gets the program path only. Relative paths mean the folder the program
+    // was started in, so they are taken before the working directory changes.
+    const QStringList args = TApplet::commandLine(argc, argv, QDir::currentPath());
+    int qtArgc = 1;
+    gui::GuiApplication application(qtArgc, argv);
     QDir::setCurrent(gui::GuiApplication::applicationFolder());
-    TApplet::helpFile = QStringLiteral("file://") + QDir::currentPath() + QStringLiteral("/help/index.htm");
+    TApplet::helpFile = TApplet::helpAddress(QDir::currentPath());
 
-    TApplet::useAppArgs(QCoreApplication::arguments());
+    TApplet::useAppArgs(args);
     // Files the desktop hands over while an application bundle launches take the place of arguments.
     QCoreApplication::processEvents();
     for (gui::Event event; gui::PollEvent(&event);) {

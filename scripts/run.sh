@@ -13,13 +13,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exit 2
 fi
 
-# The program resolves relative paths against its own folder, so hand it absolute ones. An empty argument
-# stays empty: it asks for a file.
-files=()
-for f in "$@"; do
-    case $f in
-        "" | /*) files+=("$f") ;;
-        *) files+=("$PWD/$f") ;;
-    esac
-done
-exec "$root/build/bin/modbench" "${files[@]}"
+# The program takes relative paths from the folder it was started in, like every other program.
+exec "$root/build/bin/modbench" "$@"

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/QtPrinters.h"
 
 #include "app/TApplet.h"
 #include "gui/Event.h"

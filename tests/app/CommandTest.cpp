@@ -104,12 +104,41 @@ TEST_F(CommandTest, OpeningAsksForAnIniFileAndCancellingChangesNothing)
     const QString file = writePlugin("park.ini", "Mein Plugin");
     script->answerFile(file);
     clickToolbar(Open);
-    script->answerFile(file);
-    clickToolbar(Open);
-    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "park.ini", "park.ini"}));
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "park.ini"}));
     EXPECT_EQ(applet->tabber->Item(1).tip, "Speicherpfad: " + file);
     EXPECT_EQ(toolbarStates(), QList<int>({1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(titleRow(current())->getValue(), "Mein Plugin");
+}
+
+TEST_F(CommandTest, AFileAlreadyOpenIsShownInsteadOfOpenedAgain)
+{
+    const QString file = writePlugin("twice.ini", "T");
+    QDir(folder.path()).mkdir("sub");
+    QFile::link(file, path("sub/link.ini"));
+    drop(file);
+    drop(writePlugin("other.ini", "O"));
+    struct Case
+    {
+        const char* name;
+        QString spelling;
+    };
+    const Case cases[] = {
+        {"same path", file},
+        {"with a detour", path("sub/../twice.ini")},
+        {"through a link", path("sub/link.ini")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        send(gui::GadgetAction, applet->tabber, 0);
+        drop(c.spelling);
+        EXPECT_EQ(tabNames(), QStringList({"Hilfe", "twice.ini", "other.ini"}));
+        EXPECT_EQ(applet->currentItem, 1);
+    }
+    send(gui::GadgetAction, applet->tabber, 0);
+    script->answerFile(file);
+    clickToolbar(Open);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "twice.ini", "other.ini"}));
+    EXPECT_EQ(applet->currentItem, 1);
 }
 
 TEST_F(CommandTest, AnUnreadableFileLeavesTheLastPageCurrent)

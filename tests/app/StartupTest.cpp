@@ -2,15 +2,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include "AppFixture.h"
 #include "app/TApplet.h"
+#include "app/THelpTab.h"
 #include "editor/TPluginTab.h"
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
-#include "tests/support/EventRecorder.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -93,13 +95,47 @@ TEST_F(StartupTest, ArgumentsAfterTheProgramPathAreQueuedUnchanged)
     EXPECT_EQ(TApplet::openThisQueue, QStringList({"rel.ini", "", "rel.ini"}));
 }
 
-TEST_F(StartupTest, RelativePathsAreTakenInTheApplicationFolder)
+TEST_F(StartupTest, EveryArgumentIsAFileTakenFromTheStartFolder)
 {
-    writePlugin("rel.ini", "R");
-    TApplet::regFileToOpen("rel.ini");
-    start();
-    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "rel.ini"}));
-    EXPECT_EQ(pluginPage(1)->fileName, "rel.ini");
+    struct Case
+    {
+        const char* arg;
+        QString queued;
+    };
+    const Case cases[] = {
+        {"a.ini", "/home/modder/mods/a.ini"},
+        {"sub/b.ini", "/home/modder/mods/sub/b.ini"},
+        {"../c.ini", "/home/modder/mods/../c.ini"},
+        {"/abs/d.ini", "/abs/d.ini"},
+        {"", ""},
+        // Options of Qt's are file names here too.
+        {"-style", "/home/modder/mods/-style"},
+        {"-reverse", "/home/modder/mods/-reverse"},
+        {"--platform=x", "/home/modder/mods/--platform=x"},
+        {"mühle.ini", "/home/modder/mods/mühle.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        const QByteArray arg = QString::fromUtf8(c.arg).toLocal8Bit();
+        const char* argv[] = {"/opt/modbench/modbench", arg.constData()};
+        EXPECT_EQ(TApplet::commandLine(2, argv, "/home/modder/mods"),
+            QStringList({"/opt/modbench/modbench", c.queued}));
+    }
+}
+
+TEST_F(StartupTest, RelativeArgumentsOpenFromTheStartFolderAndErrorsNameTheFullPath)
+{
+    QTemporaryDir start;
+    writeBytes(start.filePath("a.ini"), "- title\r\nA\r\n>\r\n- plugintyp\r\nPark\r\n<\r\n");
+    const char* argv[] = {"modbench", "-style", "a.ini"};
+    TApplet::useAppArgs(TApplet::commandLine(3, argv, start.path()));
+    script->expectNotify();
+    this->start();
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_EQ(
+        script->shown()[0].text, "Die Datei " + start.filePath("-style") + " konnte nicht geladen werden!");
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini"}));
+    EXPECT_EQ(pluginPage(1)->fileName, start.filePath("a.ini"));
 }
 
 TEST_F(StartupTest, MissingIconsAndDefinitionsDoNotStopTheStart)
@@ -113,32 +149,29 @@ TEST_F(StartupTest, MissingIconsAndDefinitionsDoNotStopTheStart)
     EXPECT_EQ(toolbarStates(), helpToolbar);
 }
 
-TEST_F(StartupTest, TheHelpPageLoadsFromAFolderWhosePathHoldsBlanks)
+TEST_F(StartupTest, TheHelpPageLoadsFromAnyFolderName)
 {
-    QTemporaryDir parent;
-    const QString spaced = parent.filePath("mod bench folder");
-    ASSERT_TRUE(QDir().mkpath(spaced + "/help"));
-    writeBytes(spaced + "/help/index.htm", "<html><head><title>Hilfe zu modBench</title></head></html>");
-    TApplet::helpFile = "file://" + spaced + "/help/index.htm";
+    const char* const names[]
+        = {"mod bench folder", "a#b", "frage?", "%41", "Mühlen & Übersee", "x #1 ?a=%41 ö"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        QTemporaryDir parent;
+        const QString appFolder = parent.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkpath(appFolder + "/help"));
+        writeBytes(appFolder + "/help/index.htm", "<html><body><p>Hilfe von hier</p></body></html>");
+        TApplet::helpFile = TApplet::helpAddress(appFolder);
+        EXPECT_EQ(QUrl(TApplet::helpFile).toLocalFile(), appFolder + "/help/index.htm");
 
-    EventRecorder recorder;
-    start();
-    QElapsedTimer waited;
-    waited.start();
-    auto done = [&] {
-        for (const gui::Event& event : recorder.events()) {
-            if (event.id == gui::GadgetDone)
-                return true;
-        }
-        return false;
-    };
-    while (!done() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(done());
-    for (const gui::Event& event : recorder.events()) {
-        if (event.id == gui::GadgetDone) {
-            EXPECT_EQ(event.extra, spaced + "/help/index.htm");
-        }
+        start();
+        auto* view
+            = dynamic_cast<QTextBrowser*>(dynamic_cast<THelpTab*>(applet->tabs[0].get())->htmlView->widget());
+        ASSERT_NE(view, nullptr);
+        QElapsedTimer waited;
+        waited.start();
+        while (!view->toPlainText().contains("Hilfe von hier") && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(view->toPlainText().trimmed(), QString("Hilfe von hier"));
+        applet.reset();
     }
 }
 
