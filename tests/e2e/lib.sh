@@ -44,10 +44,11 @@ start_display() {
     xdotool mousemove 0 0
 }
 
-# start_app [FILES...]: starts the program from another directory than its own and waits until its main
-# window is shown and its event loop idle; sets app_pid and main_window.
+# start_app [FILES...]: starts the program from another directory than its own ($start_folder, by default
+# the test's work folder) and waits until its main window is shown and its event loop idle; sets app_pid
+# and main_window.
 start_app() {
-    (cd "$work" && exec "$MODBENCH" "$@") >"$work/app.log" 2>&1 &
+    (cd "${start_folder:-$work}" && exec "$MODBENCH" "$@") >"$work/app.log" 2>&1 &
     app_pid=$!
     # Qt also makes an invisible leader window with the same title; only the visible one is ours.
     main_window=$(timeout "$WAIT" xdotool search --sync --onlyvisible --name "^${TITLE//./\\.}\$" | head -n 1) \
