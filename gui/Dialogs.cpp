@@ -34,4 +34,9 @@ QString RequestFile(const QString& title, const QString& extensions, bool save, 
     return provider()->requestFile(title, extensions, save, initialPath);
 }
 
+std::unique_ptr<Progress> ShowProgress(const QString& heading)
+{
+    return provider()->progress(heading);
+}
+
 } // namespace gui

@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+#include "gui/Progress.h"
+
 namespace gui {
 
 // The modal dialogs. The program shows them only through the free functions below, so tests can put
@@ -18,6 +20,8 @@ public:
     virtual QString requestFile(
         const QString& title, const QString& extensions, bool save, const QString& initialPath)
         = 0;
+    // Long work that is about to begin; `heading` tells what it is ("Datei wird geladen …").
+    virtual std::unique_ptr<Progress> progress(const QString& heading) = 0;
 };
 
 // Replaces the dialogs; passing nullptr goes back to the real ones.
@@ -27,5 +31,6 @@ void Notify(const QString& text, bool serious = false);
 int Proceed(const QString& text, bool serious = false);
 QString RequestFile(
     const QString& title, const QString& extensions, bool save = false, const QString& initialPath = {});
+std::unique_ptr<Progress> ShowProgress(const QString& heading);
 
 } // namespace gui

@@ -1,6 +1,8 @@
 #include "gui/EventQueue.h"
 
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include <QCoreApplication>
 
@@ -25,6 +27,30 @@ const Event* enqueue(int, const Event* data, Object*)
     return data;
 }
 
+struct Held
+{
+    int depth = 0;
+    bool replayQueued = false;
+    std::vector<Event> events;
+};
+
+Held& held()
+{
+    static Held waiting;
+    return waiting;
+}
+
+// A hold that began since the replay was queued keeps the events for its own release.
+void replayHeld()
+{
+    held().replayQueued = false;
+    if (held().depth > 0)
+        return;
+    const std::vector<Event> events = std::exchange(held().events, {});
+    for (const Event& event : events)
+        EmitEventHook().Run(&event);
+}
+
 void installQueueHook()
 {
     static const bool installed = [] {
@@ -39,7 +65,10 @@ void installQueueHook()
 void EmitEvent(const Event& event)
 {
     installQueueHook();
-    EmitEventHook().Run(&event);
+    if (held().depth > 0)
+        held().events.push_back(event);
+    else
+        EmitEventHook().Run(&event);
 }
 
 Event WaitEvent()
@@ -64,6 +93,20 @@ bool PollEvent(Event* event)
 void FlushEvents()
 {
     queue().clear();
+}
+
+void HoldEvents()
+{
+    ++held().depth;
+}
+
+void ReleaseEvents()
+{
+    Held& waiting = held();
+    if (--waiting.depth > 0 || waiting.events.empty() || waiting.replayQueued)
+        return;
+    waiting.replayQueued = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), replayHeld, Qt::QueuedConnection);
 }
 
 } // namespace gui

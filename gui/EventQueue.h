@@ -16,4 +16,9 @@ bool PollEvent(Event* event);
 // Drops every queued event.
 void FlushEvents();
 
+// Between these two calls (they nest), emitted events wait instead of running the hook. They are emitted,
+// in order, when the event loop next runs after the last release.
+void HoldEvents();
+void ReleaseEvents();
+
 } // namespace gui

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "gui/WidgetProgress.h"
+
 namespace gui {
 
 namespace {
@@ -66,6 +68,11 @@ QString WidgetDialogProvider::requestFile(
     if (save && QFileInfo(chosen).suffix().isEmpty() && !dialog.defaultSuffix().isEmpty())
         return chosen + QLatin1Char('.') + dialog.defaultSuffix();
     return chosen;
+}
+
+std::unique_ptr<Progress> WidgetDialogProvider::progress(const QString& heading)
+{
+    return std::make_unique<WidgetProgress>(heading);
 }
 
 QString WidgetDialogProvider::nameFilter(const QString& extensions)

@@ -13,6 +13,7 @@ public:
     int proceed(const QString& text, bool serious) override;
     QString requestFile(
         const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
+    std::unique_ptr<Progress> progress(const QString& heading) override;
 
     // "ini,txt" -> "*.ini *.txt".
     static QString nameFilter(const QString& extensions);

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include "gui/Dialogs.h"
 #include "gui/WidgetDialogProvider.h"
+#include "gui/WidgetProgress.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -70,6 +73,59 @@ TEST(ScriptedDialogsTest, UnexpectedOrLeftOverDialogsFailTheTest)
         EXPECT_EQ(gui::RequestFile(QStringLiteral("Datei"), QStringLiteral("ini")), QString()),
         "unexpected file requester: Datei");
     EXPECT_NONFATAL_FAILURE(ScriptedDialogs::install(), "scripted answer never used: question");
+}
+
+TEST(ScriptedDialogsTest, ProgressRecordsItsStepsAndCancelsWhereScripted)
+{
+    ScriptedDialogs* dialogs = ScriptedDialogs::install();
+    dialogs->cancelProgressAt(2);
+    {
+        const auto cancelled = gui::ShowProgress(QStringLiteral("Datei wird geladen \u2026"));
+        EXPECT_TRUE(cancelled->step(QStringLiteral("1 Block")));
+        EXPECT_FALSE(cancelled->step(QStringLiteral("2 Bl\u00f6cke")));
+        EXPECT_FALSE(cancelled->step(QStringLiteral("3 Bl\u00f6cke"))) << "a cancel stays";
+    }
+    const auto unscripted = gui::ShowProgress(QStringLiteral("Datei wird gespeichert \u2026"));
+    EXPECT_TRUE(unscripted->step(QStringLiteral("1 Block")));
+    EXPECT_TRUE(unscripted->step(QStringLiteral("2 Bl\u00f6cke")));
+
+    ASSERT_EQ(dialogs->progress().size(), 2u);
+    EXPECT_EQ(dialogs->progress()[0].heading, QStringLiteral("Datei wird geladen \u2026"));
+    EXPECT_EQ(dialogs->progress()[0].steps.size(), 3);
+    EXPECT_TRUE(dialogs->progress()[0].cancelled);
+    EXPECT_FALSE(dialogs->progress()[1].cancelled);
+    EXPECT_TRUE(dialogs->shown().empty()) << "progress is no dialog that needs an answer";
+    EXPECT_NONFATAL_FAILURE(
+        {
+            dialogs->cancelProgressAt(1);
+            ScriptedDialogs::install();
+        },
+        "scripted cancel at step 1 never used");
+}
+
+// Shown at once here (a threshold of 0), so that no test waits for the real half second.
+TEST(WidgetDialogsTest, ProgressShowsHeadingAndStepAndAbbrechenCancels)
+{
+    QWidget window;
+    window.show();
+    gui::WidgetProgress progress(QStringLiteral("Datei wird geladen \u2026"), std::chrono::milliseconds(0));
+    EXPECT_EQ(progress.dialog(), nullptr);
+
+    EXPECT_TRUE(progress.step(QStringLiteral("a.ini\n5 Bl\u00f6cke gelesen")));
+
+    QProgressDialog* dialog = progress.dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Datei wird geladen \u2026\na.ini\n5 Bl\u00f6cke gelesen"));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Abbrechen"))
+            cancel = button;
+    }
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_FALSE(progress.step(QStringLiteral("a.ini\n6 Bl\u00f6cke gelesen")));
 }
 
 TEST(WidgetDialogsTest, QuestionOffersGermanYesNoCancelAndEscapeCancels)

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <string>
@@ -123,6 +124,32 @@ TEST_F(EventHookTest, RemovedHookNoLongerRuns)
     gui::EmitEvent(gui::Event {.id = gui::GadgetAction, .extra = {}});
 
     EXPECT_EQ(log, (std::vector<std::string> {"kept"}));
+}
+
+TEST_F(EventHookTest, HeldEventsRunTheHookInOrderOnlyWhenTheLoopRunsAfterTheLastRelease)
+{
+    Probe program("program", &log);
+    add(&program, 0);
+    gui::HoldEvents();
+    gui::EmitEvent(gui::Event {.id = gui::WindowSize, .data = 1, .extra = {}});
+    gui::HoldEvents();
+    gui::EmitEvent(gui::Event {.id = gui::WindowClose, .data = 2, .extra = {}});
+    gui::ReleaseEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.empty()) << "still held by the outer hold";
+    gui::ReleaseEvents();
+    EXPECT_TRUE(log.empty()) << "the program is still inside the work that held them";
+
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(log, (std::vector<std::string> {"program", "program"}));
+    gui::Event event;
+    ASSERT_TRUE(gui::PollEvent(&event));
+    EXPECT_EQ(event.data, 1);
+    ASSERT_TRUE(gui::PollEvent(&event));
+    EXPECT_EQ(event.data, 2);
+    gui::EmitEvent(gui::Event {.id = gui::GadgetAction, .extra = {}});
+    EXPECT_EQ(log.size(), 3u) << "after the hold, events run the hook at once again";
 }
 
 TEST_F(EventHookTest, WaitEventPumpsUntilAnEventIsQueued)

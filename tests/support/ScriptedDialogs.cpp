@@ -22,6 +22,8 @@ ScriptedDialogs::~ScriptedDialogs()
 {
     for (const Answer& answer : answers_)
         ADD_FAILURE() << "scripted answer never used: " << kindName(answer.kind).toStdString();
+    for (const int step : cancelSteps_)
+        ADD_FAILURE() << "scripted cancel at step " << step << " never used: no long work began";
 }
 
 void ScriptedDialogs::expectNotify()
@@ -37,6 +39,11 @@ void ScriptedDialogs::answerProceed(int answer)
 void ScriptedDialogs::answerFile(const QString& path)
 {
     answers_.push_back(Answer {Kind::RequestFile, 0, path});
+}
+
+void ScriptedDialogs::cancelProgressAt(int step)
+{
+    cancelSteps_.push_back(step);
 }
 
 void ScriptedDialogs::notify(const QString& text, bool serious)
@@ -59,6 +66,17 @@ QString ScriptedDialogs::requestFile(
     shown_.push_back(Shown {Kind::RequestFile, title, false, extensions, save});
     Answer answer;
     return take(Kind::RequestFile, title, &answer) ? answer.path : QString();
+}
+
+std::unique_ptr<gui::Progress> ScriptedDialogs::progress(const QString& heading)
+{
+    progress_.push_back(ScriptedProgress::Record {heading});
+    int cancelAt = 0;
+    if (!cancelSteps_.empty()) {
+        cancelAt = cancelSteps_.front();
+        cancelSteps_.pop_front();
+    }
+    return std::make_unique<ScriptedProgress>(progress_.back(), cancelAt);
 }
 
 QString ScriptedDialogs::kindName(Kind kind)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/Dialogs.h"
+#include "tests/support/ScriptedProgress.h"
 
 // Dialogs with answers queued by the test. Every dialog shown is recorded; a dialog for which no answer of
 // its kind is next in the queue fails the test (and gets the answer that changes least: cancel). Answers
@@ -35,14 +36,20 @@ public:
     void answerProceed(int answer);
     // "" cancels the requester.
     void answerFile(const QString& path);
+    // The next long work is cancelled at its step `step` (from 1). Work that is not scripted runs to its
+    // end; progress is never an unexpected dialog, since whether it shows depends on the time taken.
+    void cancelProgressAt(int step);
 
     const std::vector<Shown>& shown() const { return shown_; }
     int pending() const { return static_cast<int>(answers_.size()); }
+    // Every long work begun, in order.
+    const std::deque<ScriptedProgress::Record>& progress() const { return progress_; }
 
     void notify(const QString& text, bool serious) override;
     int proceed(const QString& text, bool serious) override;
     QString requestFile(
         const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
+    std::unique_ptr<gui::Progress> progress(const QString& heading) override;
 
     static QString kindName(Kind kind);
 
@@ -59,4 +66,7 @@ private:
 
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;
+    std::deque<int> cancelSteps_;
+    // A deque: the records stay where they are while the progress objects refer to them.
+    std::deque<ScriptedProgress::Record> progress_;
 };

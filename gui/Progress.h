@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace gui {
+
+// Long work done on the one thread, step by step. Once the work has taken long enough a progress dialog
+// with "Abbrechen" shows the text of the last step, and the platform's events are handled between steps,
+// so the window stays responsive; the program's event hook sees those events only after the step.
+class Progress
+{
+public:
+    virtual ~Progress() = default;
+
+    // Called between two steps of the work with the text for what is done so far. False once the user has
+    // cancelled: the work then stops and undoes what it did.
+    virtual bool step(const QString& text) = 0;
+};
+
+} // namespace gui
