@@ -1,5 +1,7 @@
 #include "gui/NativePath.h"
 
+#include <QUrl>
+
 namespace gui {
 
 namespace {
@@ -45,6 +47,13 @@ QByteArray NativePath::encode(const QString& path)
     }
     bytes += QStringView(path).sliced(runStart).toUtf8();
     return bytes;
+}
+
+QString NativePath::fromUrl(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return QString();
+    return decode(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 // Overlong forms, surrogates and code points above U+10FFFF are not valid.

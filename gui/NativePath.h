@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QUrl;
+
 namespace gui {
 
 // File names as the system keeps them, bytes, and as the program shows them, text. UTF-8 bytes become
@@ -15,6 +17,9 @@ class NativePath
 public:
     static QString decode(QByteArrayView bytes);
     static QByteArray encode(const QString& path);
+    // The path of a local "file:" address, whose percent-encoded bytes are the name's bytes; "" for any
+    // other address.
+    static QString fromUrl(const QUrl& url);
 
 private:
     static constexpr char16_t escapeBase = 0xDC00;

@@ -2,7 +2,8 @@
 
 #include <QFileDevice>
 #include <QIODevice>
-#include <QSaveFile>
+
+#include "gui/SaveFile.h"
 
 namespace gui {
 
@@ -10,21 +11,17 @@ TextWriter::TextWriter(QIODevice* device)
     : device(device)
 { }
 
-TextWriter::TextWriter(std::unique_ptr<QSaveFile> saveFile)
+TextWriter::TextWriter(std::unique_ptr<SaveFile> saveFile)
     : file(std::move(saveFile))
-    , device(file.get())
+    , device(file->device())
 { }
 
 TextWriter::~TextWriter() = default;
 
 std::unique_ptr<TextWriter> TextWriter::WriteFile(const QString& path)
 {
-    if (path.isEmpty())
-        return nullptr;
-    auto file = std::make_unique<QSaveFile>(path);
-    // Writing straight into the old file would lose it when a write fails.
-    file->setDirectWriteFallback(false);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    std::unique_ptr<SaveFile> file = SaveFile::open(path);
+    if (!file)
         return nullptr;
     return std::unique_ptr<TextWriter>(new TextWriter(std::move(file)));
 }
@@ -46,9 +43,12 @@ bool TextWriter::Close()
 {
     flush();
     if (file) {
-        if (failed)
-            file->cancelWriting();
-        return file->commit();
+        if (!failed)
+            return file->commit();
+        // Dropping the save leaves the old file in place.
+        file.reset();
+        device = nullptr;
+        return false;
     }
     if (auto* fileDevice = qobject_cast<QFileDevice*>(device); fileDevice && !fileDevice->flush())
         failed = true;

@@ -6,22 +6,23 @@
 #include <QString>
 
 class QIODevice;
-class QSaveFile;
 
 namespace gui {
 
+class SaveFile;
+
 // Writes text lines one byte per character, the low 8 bits of each, every line followed by CR LF.
 // Lines are gathered in a buffer and reach the device in large blocks; a writer dropped without Close()
-// loses the lines still in its buffer. A file is written into a temporary beside it, which replaces the old
-// file in Close() only when every byte was written; a writer dropped without Close() leaves the old file as
-// it was.
+// loses the lines still in its buffer. A file is saved through gui::SaveFile: the new bytes replace the
+// old file in Close() only when every byte was written, and a writer dropped without Close() leaves the
+// old file as it was (except where the file has to be written directly).
 class TextWriter
 {
 public:
     explicit TextWriter(QIODevice* device);
     ~TextWriter();
 
-    // Null when the file cannot be opened for writing.
+    // Null when the file cannot be opened for writing (see gui::SaveFile::open).
     static std::unique_ptr<TextWriter> WriteFile(const QString& path);
 
     void WriteLine(const QString& line);
@@ -29,12 +30,12 @@ public:
     bool Close();
 
 private:
-    explicit TextWriter(std::unique_ptr<QSaveFile> saveFile);
+    explicit TextWriter(std::unique_ptr<SaveFile> saveFile);
     void flush();
 
     static constexpr qsizetype bufferSize = qsizetype(1) << 16;
 
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<SaveFile> file;
     QIODevice* device;
     QByteArray buffer;
     bool failed = false;

@@ -10,6 +10,7 @@
 
 #include "gui/EventQueue.h"
 #include "gui/GadgetFactory.h"
+#include "gui/NativePath.h"
 
 namespace gui {
 
@@ -153,7 +154,7 @@ void WindowGadget::dropped(const QEvent* event)
 {
     const QList<QUrl> urls = static_cast<const QDropEvent*>(event)->mimeData()->urls();
     for (const QUrl& url : urls)
-        emitEvent(WindowAccept, 0, url.toLocalFile());
+        emitEvent(WindowAccept, 0, NativePath::fromUrl(url));
 }
 
 void WindowGadget::applyMinimumSize()

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,8 @@
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
+#include "gui/NativePath.h"
+#include "gui/TextReader.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -166,6 +170,28 @@ TEST_F(CommandTest, WhatIsNoRegularFileGivesTheLoadErrorAtOnce)
         EXPECT_EQ(script->shown().back().text, "Die Datei " + file + " konnte nicht geladen werden!");
     }
     EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+}
+
+// A Latin-1 "ü" in a name is no valid UTF-8.
+TEST_F(CommandTest, AFileWhoseNameIsNotUtf8OpensAndSavesUnderItsName)
+{
+    const QByteArray name = QFile::encodeName(folder.path()) + "/m\xfchle.ini";
+    const QByteArray before = "- title\r\nAlt\r\n>\r\n- plugintyp\r\nPark\r\n<\r\n";
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::write(descriptor, before.constData(), before.size()), before.size());
+    ::close(descriptor);
+
+    const QString file = gui::NativePath::decode(name);
+    drop(file);
+    ASSERT_EQ(tabNames().size(), 2);
+    titleRow(current())->txtField->SetText("Neu");
+    clickToolbar(Save);
+    const auto reader = gui::TextReader::ReadFile(file);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->line(1), "Neu");
+    // Qt's own file functions cannot name it, so the test folder could not be removed with it.
+    EXPECT_EQ(::unlink(name.constData()), 0);
 }
 
 TEST_F(CommandTest, DroppedAndHandedOverFilesOpenInOrder)

@@ -159,7 +159,9 @@ TEST(HostileFile, AFileThatAnotherProgramAppendsToWhileItIsReadIsReadFromItsStar
     ASSERT_TRUE(reader);
     EXPECT_GE(reader->lineCount(), 2 << 16);
     EXPECT_EQ(reader->GetField(u"key"_s, 0, u"default"_s), u"value"_s);
-    EXPECT_EQ(reader->line(reader->lineCount() - 1), u"value"_s);
+    // The size when reading began may fall into the middle of an append: only the last line may be cut.
+    for (int i = 0; i + 1 < reader->lineCount(); ++i)
+        ASSERT_EQ(reader->line(i), i % 2 ? u"value"_s : u"- key"_s) << "line " << i;
 }
 
 } // namespace

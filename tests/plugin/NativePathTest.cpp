@@ -1,3 +1,5 @@
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
@@ -57,6 +59,15 @@ TEST(NativePath, EncodesTextAsUtf8)
     EXPECT_EQ(gui::NativePath::encode(u"/tmp/\u00e4\u20ac.ini"_s), "/tmp/\xc3\xa4\xe2\x82\xac.ini"_ba);
     // A pair of surrogates is one character, even when its second half lies in the escape range.
     EXPECT_EQ(gui::NativePath::encode(u"\U000100FC"_s), "\xf0\x90\x83\xbc"_ba);
+}
+
+TEST(NativePath, TakesTheBytesOfALocalAddress)
+{
+    EXPECT_EQ(gui::NativePath::fromUrl(QUrl(u"file:///tmp/m%E4hle.ini"_s)),
+        u"/tmp/m"_s + escaped({0xe4}) + u"hle.ini"_s);
+    EXPECT_EQ(gui::NativePath::fromUrl(QUrl::fromLocalFile(u"/tmp/M\u00fchle #1.ini"_s)),
+        u"/tmp/M\u00fchle #1.ini"_s);
+    EXPECT_EQ(gui::NativePath::fromUrl(QUrl(u"https://example.org/a.ini"_s)), QString());
 }
 
 } // namespace

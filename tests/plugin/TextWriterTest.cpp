@@ -1,17 +1,21 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "gui/NativePath.h"
 #include "gui/TextReader.h"
 #include "gui/TextWriter.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OtherUser.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -187,20 +191,99 @@ TEST_F(TextWriterFile, GivesNullWhereNoFileCanBeCreated)
     EXPECT_FALSE(gui::TextWriter::WriteFile(path(u"missing/new.ini"_s)));
     EXPECT_FALSE(gui::TextWriter::WriteFile(dir.path()));
     EXPECT_FALSE(gui::TextWriter::WriteFile(QString()));
+    // Opening a FIFO for writing would wait for a reader; replacing it would not save into it.
+    const QString fifo = path(u"pipe.ini"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(gui::TextWriter::WriteFile(fifo));
+    EXPECT_FALSE(gui::TextWriter::WriteFile(u"/dev/null"_s));
 }
 
-TEST_F(TextWriterFile, GivesNullInAReadOnlyFolder)
+// As a user who may write the file but not the folder: no new file can be made beside it, so the file
+// is written directly; what the user may not write stays refused.
+TEST_F(TextWriterFile, InAFolderTheUserMayNotWriteOnlyItsWritableFilesAreWritten)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    if (!OtherUser::available())
+        GTEST_SKIP() << "only root can run part of the test as another user";
     const QString folder = path(u"locked"_s);
     ASSERT_TRUE(QDir().mkdir(folder));
-    const QString file = folder + u"/old.ini"_s;
+    const QString writable = folder + u"/writable.ini"_s;
+    const QString readOnly = folder + u"/readonly.ini"_s;
+    writeBytes(writable, oldContent);
+    writeBytes(readOnly, oldContent);
+    ASSERT_EQ(::chown(QFile::encodeName(writable).constData(), OtherUser::uid, OtherUser::gid), 0);
+    const auto everyoneReads
+        = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), everyoneReads | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(folder, everyoneReads | QFileDevice::WriteOwner));
+    const auto save = [](const QString& file) {
+        auto writer = gui::TextWriter::WriteFile(file);
+        if (!writer)
+            return false;
+        writer->WriteLine(u"Neu"_s);
+        return writer->Close();
+    };
+
+    EXPECT_TRUE(OtherUser::run([&] { return save(writable); }));
+    EXPECT_FALSE(OtherUser::run([&] { return save(readOnly); }));
+    EXPECT_FALSE(OtherUser::run([&] { return save(folder + u"/new.ini"_s); }));
+    EXPECT_EQ(readBytes(writable), "Neu\r\n"_ba);
+    EXPECT_EQ(readBytes(readOnly), oldContent);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+        QStringList({u"readonly.ini"_s, u"writable.ini"_s}));
+}
+
+TEST_F(TextWriterFile, KeepsTheOwnerAndGroupOfAnotherUsersFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    const QString file = path(u"theirs.ini"_s);
     writeBytes(file, oldContent);
-    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_FALSE(gui::TextWriter::WriteFile(file));
-    EXPECT_EQ(readBytes(file), oldContent);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray name = QFile::encodeName(file);
+    ASSERT_EQ(::chown(name.constData(), OtherUser::uid, OtherUser::gid), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    auto writer = gui::TextWriter::WriteFile(file);
+    ASSERT_TRUE(writer);
+    writer->WriteLine(u"Neu"_s);
+    ASSERT_TRUE(writer->Close());
+    struct stat status
+    {
+    };
+    ASSERT_EQ(::stat(name.constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, OtherUser::uid);
+    EXPECT_EQ(status.st_gid, OtherUser::gid);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(readBytes(file), "Neu\r\n"_ba);
+}
+
+TEST_F(TextWriterFile, SavesThroughASymbolicLinkAndKeepsTheLink)
+{
+    const QString file = path(u"real.ini"_s);
+    const QString link = path(u"link.ini"_s);
+    writeBytes(file, oldContent);
+    ASSERT_TRUE(QFile::link(file, link));
+    auto writer = gui::TextWriter::WriteFile(link);
+    ASSERT_TRUE(writer);
+    writer->WriteLine(u"Neu"_s);
+    ASSERT_TRUE(writer->Close());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(file), "Neu\r\n"_ba);
+}
+
+// A Latin-1 "ä" in a name is no valid UTF-8; the name still comes back to its bytes.
+TEST_F(TextWriterFile, WritesAndReadsAFileWhoseNameIsNotUtf8)
+{
+    const QByteArray name = QFile::encodeName(dir.path()) + "/m\xe4hle.ini";
+    const QString file = gui::NativePath::decode(name);
+    auto writer = gui::TextWriter::WriteFile(file);
+    ASSERT_TRUE(writer);
+    writer->WriteLine(u"- name"_s);
+    writer->WriteLine(u"M\u00fchle"_s);
+    ASSERT_TRUE(writer->Close());
+    const auto reader = gui::TextReader::ReadFile(file);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->line(1), u"M\u00fchle"_s);
+    // Qt's own file functions cannot name it, so the test folder could not be removed with it.
+    EXPECT_EQ(::unlink(name.constData()), 0);
 }
 
 } // namespace
