@@ -17,6 +17,7 @@
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/IconStrip.h"
+#include "gui/NativePath.h"
 #include "gui/Pixmap.h"
 #include "plugin/TPlugin.h"
 
@@ -535,7 +536,7 @@ QStringList TApplet::commandLine(int argc, const char* const* argv, const QStrin
 {
     QStringList args;
     for (int i = 0; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const QString arg = gui::NativePath::decode(argv[i]);
         args.append(i == 0 || arg.isEmpty() ? arg : QDir(startFolder).absoluteFilePath(arg));
     }
     return args;

@@ -13,6 +13,7 @@
 #include "editor/TPluginTab.h"
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
+#include "gui/NativePath.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -121,6 +122,10 @@ TEST_F(StartupTest, EveryArgumentIsAFileTakenFromTheStartFolder)
         EXPECT_EQ(TApplet::commandLine(2, argv, "/home/modder/mods"),
             QStringList({"/opt/modbench/modbench", c.queued}));
     }
+    // A Latin-1 "ü" is no valid UTF-8; the name keeps its bytes.
+    const char* argv[] = {"/opt/modbench/modbench", "m\xfchle.ini"};
+    EXPECT_EQ(gui::NativePath::encode(TApplet::commandLine(2, argv, "/home/modder/mods").at(1)),
+        "/home/modder/mods/m\xfchle.ini");
 }
 
 TEST_F(StartupTest, RelativeArgumentsOpenFromTheStartFolderAndErrorsNameTheFullPath)
