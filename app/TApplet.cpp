@@ -110,8 +110,17 @@ int TApplet::start()
     rebuildTabber();
     Window->SetShow(true);
     prepareHook();
+    waitForFirstFrame();
     openFileQueue();
     return 0;
+}
+
+void TApplet::waitForFirstFrame() const
+{
+    // Opening the queued files can take a while; the window is painted first.
+    constexpr int longestWaitMs = 2000;
+    if (!openThisQueue.isEmpty())
+        gui::WaitForFirstFrame(Window, longestWaitMs);
 }
 
 int TApplet::_loadError(const QString& path)

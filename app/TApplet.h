@@ -81,6 +81,8 @@ public:
     int currentItem = 0;
 
 private:
+    // Before the queued files are opened: the window's first frame does not need them.
+    void waitForFirstFrame() const;
     // Without definitions that name a plugin type no plugin page can be built: tells the user so.
     bool refuseWithoutDefinitions() const;
     // Asks before saving values that the file format would not give back unchanged.

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include "gui/EventHook.h"
+#include "gui/Gadget.h"
 
 namespace gui {
 
@@ -93,6 +97,19 @@ bool PollEvent(Event* event)
 void FlushEvents()
 {
     queue().clear();
+}
+
+// Painting follows the expose event within its delivery; the timer only ends the wait at the timeout.
+void WaitForFirstFrame(Gadget* window, int timeoutMs)
+{
+    const QWindow* handle = window->widget()->windowHandle();
+    if (!handle)
+        return;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    timeout.start(timeoutMs);
+    while (!handle->isExposed() && timeout.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void HoldEvents()

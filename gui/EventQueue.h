@@ -16,6 +16,12 @@ bool PollEvent(Event* event);
 // Drops every queued event.
 void FlushEvents();
 
+class Gadget;
+
+// Pumps events until the window's first frame is on the screen (it has been exposed and painted), or
+// `timeoutMs` has passed (a window that is never exposed, such as a minimised one).
+void WaitForFirstFrame(Gadget* window, int timeoutMs);
+
 // Between these two calls (they nest), emitted events wait instead of running the hook. They are emitted,
 // in order, when the event loop next runs after the last release.
 void HoldEvents();

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 #include "AppFixture.h"
 #include "app/TApplet.h"
@@ -152,6 +153,20 @@ TEST_F(StartupTest, MissingIconsAndDefinitionsDoNotStopTheStart)
     EXPECT_EQ(applet->plugin, nullptr);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
     EXPECT_EQ(toolbarStates(), helpToolbar);
+}
+
+TEST_F(StartupTest, QueuedFilesOpenOnlyOnceTheWindowIsOnTheScreen)
+{
+    bool exposedAtLoad = false;
+    script->onShow([&](const ScriptedDialogs::Shown&) {
+        exposedAtLoad = applet->Window->widget()->windowHandle()->isExposed();
+    });
+    script->expectNotify();
+    TApplet::regFileToOpen(path("missing.ini"));
+
+    start();
+
+    EXPECT_TRUE(exposedAtLoad);
 }
 
 TEST_F(StartupTest, TheHelpPageLoadsFromAnyFolderName)

@@ -48,14 +48,14 @@ void ScriptedDialogs::cancelProgressAt(int step)
 
 void ScriptedDialogs::notify(const QString& text, bool serious)
 {
-    shown_.push_back(Shown {Kind::Notify, text, serious});
+    record(Shown {Kind::Notify, text, serious});
     Answer answer;
     take(Kind::Notify, text, &answer);
 }
 
 int ScriptedDialogs::proceed(const QString& text, bool serious)
 {
-    shown_.push_back(Shown {Kind::Proceed, text, serious});
+    record(Shown {Kind::Proceed, text, serious});
     Answer answer;
     return take(Kind::Proceed, text, &answer) ? answer.answer : answerCancel;
 }
@@ -63,7 +63,7 @@ int ScriptedDialogs::proceed(const QString& text, bool serious)
 QString ScriptedDialogs::requestFile(
     const QString& title, const QString& extensions, bool save, const QString&)
 {
-    shown_.push_back(Shown {Kind::RequestFile, title, false, extensions, save});
+    record(Shown {Kind::RequestFile, title, false, extensions, save});
     Answer answer;
     return take(Kind::RequestFile, title, &answer) ? answer.path : QString();
 }
@@ -90,6 +90,13 @@ QString ScriptedDialogs::kindName(Kind kind)
         return QStringLiteral("file requester");
     }
     return {};
+}
+
+void ScriptedDialogs::record(Shown shown)
+{
+    shown_.push_back(std::move(shown));
+    if (onShow_)
+        onShow_(shown_.back());
 }
 
 bool ScriptedDialogs::take(Kind kind, const QString& text, Answer* answer)

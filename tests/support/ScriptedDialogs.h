@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "gui/Dialogs.h"
@@ -41,6 +42,8 @@ public:
     void cancelProgressAt(int step);
 
     const std::vector<Shown>& shown() const { return shown_; }
+    // Runs whenever a dialog is shown, before it is answered.
+    void onShow(std::function<void(const Shown&)> action) { onShow_ = std::move(action); }
     int pending() const { return static_cast<int>(answers_.size()); }
     // Every long work begun, in order.
     const std::deque<ScriptedProgress::Record>& progress() const { return progress_; }
@@ -63,9 +66,11 @@ private:
 
     // The next answer when it is of `kind`; a failure otherwise.
     bool take(Kind kind, const QString& text, Answer* answer);
+    void record(Shown shown);
 
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;
+    std::function<void(const Shown&)> onShow_;
     std::deque<int> cancelSteps_;
     // A deque: the records stay where they are while the progress objects refer to them.
     std::deque<ScriptedProgress::Record> progress_;
