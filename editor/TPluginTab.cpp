@@ -5,9 +5,11 @@
 #include "app/TApplet.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TTextField.h"
+#include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/TextWriter.h"
+#include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
@@ -16,18 +18,28 @@ namespace {
 
 constexpr int pageIcon = 7;
 
+// A character as the value warning names it: „–“ (U+2013); one that cannot be shown by its code only.
+QString characterText(char32_t character)
+{
+    const QString code
+        = QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
+    if (!QChar::isPrint(character))
+        return code;
+    return QStringLiteral("„") + QString::fromUcs4(&character, 1) + QStringLiteral("“ (") + code
+        + QStringLiteral(")");
+}
+
 } // namespace
 
 std::vector<std::unique_ptr<TTextField>> TPluginTab::createFieldColumn(
-    gui::Gadget* parent, const std::vector<std::unique_ptr<TPluginParameter>>& params)
+    gui::Gadget* parent, FieldValues& values)
 {
     const int rowWidth = parent->ClientWidth() - 2 * margin;
     std::vector<std::unique_ptr<TTextField>> rows;
-    rows.reserve(params.size());
-    for (const auto& param : params) {
-        const int index = static_cast<int>(rows.size());
+    rows.reserve(static_cast<size_t>(values.count()));
+    for (int index = 0; index < values.count(); ++index) {
         rows.push_back(TTextField::Create(
-            margin, rowTop(index), fieldLabelWidth, rowWidth, fieldHeight, parent, param.get()));
+            margin, rowTop(index), fieldLabelWidth, rowWidth, fieldHeight, parent, values, index));
     }
     return rows;
 }
@@ -84,6 +96,11 @@ int TPluginTab::OnEvent(const gui::Event& event)
         }
         return 0;
     }
+    // A text field sends this event for every edit the user makes, and only for those.
+    if (event.id == gui::GadgetAction) {
+        if (TTextField* row = TTextField::rowOf(headerInformations, event.source))
+            row->takeText();
+    }
     // Held here: the page's remove button may take it out of the tabber while it handles the event.
     if (const std::shared_ptr<TPluginTabGroup> current = CurrentTabGroup())
         current->OnEvent(event);
@@ -113,12 +130,12 @@ void TPluginTab::generate()
 {
     const int width = panel->GetWidth();
     const int height = panel->ClientHeight();
-    const auto& params = app->plugin->parameters;
+    values = std::make_unique<PluginValues>(*app->plugin);
 
     gui::Gadget* box = gui::CreatePanel(
-        margin, margin, width, 0, panel, gui::PanelGroup, QStringLiteral("Plugininformationen"));
-    headerInformations = createFieldColumn(box, params);
-    const int rows = static_cast<int>(params.size());
+        margin, margin, width, 0, panel, gui::PanelGroup, QString::fromLatin1(headerTitle));
+    headerInformations = createFieldColumn(box, values->header);
+    const int rows = values->header.count();
     box->SetShape(margin, margin, width - 2 * margin, rowTop(rows) + fieldHeight);
     box->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
 
@@ -134,18 +151,18 @@ bool TPluginTab::useFile(const QString& path)
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path);
     if (!reader)
         return false;
+    values->header.read(*reader, 0);
     for (const auto& row : headerInformations)
-        row->fromReader(*reader, 0);
+        row->showText();
     const std::shared_ptr<TPluginTabGroup> blank = CurrentTabGroup();
-    const int blocks = reader->CountScopes();
+    const int first = values->blockCount();
+    const int blocks = values->readBlocks(*reader);
     // The pages are chosen and shown once, when the blank page goes, not once per block. A visible tab
-    // strip lays out all its tabs several times for every new item; a hidden one once.
+    // strip lays out all its tabs several times for every new item; a hidden one once. A page builds its
+    // gadgets when it is first shown.
     tabber->SetShow(false);
-    for (int scope = 1; scope <= blocks; ++scope) {
-        const std::shared_ptr<TPluginTabGroup> group = TPluginTabGroup::Create(this);
-        group->ReadIn(*reader, scope);
-        insertGroupItem(group);
-    }
+    for (int index = first; index < first + blocks; ++index)
+        insertGroupItem(values->block(index));
     tabber->SetShow(true);
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
@@ -159,12 +176,7 @@ bool TPluginTab::saveIn(const QString& path)
         = gui::TextWriter::WriteFile(path.isEmpty() ? fileName : path);
     if (!stream)
         return false;
-    for (const auto& row : headerInformations)
-        row->WriteToStream(*stream);
-    for (const auto& group : getTabGroups()) {
-        if (group)
-            group->WriteToStream(*stream);
-    }
+    values->write(*stream);
     // A save that did not reach the file in full must not count as done.
     return stream->Close();
 }
@@ -178,8 +190,7 @@ std::shared_ptr<TPluginTabGroup> TPluginTab::addTab()
 {
     if (tabber->CountItems() <= 0)
         addAddTab();
-    std::shared_ptr<TPluginTabGroup> group = TPluginTabGroup::Create(this);
-    insertGroupItem(group);
+    std::shared_ptr<TPluginTabGroup> group = insertGroupItem(values->insertBlock(values->blockCount()));
     SelectItem(tabber->CountItems() - 2);
     updateTabber();
     return group;
@@ -210,6 +221,7 @@ bool TPluginTab::removeTab(TPluginTabGroup* group)
     for (int i = 0; i < count; ++i) {
         if (tabber->ItemExtra(i) == group) {
             tabber->RemoveItem(i);
+            values->removeBlock(i);
             SelectItem(std::max(i - 1, 0));
             updateTabber();
             return true;
@@ -260,18 +272,28 @@ void TPluginTab::SelectItem(int index)
 
 QStringList TPluginTab::valuesNotReadBack() const
 {
-    QStringList values = TTextField::valuesNotReadBack(headerInformations);
-    for (const auto& group : getTabGroups()) {
-        if (group)
-            values += group->valuesNotReadBack();
+    QStringList lines;
+    for (const UnreadableValue& found : values->notReadBack()) {
+        const FieldValues& column
+            = found.block < 0 ? values->header : values->block(found.block)->chosenValues();
+        const QString place = found.block < 0
+            ? QString::fromLatin1(headerTitle)
+            : QStringLiteral("Block „") + values->block(found.block)->name() + QStringLiteral("“");
+        QString line = place + QStringLiteral(", ") + column.parameter(found.parameter).edtName
+            + QStringLiteral(": ") + column.value(found.parameter);
+        if (found.character)
+            line += QStringLiteral(" – Zeichen ") + characterText(*found.character);
+        lines.append(line);
     }
-    return values;
+    return lines;
 }
 
-void TPluginTab::insertGroupItem(const std::shared_ptr<TPluginTabGroup>& group)
+std::shared_ptr<TPluginTabGroup> TPluginTab::insertGroupItem(std::shared_ptr<BlockValues> block)
 {
+    std::shared_ptr<TPluginTabGroup> group = TPluginTabGroup::Create(this, std::move(block));
     // Labelled now, so that updateTabber finds the item as it wants it: rewriting an item makes the tab
     // strip lay out every tab again.
     tabber->InsertItem(
         tabber->CountItems() - 1, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
+    return group;
 }

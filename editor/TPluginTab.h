@@ -7,13 +7,15 @@
 
 #include "app/TTab.h"
 
-class TPluginParameter;
+class BlockValues;
+class FieldValues;
+class PluginValues;
 class TPluginTabGroup;
 class TTextField;
 
 // The page of one plugin file: a framed header form with one row per top-level parameter above an inner
 // tabber with one type group page per block and a last item that adds a block. Loads itself from a file
-// and writes itself into one.
+// and writes itself into one. Its values live in a model (`values`); the forms show them.
 class TPluginTab : public TTab
 {
 public:
@@ -21,15 +23,17 @@ public:
     static constexpr int fieldHeight = 20;
     static constexpr int fieldSpace = 5;
     static constexpr int fieldLabelWidth = 100;
+    // The title of the header box.
+    static constexpr const char* headerTitle = "Plugininformationen";
 
     // Form rows: the distance of a row to its parent's edges, and from one row's top to the next one's.
     static constexpr int margin = 2;
     static constexpr int rowPitch = fieldHeight + fieldSpace;
     static constexpr int rowTop(int index) { return margin + rowPitch * index; }
 
-    // A column of rows, one per parameter, laid out across the client width of `parent`.
+    // A column of rows, one per value, laid out across the client width of `parent`.
     static std::vector<std::unique_ptr<TTextField>> createFieldColumn(
-        gui::Gadget* parent, const std::vector<std::unique_ptr<TPluginParameter>>& params);
+        gui::Gadget* parent, FieldValues& values);
 
     TPluginTab();
     ~TPluginTab() override;
@@ -55,7 +59,8 @@ public:
     bool removeTab(TPluginTabGroup* group);
     void updateTabber();
     void SelectItem(int index);
-    // "Label: value" for every value that the file format would not give back unchanged on reloading.
+    // One line for every value that the file format would not give back unchanged on reloading: where it
+    // stands, its label and value, and the character that the format cannot carry.
     QStringList valuesNotReadBack() const;
 
     // True while the page holds edits that are not in its file: set by every change the user makes,
@@ -63,6 +68,7 @@ public:
     bool isModified() const { return modified; }
     void setModified(bool value);
 
+    std::unique_ptr<PluginValues> values;
     std::vector<std::unique_ptr<TTextField>> headerInformations;
     gui::Gadget* tabber = nullptr;
     QString fileName;
@@ -71,6 +77,6 @@ public:
 private:
     bool modified = false;
 
-    // Puts the item of a new type group page before the add item.
-    void insertGroupItem(const std::shared_ptr<TPluginTabGroup>& group);
+    // A type group page for `block`, its item put before the add item.
+    std::shared_ptr<TPluginTabGroup> insertGroupItem(std::shared_ptr<BlockValues> block);
 };

@@ -7,10 +7,9 @@
 #include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
-#include "gui/TextWriter.h"
+#include "plugin/BlockValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginGroup.h"
-#include "plugin/TPluginReader.h"
 
 namespace {
 
@@ -19,16 +18,17 @@ constexpr int removeButtonStyle = 8;
 
 } // namespace
 
-std::shared_ptr<TPluginTabGroup> TPluginTabGroup::Create(TPluginTab* tab)
+std::shared_ptr<TPluginTabGroup> TPluginTabGroup::Create(TPluginTab* tab, std::shared_ptr<BlockValues> block)
 {
     auto group = std::make_shared<TPluginTabGroup>();
-    group->generate(tab);
+    group->tab = tab;
+    group->currentItem = block->type();
+    group->block = std::move(block);
     return group;
 }
 
-int TPluginTabGroup::generate(TPluginTab* tab)
+int TPluginTabGroup::generate()
 {
-    this->tab = tab;
     const int margin = TPluginTab::margin;
     const int rowHeight = TPluginTab::fieldHeight;
     const int labelWidth = TPluginTab::fieldLabelWidth;
@@ -36,8 +36,7 @@ int TPluginTabGroup::generate(TPluginTab* tab)
     panel = gui::CreatePanel(
         0, 0, tabber->ClientWidth(), tabber->ClientHeight(), tabber, gui::PanelPlain, QString());
     panel->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
-    // Hidden until the plugin page shows it: gadgets built into a hidden panel are shown in one pass later,
-    // and those of pages never looked at not at all.
+    // Hidden until the plugin page shows it: gadgets built into a hidden panel are shown in one pass.
     HIDE();
     const int width = panel->GetWidth() - 2 * margin;
 
@@ -55,19 +54,19 @@ int TPluginTabGroup::generate(TPluginTab* tab)
         comboBox->GetYPos(), rowHeight, rowHeight, panel, removeButtonStyle);
     cmdRemove->SetLayout(gui::EdgeFree, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
     cmdRemove->SetTooltip(QStringLiteral("Entfernen"));
+    applyRemovable();
 
     // The forms are built on first use (currentPluginType); until then an item carries no form.
     const auto& types = groups();
     for (size_t i = 0; i < types.size(); ++i)
         comboBox->InsertItem(static_cast<int>(i), types[i]->groupName, QString(), -1, nullptr, 0);
-    comboBox->SelectGadgetItem(0);
-    currentItem = 0;
+    comboBox->SelectGadgetItem(currentItem);
     return 0;
 }
 
-QString TPluginTabGroup::GetName()
+QString TPluginTabGroup::GetName() const
 {
-    return currentPluginType()->GetName();
+    return block->name();
 }
 
 int TPluginTabGroup::getIcon() const
@@ -75,18 +74,20 @@ int TPluginTabGroup::getIcon() const
     return -1;
 }
 
-QString TPluginTabGroup::GetTip()
+QString TPluginTabGroup::GetTip() const
 {
-    return currentPluginType()->group->groupName;
+    return block->group().groupName;
 }
 
 TPluginType* TPluginTabGroup::currentPluginType()
 {
+    if (!panel)
+        generate();
     if (TPluginType* form = builtForm(currentItem))
         return form;
     // Built where it would stand had it been built with the page: the row below the type chooser.
-    auto form
-        = TPluginType::Create(this, groups()[static_cast<size_t>(currentItem)].get(), TPluginTab::rowTop(1));
+    auto form = TPluginType::Create(this, groups()[static_cast<size_t>(currentItem)].get(),
+        block->values(currentItem), TPluginTab::rowTop(1));
     const gui::GadgetItem item = comboBox->Item(currentItem);
     comboBox->SetItem(currentItem, item.text, item.tip, item.icon, form, item.flags);
     return form.get();
@@ -98,21 +99,18 @@ int TPluginTabGroup::remove()
     const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
     if (!tab->removeTab(this))
         return 0;
-    panel->Free();
+    if (panel)
+        panel->Free();
     panel = lblCB = comboBox = cmdRemove = nullptr;
     return 1;
 }
 
 int TPluginTabGroup::selectPluginTypeByText(const QString& text)
 {
-    const auto& types = groups();
-    for (size_t i = 0; i < types.size(); ++i) {
-        if (types[i]->groupName == text) {
-            SelectItem(static_cast<int>(i));
-            return 1;
-        }
-    }
-    return 0;
+    if (!block->chooseByName(text))
+        return 0;
+    choose(block->type());
+    return 1;
 }
 
 int TPluginTabGroup::updateTypes()
@@ -130,46 +128,41 @@ int TPluginTabGroup::updateTypes()
 
 int TPluginTabGroup::ReadIn(const TPluginReader& reader, int scope)
 {
-    if (!selectPluginTypeByText(reader.GetField(QString::fromLatin1(pluginTypeKey), scope, QString())))
+    if (!block->read(reader, scope))
         return 0;
-    for (const auto& row : currentPluginType()->textfields)
-        row->fromReader(reader, scope);
+    choose(block->type());
+    showValues();
     return 1;
 }
 
-int TPluginTabGroup::WriteToStream(gui::TextWriter& stream)
+int TPluginTabGroup::WriteToStream(gui::TextWriter& stream) const
 {
-    const TPluginType* form = currentPluginType();
-    stream.WriteLine(QStringLiteral(">"));
-    stream.WriteLine(TTextField::keyLine(QString::fromLatin1(pluginTypeKey)));
-    stream.WriteLine(form->group->groupName);
-    for (const auto& row : form->textfields)
-        row->WriteToStream(stream);
-    stream.WriteLine(QStringLiteral("<"));
+    block->write(stream);
     return 0;
 }
 
 int TPluginTabGroup::SelectItem(int index)
 {
-    if (index < 0)
-        return 0;
-    comboBox->SelectGadgetItem(index);
-    currentItem = index;
-    updateTypes();
+    if (index >= 0 && index < static_cast<int>(groups().size()))
+        choose(index);
     return 0;
 }
 
 int TPluginTabGroup::OnEvent(const gui::Event& event)
 {
     if (event.source == comboBox) {
-        if (event.data >= 0 && event.data < comboBox->CountItems()) {
-            currentItem = event.data;
-            updateTypes();
-        }
+        if (event.data >= 0 && event.data < comboBox->CountItems())
+            choose(event.data);
     } else if (event.source == cmdRemove) {
         remove();
     } else {
-        currentPluginType()->OnEvent(event);
+        TPluginType* form = currentPluginType();
+        // A text field sends this event for every edit the user makes, and only for those.
+        if (event.id == gui::GadgetAction) {
+            if (TTextField* row = TTextField::rowOf(form->textfields, event.source))
+                row->takeText();
+        }
+        form->OnEvent(event);
     }
     return 0;
 }
@@ -181,31 +174,31 @@ int TPluginTabGroup::OnResize()
 
 int TPluginTabGroup::enableRemove()
 {
-    cmdRemove->SetEnabled(true);
+    removable = true;
+    applyRemovable();
     return 0;
 }
 
 int TPluginTabGroup::disableRemove()
 {
-    cmdRemove->SetEnabled(false);
+    removable = false;
+    applyRemovable();
     return 0;
 }
 
 int TPluginTabGroup::SHOW()
 {
+    if (!panel)
+        generate();
     panel->SetShow(true);
     return 0;
 }
 
 int TPluginTabGroup::HIDE()
 {
-    panel->SetShow(false);
+    if (panel)
+        panel->SetShow(false);
     return 0;
-}
-
-QStringList TPluginTabGroup::valuesNotReadBack()
-{
-    return TTextField::valuesNotReadBack(currentPluginType()->textfields);
 }
 
 const std::vector<std::unique_ptr<TPluginGroup>>& TPluginTabGroup::groups() const
@@ -216,4 +209,32 @@ const std::vector<std::unique_ptr<TPluginGroup>>& TPluginTabGroup::groups() cons
 TPluginType* TPluginTabGroup::builtForm(int index) const
 {
     return dynamic_cast<TPluginType*>(comboBox->ItemExtra(index));
+}
+
+void TPluginTabGroup::choose(int index)
+{
+    block->choose(index);
+    currentItem = index;
+    if (!panel)
+        return;
+    comboBox->SelectGadgetItem(index);
+    updateTypes();
+}
+
+void TPluginTabGroup::showValues()
+{
+    if (!panel)
+        return;
+    for (int i = 0; i < comboBox->CountItems(); ++i) {
+        if (TPluginType* form = builtForm(i)) {
+            for (const auto& row : form->textfields)
+                row->showText();
+        }
+    }
+}
+
+void TPluginTabGroup::applyRemovable()
+{
+    if (cmdRemove)
+        cmdRemove->SetEnabled(removable);
 }

@@ -12,32 +12,33 @@ class TextWriter;
 struct Event;
 } // namespace gui
 
+class BlockValues;
 class TPluginGroup;
 class TPluginReader;
 class TPluginTab;
 class TPluginType;
 
 // One page of a plugin page's inner tabber, standing for one block of the plugin file: a type chooser
-// with a remove button above the form of the chosen type. The combo box items carry the forms; a form is
-// built the first time its type is chosen, and kept, so its values survive choosing another type.
+// with a remove button above the form of the chosen type. The block's values live in its model; the
+// page's gadgets are built the first time it is shown, and a form the first time its type is chosen
+// while shown. The combo box items carry the forms built so far.
 class TPluginTabGroup : public gui::Object, public std::enable_shared_from_this<TPluginTabGroup>
 {
 public:
-    // The key of a block's type-name entry.
-    static constexpr const char* pluginTypeKey = "plugintyp";
-
-    static std::shared_ptr<TPluginTabGroup> Create(TPluginTab* tab);
-    int generate(TPluginTab* tab);
-    QString GetName();
+    // A page for `block` without gadgets yet.
+    static std::shared_ptr<TPluginTabGroup> Create(TPluginTab* tab, std::shared_ptr<BlockValues> block);
+    // Builds the gadgets, hidden; SHOW runs it the first time.
+    int generate();
+    QString GetName() const;
     int getIcon() const;
-    QString GetTip();
+    QString GetTip() const;
     // The chosen type's form, built on first use.
     TPluginType* currentPluginType();
     int remove();
     int selectPluginTypeByText(const QString& text);
     int updateTypes();
     int ReadIn(const TPluginReader& reader, int scope);
-    int WriteToStream(gui::TextWriter& stream);
+    int WriteToStream(gui::TextWriter& stream) const;
     int SelectItem(int index);
     int OnEvent(const gui::Event& event);
     int OnResize();
@@ -45,10 +46,9 @@ public:
     int disableRemove();
     int SHOW();
     int HIDE();
-    // "Label: value" for every value of the chosen form that a reload would not give back unchanged.
-    QStringList valuesNotReadBack();
 
     TPluginTab* tab = nullptr;
+    std::shared_ptr<BlockValues> block;
     gui::Gadget* panel = nullptr;
     gui::Gadget* lblCB = nullptr;
     gui::Gadget* comboBox = nullptr;
@@ -59,4 +59,11 @@ private:
     const std::vector<std::unique_ptr<TPluginGroup>>& groups() const;
     // The form already built for item `index`, or null.
     TPluginType* builtForm(int index) const;
+    // The block's type becomes type `index`, and the gadgets, when built, show it.
+    void choose(int index);
+    // The built forms show the block's values again.
+    void showValues();
+    void applyRemovable();
+
+    bool removable = false;
 };

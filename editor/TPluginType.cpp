@@ -7,22 +7,23 @@
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "plugin/TPluginGroup.h"
-#include "plugin/TPluginParameter.h"
 
 TPluginType::TPluginType() = default;
 TPluginType::~TPluginType() = default;
 
-std::shared_ptr<TPluginType> TPluginType::Create(TPluginTabGroup* tab, const TPluginGroup* group, int top)
+std::shared_ptr<TPluginType> TPluginType::Create(
+    TPluginTabGroup* tab, const TPluginGroup* group, FieldValues& values, int top)
 {
     auto form = std::make_shared<TPluginType>();
-    form->generate(tab, group, top);
+    form->generate(tab, group, values, top);
     return form;
 }
 
-int TPluginType::generate(TPluginTabGroup* tab, const TPluginGroup* group, int top)
+int TPluginType::generate(TPluginTabGroup* tab, const TPluginGroup* group, FieldValues& values, int top)
 {
     this->tab = tab;
     this->group = group;
+    this->values = &values;
     const int margin = TPluginTab::margin;
     gui::Gadget* page = tab->panel;
     viewPanel = gui::CreatePanel(margin, top, page->ClientWidth() - 2 * margin,
@@ -41,20 +42,15 @@ int TPluginType::generate(TPluginTabGroup* tab, const TPluginGroup* group, int t
         0, 0, viewWidth - sliderWidth, fieldsHeight, viewPanel, gui::PanelPlain, QString());
     panel->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
 
-    textfields = TPluginTab::createFieldColumn(panel, group->parameters);
-    for (const auto& row : textfields) {
-        if (row->param->loadName == QLatin1String(nameFileString))
-            nameTF = row.get();
-    }
+    textfields = TPluginTab::createFieldColumn(panel, values);
+    if (values.nameIndex() >= 0)
+        nameTF = textfields[static_cast<size_t>(values.nameIndex())].get();
     return 0;
 }
 
 QString TPluginType::GetName() const
 {
-    if (!nameTF)
-        return QString::fromLatin1(noNameType);
-    const QString value = nameTF->getValue();
-    return value.isEmpty() ? QString::fromLatin1(unnamedType) : value;
+    return values->name();
 }
 
 int TPluginType::OnEvent(const gui::Event& event)

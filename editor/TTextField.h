@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -12,36 +11,39 @@ class Gadget;
 class TextWriter;
 } // namespace gui
 
+class FieldValues;
 class TPluginParameter;
 class TPluginReader;
 
-// One form row: a label and a one-line text field bound to one parameter. The text field's text is the
-// value; an empty text stands for the parameter's default value, in both directions.
+// One form row: a label and a one-line text field that shows one value of a column of values. What the
+// user types goes into the values as typed; an empty text stands for the parameter's default value.
 class TTextField : public gui::Object
 {
 public:
     static std::unique_ptr<TTextField> Create(int x, int y, int labelWidth, int rowWidth, int rowHeight,
-        gui::Gadget* parent, const TPluginParameter* param);
-    // The key line that stands before a value in a plugin file.
-    static QString keyLine(const QString& key);
-    // "Label: value" for every row of a column (the rows of one scope of the file) whose value a reload
-    // would not give back unchanged.
-    static QStringList valuesNotReadBack(const std::vector<std::unique_ptr<TTextField>>& column);
+        gui::Gadget* parent, FieldValues& values, int index);
+    // The row of `column` whose text field is `source`; null when there is none.
+    static TTextField* rowOf(
+        const std::vector<std::unique_ptr<TTextField>>& column, const gui::Gadget* source);
 
     virtual void generate(int x, int y, int labelWidth, int rowWidth, int rowHeight, gui::Gadget* parent,
-        const TPluginParameter* param);
+        FieldValues& values, int index);
     virtual QString GetTooltip() const;
     virtual void SetValue(const QString& value);
     virtual QString getValue() const;
     virtual void fromReader(const TPluginReader& reader, int scope);
     virtual void WriteToStream(gui::TextWriter& stream) const;
     virtual void OnResize();
+    // The text the user has typed becomes the value.
+    void takeText();
+    // The field shows the value's text again, after the values were changed from elsewhere.
+    void showText();
 
     gui::Gadget* lblField = nullptr;
     gui::Gadget* txtField = nullptr;
     const TPluginParameter* param = nullptr;
 
 private:
-    QString orDefault(const QString& value) const;
-    bool readsBack(const std::vector<std::unique_ptr<TTextField>>& column) const;
+    FieldValues* values = nullptr;
+    int index = 0;
 };

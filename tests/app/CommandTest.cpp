@@ -17,6 +17,7 @@
 #include "gui/NativePath.h"
 #include "gui/TextReader.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/UserTyping.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(CommandTest, SavingWritesTheOwnFileAndClearsTheModifiedMark)
 {
     const QString file = writePlugin("own.ini", "Alt");
     drop(file);
-    titleRow(current())->txtField->SetText("Neu");
+    typeInto(titleRow(current())->txtField, "Neu");
     current()->setModified(true);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "own.ini *"}));
     clickToolbar(Save);
@@ -236,7 +237,7 @@ TEST_F(CommandTest, SaveAsMakesThePageBelongToTheNewFile)
     EXPECT_EQ(applet->tabber->Item(1).tip, "Speicherpfad: " + copy);
 
     // The next save goes into the new file; the one the user meant to keep stays as it was.
-    titleRow(page)->txtField->SetText("Neu");
+    typeInto(titleRow(page)->txtField, "Neu");
     clickToolbar(Save);
     EXPECT_TRUE(readBytes(copy).startsWith("- title\r\nNeu\r\n"));
     EXPECT_EQ(readBytes(original), originalBytes);
@@ -352,7 +353,7 @@ TEST_F(CommandTest, AFailedSaveIsReportedAndKeepsTheOldFile)
     writeBytes(file, before);
     drop(file);
     TPluginTab* page = current();
-    titleRow(page)->txtField->SetText(QString(20000, 'v'));
+    typeInto(titleRow(page)->txtField, QString(20000, 'v'));
 
     disk.fill();
     script->expectNotify();
@@ -393,14 +394,15 @@ TEST_F(CommandTest, ValuesTheFormatCannotCarryAreAskedAbout)
 {
     clickToolbar(New);
     TPluginTab* page = current();
-    titleRow(page)->txtField->SetText(">");
+    typeInto(titleRow(page)->txtField, ">");
     const QString file = path("odd.ini");
 
     script->answerFile(file);
     script->answerProceed(0);
     clickToolbar(SaveAs);
     EXPECT_EQ(script->shown().back().text,
-        "Einige Werte würden beim erneuten Laden nicht unverändert gelesen:\r\nTitel: >\r\nTrotzdem "
+        "Einige Werte würden beim erneuten Laden nicht unverändert gelesen:\r\nPlugininformationen, Titel: "
+        ">\r\nTrotzdem "
         "speichern?");
     EXPECT_FALSE(QFile::exists(file));
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "tests/support/FileBytes.h"
+#include "tests/support/UserTyping.h"
 
 #include "app/TApplet.h"
 

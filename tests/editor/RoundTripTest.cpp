@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <functional>
 #include <ostream>
 
@@ -7,6 +8,10 @@
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
+#include "gui/TextWriter.h"
+#include "plugin/PluginValues.h"
+#include "plugin/TPlugin.h"
+#include "plugin/TPluginReader.h"
 
 namespace {
 
@@ -42,33 +47,66 @@ class RoundTripTest : public EditorFixture, public ::testing::WithParamInterface
 {
 };
 
+// A file read into a page's values alone, as they stand for blocks no form has ever shown, and written.
+QByteArray savedFromValuesAlone(const TPlugin& definitions, const QString& path)
+{
+    const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path);
+    PluginValues values(definitions);
+    values.header.read(*reader, 0);
+    // A page keeps its first, blank block when the file has none.
+    if (values.readBlocks(*reader) == 0)
+        values.insertBlock(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    gui::TextWriter writer(&buffer);
+    values.write(writer);
+    writer.Close();
+    return bytes;
+}
+
+// The user picks every block of the page in turn, then the first again.
+void showEveryBlock(const TPluginTab& page)
+{
+    for (int index = 0; index + 1 < page.tabber->CountItems(); ++index)
+        EditorFixture::emitEvent(gui::GadgetAction, page.tabber, index);
+    EditorFixture::emitEvent(gui::GadgetAction, page.tabber, 0);
+}
+
 TEST_P(RoundTripTest, SavesExactlyTheExpectedBytes)
 {
     defineStandard();
     const RoundTrip& c = GetParam();
     const QString base = dataPath(QStringLiteral("roundtrip/") + c.name);
+    const QByteArray expected = readBytes(base + ".expected");
+    ASSERT_FALSE(expected.isEmpty());
     const auto page = newPage();
-    if (c.edit)
+    if (c.edit) {
         c.edit(*page);
-    else
+    } else {
         ASSERT_TRUE(page->useFile(base + ".ini"));
+        EXPECT_EQ(escaped(savedFromValuesAlone(*applet.plugin, base + ".ini")), escaped(expected))
+            << "no block shown";
+    }
 
     const QString saved = tempPath("saved.ini");
     ASSERT_TRUE(page->saveIn(saved));
-    const QByteArray expected = readBytes(base + ".expected");
-    ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(escaped(readBytes(saved)), escaped(expected));
+    EXPECT_EQ(escaped(readBytes(saved)), escaped(expected)) << "the first block shown";
+
+    showEveryBlock(*page);
+    ASSERT_TRUE(page->saveIn(saved));
+    EXPECT_EQ(escaped(readBytes(saved)), escaped(expected)) << "every block shown";
 }
 
 void typeExample(TPluginTab& page)
 {
-    page.headerInformations[0]->txtField->SetText("Mein Plugin");
-    page.CurrentTabGroup()->currentPluginType()->textfields[1]->txtField->SetText("5");
+    typeInto(page.headerInformations[0]->txtField, "Mein Plugin");
+    typeInto(page.CurrentTabGroup()->currentPluginType()->textfields[1]->txtField, "5");
 }
 
 void typeBeyondLatin1(TPluginTab& page)
 {
-    page.headerInformations[0]->txtField->SetText(QString::fromUtf8("ä€"));
+    typeInto(page.headerInformations[0]->txtField, QString::fromUtf8("ä€"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest,
@@ -85,7 +123,7 @@ TEST_F(TypedValueTest, TypedLatin1CharacterComesBackFromTheFile)
 {
     defineStandard();
     const auto page = newPage();
-    page->headerInformations[0]->txtField->SetText(QString::fromUtf8("ä"));
+    typeInto(page->headerInformations[0]->txtField, QString::fromUtf8("ä"));
     const QString path = tempPath("umlaut.ini");
     ASSERT_TRUE(page->saveIn(path));
     EXPECT_TRUE(readBytes(path).startsWith("- title\r\n\xe4\r\n"));

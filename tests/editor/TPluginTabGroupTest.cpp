@@ -138,14 +138,14 @@ TEST_F(TPluginTabGroupTest, ValuesStayWithTheirTypeAndOnlyTheChosenTypeIsWritten
         "width", "3", "<"});
     const auto page = newPage();
     const auto group = page->CurrentTabGroup();
-    group->currentPluginType()->textfields[0]->txtField->SetText("A-Wert");
+    typeInto(group->currentPluginType()->textfields[0]->txtField, "A-Wert");
 
     pickType(*group, 1);
     TPluginType* second = group->currentPluginType();
     EXPECT_EQ(second->textfields[0]->txtField->GetText(), "Neu B")
         << "a form chosen first shows its defaults";
     EXPECT_EQ(second->textfields[1]->txtField->GetText(), "3");
-    second->textfields[1]->txtField->SetText("7");
+    typeInto(second->textfields[1]->txtField, "7");
 
     pickType(*group, 0);
     EXPECT_EQ(group->currentPluginType()->textfields[0]->txtField->GetText(), "A-Wert");

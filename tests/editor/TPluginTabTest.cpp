@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QtTest/QTest>
 
@@ -63,7 +64,7 @@ protected:
         int shown = -1;
         const auto groups = page.getTabGroups();
         for (size_t i = 0; i < groups.size(); ++i) {
-            if (groups[i] && groups[i]->panel->IsShown()) {
+            if (groups[i] && groups[i]->panel && groups[i]->panel->IsShown()) {
                 EXPECT_EQ(shown, -1) << "only one type group page is shown";
                 shown = static_cast<int>(i);
             }
@@ -202,6 +203,84 @@ TEST_F(TPluginTabTest, LoadsEveryBlockInFileOrderAndDropsTheBlankPage)
     EXPECT_EQ(page->fileName, path);
 }
 
+TEST_F(TPluginTabTest, LoadedPageHasGadgetsForTheShownBlockOnly)
+{
+    defineStandard();
+    const auto page
+        = openPage(">\n- plugintyp\nPark\n- name\nEins\n<\n>\n- plugintyp\nHaus\n- name\nZwei\n<\n"
+                   ">\n- plugintyp\nPark\n- name\nDrei\n- breite\n8\n<\n");
+    EXPECT_EQ(itemTexts(*page), QStringList({"Eins", "Zwei", "Drei", "Hinzufügen"}));
+    EXPECT_EQ(page->tabber->Item(2).tip, "Park");
+    EXPECT_NE(groupAt(*page, 0)->panel, nullptr);
+    EXPECT_EQ(groupAt(*page, 1)->panel, nullptr);
+    EXPECT_EQ(groupAt(*page, 2)->panel, nullptr);
+    // One text field per header row and per row of the one form shown.
+    EXPECT_EQ(page->panel->widget()->findChildren<QLineEdit*>().size(), 1 + 2);
+
+    pick(*page, 2);
+    const auto third = groupAt(*page, 2);
+    ASSERT_NE(third->panel, nullptr);
+    EXPECT_EQ(shownGroup(*page), 2);
+    EXPECT_EQ(third->comboBox->SelectedGadgetItem(), 0);
+    EXPECT_EQ(third->currentPluginType()->textfields[0]->txtField->GetText(), "Drei");
+    EXPECT_EQ(third->currentPluginType()->textfields[1]->txtField->GetText(), "8");
+    EXPECT_EQ(groupAt(*page, 1)->panel, nullptr);
+    EXPECT_EQ(page->panel->widget()->findChildren<QLineEdit*>().size(), 1 + 2 + 2);
+}
+
+TEST_F(TPluginTabTest, PageShownLateStandsWhereItWouldHaveStoodFromTheStart)
+{
+    defineStandard();
+    const auto page = openPage(">\n- plugintyp\nPark\n<\n>\n- plugintyp\nPark\n<\n");
+    const auto first = groupAt(*page, 0);
+    first->enableRemove();
+    resizeWindow(37, 23);
+    pick(*page, 1);
+    const auto late = groupAt(*page, 1);
+    for (const auto& [built, early] :
+        {std::pair {late->panel, first->panel}, std::pair {late->lblCB, first->lblCB},
+            std::pair {late->comboBox, first->comboBox}, std::pair {late->cmdRemove, first->cmdRemove}}) {
+        EXPECT_EQ(shape(built), shape(early));
+    }
+    EXPECT_TRUE(late->cmdRemove->IsEnabled());
+    TPluginType* lateForm = late->currentPluginType();
+    TPluginType* earlyForm = first->currentPluginType();
+    EXPECT_EQ(shape(lateForm->viewPanel), shape(earlyForm->viewPanel));
+    EXPECT_EQ(shape(lateForm->slider), shape(earlyForm->slider));
+    EXPECT_EQ(shape(lateForm->panel), shape(earlyForm->panel));
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(shape(lateForm->textfields[i]->txtField), shape(earlyForm->textfields[i]->txtField));
+}
+
+TEST_F(TPluginTabTest, EditsSurviveSwitchingBlocksAndTypesAndAreSaved)
+{
+    defineStandard();
+    const auto page
+        = openPage("- title\nKopf\n>\n- plugintyp\nPark\n- name\nEins\n- breite\n4\n<\n>\n- plugintyp\n"
+                   "Haus\n- name\nZwei\n<\n");
+    const auto first = groupAt(*page, 0);
+    typeInto(first->currentPluginType()->textfields[1]->txtField, "9");
+    typeInto(page->headerInformations[0]->txtField, "Neuer Kopf");
+
+    pick(*page, 1);
+    typeInto(groupAt(*page, 1)->currentPluginType()->nameTF->txtField, "Zwo");
+    EXPECT_EQ(itemTexts(*page), QStringList({"Eins", "Zwo", "Hinzufügen"}));
+    pick(*page, 0);
+    EXPECT_EQ(first->currentPluginType()->textfields[1]->txtField->GetText(), "9");
+
+    emitEvent(gui::GadgetAction, first->comboBox, 1);
+    EXPECT_EQ(first->currentPluginType()->nameTF->txtField->GetText(), "");
+    EXPECT_EQ(page->tabber->Item(0).text, "<unnamed>");
+    emitEvent(gui::GadgetAction, first->comboBox, 0);
+    EXPECT_EQ(first->currentPluginType()->textfields[1]->txtField->GetText(), "9");
+    EXPECT_EQ(page->tabber->Item(0).text, "Eins");
+
+    ASSERT_TRUE(page->saveIn(""));
+    EXPECT_EQ(readBytes(page->fileName),
+        crlf({"- title", "Neuer Kopf", ">", "- plugintyp", "Park", "- name", "Eins", "- width", "9", "<", ">",
+            "- plugintyp", "Haus", "- name", "Zwo", "<"}));
+}
+
 TEST_F(TPluginTabTest, FileWithoutBlocksKeepsTheBlankPage)
 {
     defineStandard();
@@ -326,9 +405,10 @@ TEST_F(TPluginTabTest, ClosingThePageReleasesItWithEverythingOnIt)
     EXPECT_TRUE(panel.isNull());
 }
 
-TEST_F(TPluginTabTest, ListsTheValuesAReloadWouldChange)
+TEST_F(TPluginTabTest, ListsTheValuesAReloadWouldChangeWithTheirBlockAndCharacter)
 {
     defineStandard();
+    const QString head = "Plugininformationen, Titel: ";
     const struct
     {
         QString title;
@@ -336,11 +416,15 @@ TEST_F(TPluginTabTest, ListsTheValuesAReloadWouldChange)
         QStringList listed;
     } cases[] = {
         {"Mein Plugin", "Wald", {}},
-        {">", "<", {"Titel: >", "Name: <"}},
-        {"a\nb", "a\rb", {"Titel: a\nb", "Name: a\rb"}},
-        {QString("a") + QChar(0) + "b", QString::fromUtf8("Preis 5 €"),
-            {QString("Titel: a") + QChar(0) + "b", QString::fromUtf8("Name: Preis 5 €")}},
-        {"- TITLE", "-breite", {"Titel: - TITLE", "Name: -breite"}},
+        {">", "<", {head + ">", "Block „<“, Name: <"}},
+        {"a\nb", "a\rb", {head + "a\nb – Zeichen U+000A", "Block „a\rb“, Name: a\rb – Zeichen U+000D"}},
+        {QString("a") + QChar(0) + "b", "Preis 5 €",
+            {head + "a" + QChar(0) + "b – Zeichen U+0000",
+                "Block „Preis 5 €“, Name: Preis 5 € – Zeichen „€“ (U+20AC)"}},
+        {"Haus–Hof", "Gesicht 😀",
+            {head + "Haus–Hof – Zeichen „–“ (U+2013)",
+                "Block „Gesicht 😀“, Name: Gesicht 😀 – Zeichen „😀“ (U+1F600)"}},
+        {"- TITLE", "-breite", {head + "- TITLE", "Block „-breite“, Name: -breite"}},
         {"- name", "- width", {}},
         {"->", "<<", {}},
     };
@@ -350,6 +434,17 @@ TEST_F(TPluginTabTest, ListsTheValuesAReloadWouldChange)
         page->CurrentTabGroup()->currentPluginType()->nameTF->SetValue(c.name);
         EXPECT_EQ(page->valuesNotReadBack(), c.listed) << c.title.toStdString();
     }
+}
+
+TEST_F(TPluginTabTest, ListsTheValuesOfBlocksNeverShown)
+{
+    defineStandard();
+    // Block 2 is a "Haus": its name passes for a key line of "Park" only, its "Etagen" for its own name.
+    const auto page
+        = openPage(">\n- plugintyp\nPark\n- name\nWald\n<\n>\n- plugintyp\nHaus\n- name\n-breite\n"
+                   "- etagen\n- name\n<\n>\n- plugintyp\nPark\n- name\nFeld\n<\n");
+    ASSERT_EQ(groupAt(*page, 1)->panel, nullptr);
+    EXPECT_EQ(page->valuesNotReadBack(), QStringList({"Block „-breite“, Etagen: - name"}));
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST_F(TPluginTypeTest, NamesItsPageByTheRowLoadedAsName)
         const auto page = newPage();
         TPluginType* form = formOf(page);
         if (c.typedRow >= 0)
-            form->textfields[static_cast<size_t>(c.typedRow)]->txtField->SetText(c.typed);
+            typeInto(form->textfields[static_cast<size_t>(c.typedRow)]->txtField, c.typed);
         EXPECT_EQ(form->GetName(), c.name) << c.what;
     }
 }

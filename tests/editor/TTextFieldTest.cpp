@@ -6,6 +6,7 @@
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/TextWriter.h"
+#include "plugin/FieldValues.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
 
@@ -14,12 +15,22 @@ namespace {
 class TTextFieldTest : public EditorFixture
 {
 protected:
-    // A row at (2, 27), label 100 wide, 300 wide in all, 20 high, on a plain panel of the window.
+    // A row at (2, 27), label 100 wide, 300 wide in all, 20 high, on a plain panel of the window, showing
+    // the one value of a column.
     std::unique_ptr<TTextField> makeRow(const QString& defaultValue, const QString& loadName = "key")
     {
-        param = TPluginParameter::Create("Beschriftung", loadName, "Key", defaultValue);
+        params.clear();
+        params.push_back(TPluginParameter::Create("Beschriftung", loadName, "Key", defaultValue));
+        values = std::make_unique<FieldValues>(params);
         parent = gui::CreatePanel(0, 0, 400, 200, applet.Window, gui::PanelPlain);
-        return TTextField::Create(2, 27, 100, 300, 20, parent, param.get());
+        return TTextField::Create(2, 27, 100, 300, 20, parent, *values, 0);
+    }
+
+    // The user's edit of the row's field.
+    static void type(TTextField& row, const QString& text)
+    {
+        row.txtField->SetText(text);
+        row.takeText();
     }
 
     static std::unique_ptr<TPluginReader> reader(const QByteArray& bytes)
@@ -41,7 +52,8 @@ protected:
         return bytes;
     }
 
-    std::unique_ptr<TPluginParameter> param;
+    FieldValues::Parameters params;
+    std::unique_ptr<FieldValues> values;
     gui::Gadget* parent = nullptr;
 };
 
@@ -105,7 +117,7 @@ TEST_F(TTextFieldTest, EmptyMeansDefaultBothWays)
         EXPECT_EQ(row->txtField->GetText(), c.defaultValue) << "a new row shows its default";
         row->SetValue(c.set);
         EXPECT_EQ(row->txtField->GetText(), c.shown);
-        row->txtField->SetText(c.typed);
+        type(*row, c.typed);
         EXPECT_EQ(row->getValue(), c.value);
     }
 }
@@ -125,7 +137,7 @@ TEST_F(TTextFieldTest, WritesItsEntryOrNothing)
     };
     for (const auto& c : cases) {
         const auto row = makeRow(c.defaultValue);
-        row->txtField->SetText(c.text);
+        type(*row, c.text);
         EXPECT_EQ(written(*row), c.written) << c.defaultValue.toStdString() << "/" << c.text.toStdString();
         EXPECT_EQ(row->txtField->GetText(), c.text) << "writing the default leaves the field as it was";
     }

@@ -1,0 +1,132 @@
+#include "plugin/FieldValues.h"
+
+#include <optional>
+
+#include "gui/TextWriter.h"
+#include "plugin/TPluginParameter.h"
+#include "plugin/TPluginReader.h"
+
+namespace {
+
+// The first character that the one-byte format cannot carry back: beyond one byte, or one that ends or
+// splits a line when read.
+std::optional<char32_t> unwritable(const QString& value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c.unicode() <= 0xFF && c != u'\r' && c != u'\n' && c != u'\0')
+            continue;
+        if (c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate())
+            return QChar::surrogateToUcs4(c, value[i + 1]);
+        return c.unicode();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString FieldValues::keyLine(const QString& key)
+{
+    return QStringLiteral("- ") + key;
+}
+
+FieldValues::FieldValues(const Parameters& parameters)
+    : parameters(&parameters)
+{
+    texts.reserve(parameters.size());
+    for (const auto& param : parameters) {
+        if (param->loadName == QLatin1String(nameKey))
+            nameRow = static_cast<int>(texts.size());
+        texts.push_back(param->defaultValue);
+    }
+}
+
+const TPluginParameter& FieldValues::parameter(int index) const
+{
+    return *(*parameters)[static_cast<size_t>(index)];
+}
+
+void FieldValues::setText(int index, const QString& text)
+{
+    texts[static_cast<size_t>(index)] = text;
+}
+
+QString FieldValues::value(int index) const
+{
+    const QString& shown = text(index);
+    return shown.isEmpty() ? parameter(index).defaultValue : shown;
+}
+
+void FieldValues::setValue(int index, const QString& value)
+{
+    setText(index, value.isEmpty() ? parameter(index).defaultValue : value);
+}
+
+void FieldValues::read(int index, const TPluginReader& reader, int scope)
+{
+    const TPluginParameter& param = parameter(index);
+    setValue(index, reader.GetField(param.loadName, scope, param.defaultValue));
+}
+
+void FieldValues::read(const TPluginReader& reader, int scope)
+{
+    for (int index = 0; index < count(); ++index)
+        read(index, reader, scope);
+}
+
+void FieldValues::write(int index, gui::TextWriter& stream) const
+{
+    const QString written = value(index);
+    if (written.isEmpty())
+        return;
+    stream.WriteLine(keyLine(parameter(index).saveName));
+    stream.WriteLine(written);
+}
+
+void FieldValues::write(gui::TextWriter& stream) const
+{
+    for (int index = 0; index < count(); ++index)
+        write(index, stream);
+}
+
+QString FieldValues::name() const
+{
+    if (nameRow < 0)
+        return QString::fromLatin1(notNameable);
+    const QString named = value(nameRow);
+    return named.isEmpty() ? QString::fromLatin1(unnamed) : named;
+}
+
+bool FieldValues::atDefaults() const
+{
+    for (int index = 0; index < count(); ++index) {
+        if (value(index) != parameter(index).defaultValue)
+            return false;
+    }
+    return true;
+}
+
+// The format has no escape: a value is read back as written unless it is a scope marker, holds a
+// character that is not one byte or that ends or splits a line, or passes for a key line of its scope.
+std::vector<UnreadableValue> FieldValues::notReadBack(int block) const
+{
+    std::vector<UnreadableValue> found;
+    for (int index = 0; index < count(); ++index) {
+        const QString checked = value(index);
+        const std::optional<char32_t> character = unwritable(checked);
+        if (character || taken(checked))
+            found.push_back({block, index, character});
+    }
+    return found;
+}
+
+bool FieldValues::taken(const QString& value) const
+{
+    if (value == QLatin1String(">") || value == QLatin1String("<"))
+        return true;
+    for (const auto& param : *parameters) {
+        if (TPluginReader::keyLineMatches(value, param->loadName))
+            return true;
+    }
+    return false;
+}

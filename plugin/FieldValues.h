@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "plugin/UnreadableValue.h"
+
+namespace gui {
+class TextWriter;
+}
+
+class TPluginParameter;
+class TPluginReader;
+
+// The values of one column of a form (the header, or one plugin type of a block): one text per parameter,
+// in the parameters' order, as read from a file or typed. An empty text stands for the parameter's default
+// value, in both directions.
+class FieldValues
+{
+public:
+    using Parameters = std::vector<std::unique_ptr<TPluginParameter>>;
+
+    // The load name of the parameter whose value names a block, and the names of blocks without one.
+    static constexpr const char* nameKey = "name";
+    static constexpr const char* unnamed = "<unnamed>";
+    static constexpr const char* notNameable = "<not nameable>";
+
+    // The key line that stands before a value in a plugin file.
+    static QString keyLine(const QString& key);
+
+    // Every text starts as its parameter's default, as a new field shows it.
+    explicit FieldValues(const Parameters& parameters);
+
+    int count() const { return static_cast<int>(texts.size()); }
+    const TPluginParameter& parameter(int index) const;
+    // The text as a field shows it.
+    const QString& text(int index) const { return texts[static_cast<size_t>(index)]; }
+    void setText(int index, const QString& text);
+    // The text, or the default when the text is empty.
+    QString value(int index) const;
+    // An empty value sets the default.
+    void setValue(int index, const QString& value);
+    // The value under the parameter's load name in `scope`, or the default.
+    void read(int index, const TPluginReader& reader, int scope);
+    void read(const TPluginReader& reader, int scope);
+    // The parameter's entry, or nothing when the value is empty.
+    void write(int index, gui::TextWriter& stream) const;
+    void write(gui::TextWriter& stream) const;
+
+    // The index of the last parameter loaded as "name"; -1 when there is none.
+    int nameIndex() const { return nameRow; }
+    // The value of the name parameter, "<unnamed>" when it is empty, "<not nameable>" without one.
+    QString name() const;
+    // True when every value is its parameter's default.
+    bool atDefaults() const;
+    // Every value a reload would not give back unchanged; `block` is copied into each.
+    std::vector<UnreadableValue> notReadBack(int block) const;
+
+private:
+    bool taken(const QString& value) const;
+
+    const Parameters* parameters;
+    std::vector<QString> texts;
+    int nameRow = -1;
+};

@@ -1,0 +1,45 @@
+#include "plugin/PluginValues.h"
+
+#include "plugin/TPlugin.h"
+#include "plugin/TPluginReader.h"
+
+PluginValues::PluginValues(const TPlugin& definitions)
+    : header(definitions.parameters)
+    , definitions(&definitions)
+{ }
+
+std::shared_ptr<BlockValues> PluginValues::insertBlock(int index)
+{
+    return *blocks.insert(blocks.begin() + index, std::make_shared<BlockValues>(*definitions));
+}
+
+int PluginValues::readBlocks(const TPluginReader& reader)
+{
+    const int count = reader.CountScopes();
+    blocks.reserve(blocks.size() + static_cast<size_t>(std::max(count, 0)));
+    for (int scope = 1; scope <= count; ++scope)
+        insertBlock(blockCount())->read(reader, scope);
+    return std::max(count, 0);
+}
+
+void PluginValues::removeBlock(int index)
+{
+    blocks.erase(blocks.begin() + index);
+}
+
+void PluginValues::write(gui::TextWriter& stream) const
+{
+    header.write(stream);
+    for (const auto& block : blocks)
+        block->write(stream);
+}
+
+std::vector<UnreadableValue> PluginValues::notReadBack() const
+{
+    std::vector<UnreadableValue> found = header.notReadBack(-1);
+    for (int index = 0; index < blockCount(); ++index) {
+        const std::vector<UnreadableValue> inBlock = block(index)->chosenValues().notReadBack(index);
+        found.insert(found.end(), inBlock.begin(), inBlock.end());
+    }
+    return found;
+}

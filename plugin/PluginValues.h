@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "plugin/BlockValues.h"
+#include "plugin/FieldValues.h"
+#include "plugin/UnreadableValue.h"
+
+namespace gui {
+class TextWriter;
+}
+
+class TPlugin;
+class TPluginReader;
+
+// The values of one plugin page: the header's values and the blocks, in file order. Saving writes this
+// model, not the forms that show it.
+class PluginValues
+{
+public:
+    // The header at its defaults, no blocks.
+    explicit PluginValues(const TPlugin& definitions);
+
+    // A new block of the first type, at its defaults, inserted before block `index`.
+    std::shared_ptr<BlockValues> insertBlock(int index);
+    // Every block of the file, in file order, after the blocks held so far. Returns how many were read:
+    // none when the file has no block or its scope markers are out of order.
+    int readBlocks(const TPluginReader& reader);
+    void removeBlock(int index);
+    int blockCount() const { return static_cast<int>(blocks.size()); }
+    const std::shared_ptr<BlockValues>& block(int index) const { return blocks[static_cast<size_t>(index)]; }
+
+    // The header's entries, then every block.
+    void write(gui::TextWriter& stream) const;
+    // Every value a reload would not give back unchanged, header first, then block by block.
+    std::vector<UnreadableValue> notReadBack() const;
+
+    FieldValues header;
+
+private:
+    const TPlugin* definitions;
+    std::vector<std::shared_ptr<BlockValues>> blocks;
+};
