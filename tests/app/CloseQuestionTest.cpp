@@ -9,6 +9,7 @@
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/UserTyping.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
         const QString file = writePlugin("own/" + name, "12");
         drop(file);
         TPluginTab* page = dynamic_cast<TPluginTab*>(applet->currentTab());
-        page->headerInformations.at(0)->txtField->SetText("99");
+        typeInto(page->headerInformations.at(0)->txtField, "99");
         page->setModified(true);
         return file;
     }
