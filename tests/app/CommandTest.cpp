@@ -186,7 +186,7 @@ TEST_F(CommandTest, AFileWhoseNameIsNotUtf8OpensAndSavesUnderItsName)
     const QString file = gui::NativePath::decode(name);
     drop(file);
     ASSERT_EQ(tabNames().size(), 2);
-    titleRow(current())->txtField->SetText("Neu");
+    typeInto(titleRow(current())->txtField, "Neu");
     clickToolbar(Save);
     const auto reader = gui::TextReader::ReadFile(file);
     ASSERT_TRUE(reader);
