@@ -6,11 +6,13 @@
 
 namespace {
 
+constexpr char16_t capitalIWithDot = 0x0130;
+
 std::array<char, 256> makeKeyBytes()
 {
     std::array<char, 256> bytes {};
-    for (char32_t code = 0; code < bytes.size(); ++code)
-        bytes[code] = static_cast<char>(QChar::toLower(code));
+    for (char16_t code = 0; code < bytes.size(); ++code)
+        bytes[code] = static_cast<char>(KeyMatching::lowered(code));
     bytes[static_cast<unsigned char>(gui::TextReader::separator)] = KeyMatching::blank;
     return bytes;
 }
@@ -19,28 +21,61 @@ std::array<char, 256> makeKeyBytes()
 
 const std::array<char, 256> KeyMatching::keyBytes = makeKeyBytes();
 
+// Qt's table leaves "İ" as it is, since its full mapping has two characters; its simple mapping is "i".
+char16_t KeyMatching::lowered(char16_t c)
+{
+    return c == capitalIWithDot ? u'i' : QChar::toLower(c);
+}
+
 bool KeyMatching::isKeyLine(QByteArrayView line)
 {
     return line.startsWith('-');
 }
 
-bool KeyMatching::matchesAt(QByteArrayView line, qsizetype start, QByteArrayView matchedKey)
+bool KeyMatching::matchedForm(QStringView key, QVarLengthArray<char, 64>& matchedKey)
 {
-    if (start + matchedKey.size() > line.size() + 1)
-        return false;
-    const char* at = line.data() + start;
-    for (qsizetype k = 0; k < matchedKey.size(); ++k) {
-        if (keyByte(at[k]) != matchedKey[k])
+    matchedKey.reserve(key.size() + 1);
+    for (const QChar c : key) {
+        const char16_t lower = lowered(c.unicode());
+        if (lower > 0xFF)
             return false;
+        matchedKey.append(static_cast<char>(lower));
     }
+    matchedKey.append(blank);
     return true;
+}
+
+template <typename LineAt, typename MatchedKey>
+bool KeyMatching::matchesFrom(qsizetype lineLength, LineAt lineAt, const MatchedKey& matchedKey)
+{
+    const qsizetype keyLength = matchedKey.size();
+    for (qsizetype start = 0; start < keyStarts && start + keyLength <= lineLength + 1; ++start) {
+        qsizetype k = 0;
+        while (k < keyLength && lineAt(start + k) == matchedKey[k])
+            ++k;
+        if (k == keyLength)
+            return true;
+    }
+    return false;
 }
 
 bool KeyMatching::matches(QByteArrayView line, QByteArrayView matchedKey)
 {
-    for (qsizetype start = 0; start < keyStarts; ++start) {
-        if (matchesAt(line, start, matchedKey))
-            return true;
-    }
-    return false;
+    const char* const bytes = line.data();
+    return matchesFrom(
+        line.size(), [bytes](qsizetype i) { return keyByte(bytes[i]); }, matchedKey);
+}
+
+bool KeyMatching::matches(QStringView keyLine, QStringView key)
+{
+    if (!keyLine.startsWith(u'-'))
+        return false;
+    QVarLengthArray<char16_t, 64> matchedKey;
+    for (const QChar c : key)
+        matchedKey.append(lowered(c.unicode()));
+    matchedKey.append(char16_t(blank));
+    const auto lineAt = [keyLine](qsizetype i) {
+        return i < keyLine.size() ? lowered(keyLine[i].unicode()) : char16_t(blank);
+    };
+    return matchesFrom(keyLine.size(), lineAt, matchedKey);
 }

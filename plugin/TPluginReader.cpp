@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include <QVarLengthArray>
+
 #include "plugin/KeyLineIndex.h"
 #include "plugin/KeyMatching.h"
 #include "plugin/ScopeTracker.h"
@@ -31,7 +33,7 @@ int TPluginReader::fieldLine(const QString& key, int scope) const
     if (scope < 0)
         return -1;
     QVarLengthArray<char, 64> matchedKey;
-    if (!matchedForm(key, matchedKey))
+    if (!KeyMatching::matchedForm(key, matchedKey))
         return -1;
     return keyIndex().firstMatch(scope, QByteArrayView(matchedKey.constData(), matchedKey.size()));
 }
@@ -61,19 +63,9 @@ QByteArrayView TPluginReader::lineBytes(int index) const
     return text.lineBytes(index);
 }
 
-// "First occurrence at character 1, 2 or 3" is the same as "occurs at character 1, 2 or 3": an earlier
-// occurrence would be one of these too.
 bool TPluginReader::keyLineMatches(const QString& keyLine, const QString& key)
 {
-    if (!keyLine.startsWith(u'-'))
-        return false;
-    const QString line = lowerKey(keyLine) + QLatin1Char(KeyMatching::blank);
-    const QString wanted = lowerKey(key) + QLatin1Char(KeyMatching::blank);
-    for (qsizetype start = 0; start < KeyMatching::keyStarts; ++start) {
-        if (QStringView(line).mid(start).startsWith(wanted))
-            return true;
-    }
-    return false;
+    return KeyMatching::matches(QStringView(keyLine), QStringView(key));
 }
 
 std::unique_ptr<TPluginReader> TPluginReader::fromText(std::unique_ptr<gui::TextReader> lines)
@@ -89,30 +81,6 @@ std::unique_ptr<TPluginReader> TPluginReader::fromText(std::unique_ptr<gui::Text
         return nullptr;
     }
     return reader;
-}
-
-// The simple lower-case mapping, one character at a time (no special casing that changes the length).
-QString TPluginReader::lowerKey(const QString& key)
-{
-    QString lowered(key.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < key.size(); ++i)
-        lowered[i] = key[i].toLower();
-    return lowered;
-}
-
-// The key as lines are matched with it. The lines hold only characters up to U+00FF, so a key with any
-// other character finds nothing: false.
-bool TPluginReader::matchedForm(const QString& key, QVarLengthArray<char, 64>& matchedKey)
-{
-    matchedKey.reserve(key.size() + 1);
-    for (const QChar c : key) {
-        const char16_t lower = c.toLower().unicode();
-        if (lower > 0xFF)
-            return false;
-        matchedKey.append(static_cast<char>(lower));
-    }
-    matchedKey.append(KeyMatching::blank);
-    return true;
 }
 
 const KeyLineIndex& TPluginReader::keyIndex() const

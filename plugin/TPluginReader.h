@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QString>
-#include <QVarLengthArray>
 
 #include "gui/TextReader.h"
 
@@ -41,8 +40,6 @@ public:
 
 private:
     static std::unique_ptr<TPluginReader> fromText(std::unique_ptr<gui::TextReader> lines);
-    static QString lowerKey(const QString& key);
-    static bool matchedForm(const QString& key, QVarLengthArray<char, 64>& matchedKey);
     const KeyLineIndex& keyIndex() const;
 
     gui::TextReader text;

@@ -83,6 +83,11 @@ INSTANTIATE_TEST_SUITE_P(TPluginReader, KeyMatchingRule,
         MatchCase {"kelvinSignLowersToK", u"- k"_s, u"\u212a"_s, true},
         MatchCase {"capitalYDiaeresisLowersToLatin1", u"- \u00ff"_s, u"\u0178"_s, true},
         MatchCase {"sharpSIsNotSs", u"- \u00df"_s, u"SS"_s, false},
+        MatchCase {"capitalSharpSLowersToLatin1", u"- \u00df"_s, u"\u1e9e"_s, true},
+        MatchCase {"angstromSignLowersToLatin1", u"- \u00e5"_s, u"\u212b"_s, true},
+        MatchCase {"capitalIWithDotLowersToI", u"- istanbul"_s, u"\u0130STANBUL"_s, true},
+        MatchCase {"capitalIWithDotIsNoPlainCapitalI", u"- \u0131"_s, u"\u0130"_s, false},
+        MatchCase {"dotlessIStaysDotless", u"- i"_s, u"\u0131"_s, false},
         MatchCase {"blankFirstIsNoKeyLine", u" - name"_s, u"name"_s, false},
         MatchCase {"valueIsNoKeyLine", u"name"_s, u"name"_s, false},
         MatchCase {"emptyLineIsNoKeyLine", u""_s, u""_s, false}),
@@ -96,6 +101,15 @@ TEST(TPluginReader, NeverMatchesAKeyOutsideLatin1)
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->GetField(u"\u20ac"_s, 0, fallback), fallback);
     EXPECT_EQ(reader->GetField(u"\u00ac"_s, 0, fallback), u"value"_s);
+}
+
+// Lines that are not read from a file may hold any character; the rule lower-cases them alike.
+TEST(TPluginReader, KeyLineMatchesLowersEveryCharacterOfTheLine)
+{
+    EXPECT_TRUE(TPluginReader::keyLineMatches(u"- \u0130d"_s, u"id"_s));
+    EXPECT_TRUE(TPluginReader::keyLineMatches(u"- \u0130d"_s, u"\u0130D"_s));
+    EXPECT_TRUE(TPluginReader::keyLineMatches(u"- \u03a9mega"_s, u"\u03c9MEGA"_s));
+    EXPECT_FALSE(TPluginReader::keyLineMatches(u"- \u0130d"_s, u"\u0131d"_s));
 }
 
 struct FieldCase
