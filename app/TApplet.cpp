@@ -39,6 +39,19 @@ constexpr const char* pluginExtension = "ini";
 
 enum ToolbarButton : int { NewButton, OpenButton, SaveButton, SaveAsButton, CloseButton, CloseAllButton };
 
+// The documented keys first, then the platform's own keys for the command where they differ: the
+// platform may offer none (QKeySequence::SaveAs has no key on most X11 desktops). A key listed twice
+// would make Qt take it as ambiguous and trigger nothing.
+QList<QKeySequence> keysFor(const QList<QKeySequence>& documented, QKeySequence::StandardKey platform)
+{
+    QList<QKeySequence> keys;
+    for (const QKeySequence& key : documented + QKeySequence::keyBindings(platform)) {
+        if (!keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
+}
+
 struct ToolbarEntry
 {
     const char* tooltip;
@@ -49,21 +62,47 @@ const ToolbarEntry& toolbarEntry(int index)
 {
     static const ToolbarEntry entries[] = {
         {"Neu\r\nErstellt ein neues, leeres und unbenanntes Plugin",
-            QKeySequence::keyBindings(QKeySequence::New)},
+            keysFor({Qt::CTRL | Qt::Key_N}, QKeySequence::New)},
         {"Öffnen\r\nStartet den Dateibrowser für die Auswahl einer Plugindatei",
-            QKeySequence::keyBindings(QKeySequence::Open)},
+            keysFor({Qt::CTRL | Qt::Key_O}, QKeySequence::Open)},
         {"Speichern\r\nSpeichert das Plugin in die Datei aus der es geladen wurde",
-            QKeySequence::keyBindings(QKeySequence::Save)},
+            keysFor({Qt::CTRL | Qt::Key_S}, QKeySequence::Save)},
         {"Speichern unter...\r\nStartet den Dateibrowser für eine spezifische Dateiabspeicherung",
-            QKeySequence::keyBindings(QKeySequence::SaveAs)},
+            keysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_S}, QKeySequence::SaveAs)},
         {"Tab schließen\r\nSchließt das Plugin des aktuell geöffneten Tabs",
-            QKeySequence::keyBindings(QKeySequence::Close)},
+            keysFor({Qt::CTRL | Qt::Key_W}, QKeySequence::Close)},
         {"Alle Tabs schließen\r\nSchließt alle geöffneten Plugins sowie deren Tabs",
-            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)}},
+            keysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_W}, QKeySequence::UnknownKey)},
     };
     return entries[index];
 }
 constexpr int toolbarButtons = 6;
+
+// Keys of the window that belong to no toolbar button.
+enum HotKey : int { HelpKey, NextPageKey, PreviousPageKey, NextBlockKey, PreviousBlockKey, SaveUnnamedKey };
+
+QList<QKeySequence> hotKeys(HotKey key)
+{
+    switch (key) {
+    case HelpKey:
+        return keysFor({Qt::Key_F1}, QKeySequence::HelpContents);
+    case NextPageKey:
+        return keysFor({Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageDown}, QKeySequence::NextChild);
+    case PreviousPageKey:
+        // X11 reports Shift+Tab as Backtab.
+        return keysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,
+                           Qt::CTRL | Qt::Key_PageUp},
+            QKeySequence::PreviousChild);
+    case NextBlockKey:
+        return keysFor({Qt::ALT | Qt::Key_PageDown}, QKeySequence::UnknownKey);
+    case PreviousBlockKey:
+        return keysFor({Qt::ALT | Qt::Key_PageUp}, QKeySequence::UnknownKey);
+    case SaveUnnamedKey:
+        // Saving a page without a file means choosing one: the save button's keys run "Speichern unter...".
+        return toolbarEntry(SaveButton).keys;
+    }
+    return {};
+}
 
 // The question before a page is closed; "" when the page can go without one.
 QString closeQuestion(const TPluginTab& page)
@@ -106,6 +145,7 @@ int TApplet::start()
     Window->SetMinWindowSize(windowMinWidth, windowMinHeight);
     prepareToolbar();
     prepareTabber();
+    prepareHotKeys();
     tabs = {THelpTab::Create(this)};
     rebuildTabber();
     Window->SetShow(true);
@@ -164,6 +204,13 @@ int TApplet::prepareToolbar()
     return 0;
 }
 
+void TApplet::prepareHotKeys()
+{
+    for (const HotKey key :
+        {HelpKey, NextPageKey, PreviousPageKey, NextBlockKey, PreviousBlockKey, SaveUnnamedKey})
+        Window->SetHotKey(key, hotKeys(key));
+}
+
 int TApplet::prepareTabber()
 {
     tabber = gui::CreateTabber(1, 1, Window->ClientWidth() - 2, Window->ClientHeight() - 2, Window, 0);
@@ -213,8 +260,7 @@ int TApplet::LoadFile(const QString& path)
     }
     if (TPluginTab* open = pageWithFile(chosen)) {
         // A second page of the same file would overwrite the first one's saves.
-        SelectItem(-1, open);
-        updateTabber();
+        showPage(open);
         return 0;
     }
     const std::shared_ptr<TPluginTab> page = crateFile();
@@ -254,6 +300,7 @@ std::shared_ptr<TPluginTab> TApplet::crateFile()
     rebuildTabber();
     SelectItem(tabber->CountItems() - 1, nullptr);
     updateTabber();
+    page->takeFocus();
     return page;
 }
 
@@ -414,6 +461,8 @@ int TApplet::updateToolbar()
         else
             toolbar->DisableGadgetItem(i);
     }
+    // The save keys choose a file for a page that has none: exactly while its save button is off.
+    Window->EnableHotKey(SaveUnnamedKey, config[SaveButton] == 0 && config[SaveAsButton] != 0);
     return 0;
 }
 
@@ -472,10 +521,68 @@ int TApplet::onWindowEvent(int id, const gui::Event& event)
         if (!event.extra.isEmpty())
             LoadFile(event.extra);
         break;
+    case gui::HotKeyHit:
+        onHotKey(event.data);
+        break;
     default:
         break;
     }
     return 0;
+}
+
+void TApplet::onHotKey(int key)
+{
+    auto* page = dynamic_cast<TPluginTab*>(currentTab());
+    switch (key) {
+    case HelpKey:
+        showPage(tabs.front().get());
+        break;
+    case NextPageKey:
+        stepPage(1);
+        break;
+    case PreviousPageKey:
+        stepPage(-1);
+        break;
+    case NextBlockKey:
+        if (page)
+            stepBlock(page, 1);
+        break;
+    case PreviousBlockKey:
+        if (page)
+            stepBlock(page, -1);
+        break;
+    case SaveUnnamedKey:
+        if (page)
+            saveFileAs(page);
+        break;
+    default:
+        break;
+    }
+}
+
+void TApplet::showPage(TTab* page)
+{
+    SelectItem(-1, page);
+    updateTabber();
+    page->takeFocus();
+}
+
+void TApplet::stepPage(int step)
+{
+    // Round the strip, as in a browser.
+    const int count = static_cast<int>(tabs.size());
+    showPage(tabs[static_cast<size_t>(((currentItem + step) % count + count) % count)].get());
+}
+
+void TApplet::stepBlock(TPluginTab* page, int step)
+{
+    // The last inner item adds a block when chosen; stepping stops before it.
+    const int lastBlock = page->tabber->CountItems() - 2;
+    const int index = std::clamp(page->currentItem + step, 0, lastBlock);
+    if (index == page->currentItem)
+        return;
+    page->SelectItem(index);
+    page->updateTabber();
 }
 
 int TApplet::onToolbarEvent(const gui::Event& event)

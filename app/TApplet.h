@@ -94,6 +94,15 @@ private:
     bool keptByCloseQuestion(TPluginTab* page);
     // The plugin page that holds the file at `path` already, or null.
     TPluginTab* pageWithFile(const QString& path) const;
+    // Keys of the window: the help page, the next or previous page or block, saving a page without file.
+    void prepareHotKeys();
+    void onHotKey(int key);
+    // Makes a page current and gives it the keyboard.
+    void showPage(TTab* page);
+    // The page `step` places to the right (left when negative), round the strip.
+    void stepPage(int step);
+    // The block `step` places to the right (left when negative) in a plugin page, not past its ends.
+    void stepBlock(TPluginTab* page, int step);
     int onWindowEvent(int id, const gui::Event& event);
     int onToolbarEvent(const gui::Event& event);
     int onTabberEvent(const gui::Event& event);

@@ -52,3 +52,9 @@ int THelpTab::OnResize()
 {
     return 0;
 }
+
+void THelpTab::takeFocus()
+{
+    // The keys that scroll the document reach it.
+    htmlView->ActivateGadget();
+}

@@ -17,6 +17,7 @@ public:
     ToolbarConfig getToolbarConfig() const override;
     int OnEvent(const gui::Event& event) override;
     int OnResize() override;
+    void takeFocus() override;
 
     gui::Gadget* htmlView = nullptr;
 

@@ -27,3 +27,5 @@ void TTab::HIDE()
 {
     panel->SetShow(false);
 }
+
+void TTab::takeFocus() { }

@@ -33,6 +33,9 @@ public:
     virtual ToolbarConfig getToolbarConfig() const = 0;
     virtual int OnEvent(const gui::Event& event) = 0;
     virtual int OnResize() = 0;
+    // Gives the keyboard focus to the page's first control; a page shown by the keyboard or newly
+    // opened takes it.
+    virtual void takeFocus();
 
     void SHOW();
     void HIDE();

@@ -115,6 +115,12 @@ int TPluginTab::OnResize()
     return 0;
 }
 
+void TPluginTab::takeFocus()
+{
+    if (!headerInformations.empty())
+        headerInformations.front()->txtField->ActivateGadget();
+}
+
 std::shared_ptr<TPluginTab> TPluginTab::Create(TApplet* app)
 {
     // Every page holds at least one type group page, which needs a plugin type to show.

@@ -45,6 +45,7 @@ public:
     ToolbarConfig getToolbarConfig() const override;
     int OnEvent(const gui::Event& event) override;
     int OnResize() override;
+    void takeFocus() override;
 
     // Null when the application has no definitions with at least one plugin type.
     static std::shared_ptr<TPluginTab> Create(TApplet* app);

@@ -10,6 +10,7 @@ class Gadget;
 enum EventId : int {
     AppTerminate = 0x103,
     AppOpenFile = 0x104,
+    HotKeyHit = 0x204,
     GadgetAction = 0x2001,
     GadgetMenu = 0x2004,
     GadgetDone = 0x2007,

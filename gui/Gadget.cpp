@@ -151,6 +151,11 @@ bool Gadget::IsEnabled() const
 {
     return !widget_->testAttribute(Qt::WA_ForceDisabled);
 }
+
+void Gadget::ActivateGadget()
+{
+    widget_->setFocus(Qt::OtherFocusReason);
+}
 void Gadget::SetText(const QString&) { }
 QString Gadget::GetText() const
 {
@@ -281,6 +286,8 @@ QString Gadget::HtmlViewCurrentURL() const
 }
 void Gadget::SetItemShortcut(int, const QList<QKeySequence>&) { }
 void Gadget::SetMinWindowSize(int, int) { }
+void Gadget::SetHotKey(int, const QList<QKeySequence>&) { }
+void Gadget::EnableHotKey(int, bool) { }
 
 void Gadget::Free()
 {

@@ -115,6 +115,13 @@ public:
 
     // Window: the smallest outer size the user can give it.
     virtual void SetMinWindowSize(int width, int height);
+    // Window: keys that send HotKeyHit with `data` from the window while the hot key is enabled (it is
+    // from the start). A key of a hot key and of an enabled toolbar item at once triggers neither.
+    virtual void SetHotKey(int data, const QList<QKeySequence>& keys);
+    virtual void EnableHotKey(int data, bool enabled);
+
+    // Gives the keyboard focus to the gadget (once its window is active).
+    void ActivateGadget();
 
     // Deletes the gadget, its widget and everything on it. Pointers to it dangle afterwards.
     void Free();

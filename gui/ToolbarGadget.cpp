@@ -24,8 +24,10 @@ ToolbarGadget::ToolbarGadget(WindowGadget* window, int style)
 
 void ToolbarGadget::SetItemShortcut(int index, const QList<QKeySequence>& keys)
 {
-    if (QAction* const item = action(index))
+    if (QAction* const item = action(index)) {
         item->setShortcuts(keys);
+        item->setToolTip(toolTip(index));
+    }
 }
 
 QAction* ToolbarGadget::action(int index) const
@@ -73,6 +75,16 @@ QString ToolbarGadget::firstLine(const QString& text)
     return text.left(end);
 }
 
+QString ToolbarGadget::toolTip(int index) const
+{
+    const QString tip = displayTip(Item(index).tip);
+    const QKeySequence key = action(index)->shortcut();
+    if (key.isEmpty())
+        return tip;
+    // The key in the words of the platform, e.g. "Strg+S" with the German translation.
+    return tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
+}
+
 QToolBar* ToolbarGadget::toolBar() const
 {
     return static_cast<QToolBar*>(widget());
@@ -85,7 +97,7 @@ void ToolbarGadget::showItem(int index)
     const QIcon icon = itemIcon(index);
     shown->setIcon(icon);
     shown->setText(!item.text.isEmpty() || !icon.isNull() ? item.text : firstLine(item.tip));
-    shown->setToolTip(displayTip(item.tip));
+    shown->setToolTip(toolTip(index));
     shown->setEnabled(item.enabled);
     heightMayHaveChanged();
 }

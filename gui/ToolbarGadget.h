@@ -12,7 +12,8 @@ namespace gui {
 class WindowGadget;
 
 // The toolbar along the top of a window. Each item is a button; a click sends GadgetAction with the
-// item's index. An item without an icon shows its text, or else the first line of its tooltip.
+// item's index. An item without an icon shows its text, or else the first line of its tooltip. Its
+// tooltip ends with its first keyboard shortcut.
 class ToolbarGadget : public Gadget
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ protected:
 
 private:
     static QString firstLine(const QString& text);
+    // The item's tooltip, ending with its first key.
+    QString toolTip(int index) const;
     QToolBar* toolBar() const;
     void showItem(int index);
     void triggered(const QAction* action);

@@ -53,6 +53,22 @@ void WindowGadget::SetMinWindowSize(int width, int height)
     applyMinimumSize();
 }
 
+void WindowGadget::SetHotKey(int data, const QList<QKeySequence>& keys)
+{
+    QShortcut*& shortcut = hotKeys_[data];
+    if (!shortcut) {
+        shortcut = new QShortcut(widget());
+        connect(shortcut, &QShortcut::activated, this, [this, data] { emitEvent(HotKeyHit, data); });
+    }
+    shortcut->setKeys(keys);
+}
+
+void WindowGadget::EnableHotKey(int data, bool enabled)
+{
+    if (const auto found = hotKeys_.find(data); found != hotKeys_.end())
+        found->second->setEnabled(enabled);
+}
+
 void WindowGadget::setToolbar(QWidget* toolbar)
 {
     toolbar_ = toolbar;

@@ -2,8 +2,11 @@
 
 #include <QPointer>
 #include <QSize>
+#include <map>
 
 #include "gui/Gadget.h"
+
+class QShortcut;
 
 namespace gui {
 
@@ -18,6 +21,8 @@ public:
     void SetText(const QString& text) override;
     QString GetText() const override;
     void SetMinWindowSize(int width, int height) override;
+    void SetHotKey(int data, const QList<QKeySequence>& keys) override;
+    void EnableHotKey(int data, bool enabled) override;
 
     // The toolbar widget that sits above the client area.
     void setToolbar(QWidget* toolbar);
@@ -43,6 +48,8 @@ private:
     QSize minimumOuter_;
     QSize frame_ {0, 0};
     bool frameKnown_ = false;
+    // Owned by the window widget.
+    std::map<int, QShortcut*> hotKeys_;
 };
 
 } // namespace gui

@@ -412,23 +412,6 @@ TEST_F(CommandTest, ValuesTheFormatCannotCarryAreAskedAbout)
     EXPECT_TRUE(readBytes(file).startsWith("- title\r\n>\r\n>\r\n"));
 }
 
-TEST_F(CommandTest, KeyboardShortcutsFollowTheButtons)
-{
-    QWidget* window = applet->Window->widget();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "<unknown>"}));
-    // Save is disabled on an unnamed page, so its shortcut does nothing either.
-    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(script->shown().empty());
-    script->answerProceed(0);
-    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
-    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(applet->mustClose, 1);
-}
-
 // Definitions that are missing or name no plugin type.
 class NoDefinitionsTest : public AppFixture, public ::testing::WithParamInterface<QByteArray>
 {

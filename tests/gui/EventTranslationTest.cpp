@@ -178,4 +178,23 @@ TEST_F(EventTranslationTest, ToolbarShortcutWorksWhileItsItemIsEnabled)
     expectEvents(takeEvents(), {{gui::GadgetAction, toolbar, 1}});
 }
 
+TEST_F(EventTranslationTest, ToolbarTooltipEndsWithTheFirstKeyInThePlatformsWords)
+{
+    gui::Gadget* toolbar = gui::CreateToolbar({}, 0, 0, 193, 32, window, 0);
+    toolbar->InsertItem(0, {}, QStringLiteral("Speichern\r\nSpeichert"), 0, nullptr, 0);
+    toolbar->InsertItem(1, {}, QStringLiteral("Ohne\r\nTaste"), 1, nullptr, 0);
+    const QKeySequence save(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    toolbar->SetItemShortcut(0, {save, QKeySequence(Qt::Key_F12)});
+    auto* bar = static_cast<QToolBar*>(toolbar->widget());
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(actions.size(), 2);
+    const QString expected = "Speichern\nSpeichert (" + save.toString(QKeySequence::NativeText) + ")";
+    EXPECT_EQ(actions[0]->toolTip(), expected);
+    EXPECT_EQ(actions[1]->toolTip(), QStringLiteral("Ohne\nTaste"));
+    // Rewriting the item keeps the key in its tooltip.
+    toolbar->SetItem(0, {}, QStringLiteral("Speichern\r\nSpeichert"), 0, nullptr, 0);
+    EXPECT_EQ(actions[0]->toolTip(), expected);
+    EXPECT_EQ(toolbar->Item(0).tip, QStringLiteral("Speichern\r\nSpeichert"));
+}
+
 } // namespace

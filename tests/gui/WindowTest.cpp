@@ -164,4 +164,28 @@ TEST_F(WindowTest, QuitRequestsAndOpenedFilesBecomeApplicationEvents)
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
 }
 
+TEST_F(WindowTest, HotKeysSendTheirDataWhileEnabled)
+{
+    window->SetHotKey(7, {QKeySequence(Qt::Key_F1), QKeySequence(Qt::ALT | Qt::Key_PageDown)});
+    window->SetHotKey(8, {QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    window->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->widget()));
+    QTest::keyClick(window->widget(), Qt::Key_F1);
+    QTest::keyClick(window->widget(), Qt::Key_PageDown, Qt::AltModifier);
+    QTest::keyClick(window->widget(), Qt::Key_Tab, Qt::ControlModifier);
+    window->EnableHotKey(7, false);
+    QTest::keyClick(window->widget(), Qt::Key_F1);
+    window->EnableHotKey(7, true);
+    QTest::keyClick(window->widget(), Qt::Key_F1);
+
+    const std::vector<gui::Event> events = takeEvents();
+    ASSERT_EQ(events.size(), 4u);
+    const int data[] = {7, 7, 8, 7};
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].id, gui::HotKeyHit);
+        EXPECT_EQ(events[i].source, window);
+        EXPECT_EQ(events[i].data, data[i]);
+    }
+}
+
 } // namespace
