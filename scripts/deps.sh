@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libbenchmark-dev   # unit tests and benchmarks
     xvfb xdotool openbox libx11-dev # the end-to-end tests on a virtual display
     imagemagick                     # screenshots of the end-to-end tests
+    clang libclang-rt-14-dev        # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
     "$@"
 )
 

@@ -2,6 +2,8 @@
 # Sets up, builds and runs every test of modBench: scripts/test.sh
 #   build/       the main build: unit and widget tests offscreen, end-to-end tests on their own Xvfb
 #   build-asan/  the same code with AddressSanitizer and UndefinedBehaviorSanitizer: unit and widget tests
+#   build-fuzz/  the plugin core built with clang for libFuzzer: each fuzz target runs for 60 s under
+#                AddressSanitizer, starting from tests/fuzz/corpus/ (skipped without clang)
 # Ends with CTest's summary of the main build; the exit status is non-zero when anything failed.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,6 +22,29 @@ if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMODBENCH_SANITIZE=ON -DMO
 else
     echo "The sanitized build failed." >&2
     status=1
+fi
+
+# Fuzzing: new inputs found are kept in build-fuzz/corpus/, a crashing input in build-fuzz/artifacts/.
+if command -v clang++ >/dev/null; then
+    if cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMODBENCH_FUZZ=ON \
+        -DMODBENCH_TESTS=OFF -DMODBENCH_BENCH=OFF -DMODBENCH_PARTS=plugin >/dev/null \
+        && cmake --build build-fuzz -j2; then
+        for target in PluginFileFuzzer:plugin_file DefinitionFuzzer:definitions; do
+            name=${target%%:*} corpus=${target#*:}
+            mkdir -p "build-fuzz/corpus/$corpus" build-fuzz/artifacts
+            echo "Fuzzing $name for 60 s"
+            ASAN_OPTIONS=detect_leaks=1 "build-fuzz/tests/fuzz/$name" -max_total_time=60 -max_len=4096 \
+                -print_final_stats=1 -artifact_prefix=build-fuzz/artifacts/ \
+                "build-fuzz/corpus/$corpus" "tests/fuzz/corpus/$corpus" 2>"build-fuzz/$name.log" \
+                || { echo "$name found a fault:" >&2; tail -n 40 "build-fuzz/$name.log" >&2; status=1; }
+            grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units' "build-fuzz/$name.log"
+        done
+    else
+        echo "The fuzz build failed." >&2
+        status=1
+    fi
+else
+    echo "clang++ is not installed: fuzzing skipped."
 fi
 
 if cmake -S . -B build -DMODBENCH_TESTS=ON -DMODBENCH_BENCH=ON >/dev/null && cmake --build build -j2; then
