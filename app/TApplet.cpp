@@ -253,8 +253,7 @@ int TApplet::LoadFile(const QString& path)
         return 0;
     QString chosen = path;
     if (chosen.isEmpty()) {
-        chosen = gui::RequestFile(
-            QStringLiteral("Wählen Sie eine Pluginkonfigurationsdatei aus"), pluginExtension, false);
+        chosen = requestPluginFile(QStringLiteral("Wählen Sie eine Pluginkonfigurationsdatei aus"), false);
         if (chosen.isEmpty())
             return 0;
     }
@@ -271,9 +270,26 @@ int TApplet::LoadFile(const QString& path)
         _loadError(chosen);
         return 0;
     }
+    lastFolder = QFileInfo(chosen).absolutePath();
     rebuildTabber();
     updateTabber();
     return 0;
+}
+
+QString TApplet::requestPluginFile(const QString& title, bool save)
+{
+    const QString path = gui::RequestFile(title, pluginExtension, save, requesterFolder());
+    if (!path.isEmpty())
+        lastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
+QString TApplet::requesterFolder() const
+{
+    const auto* page = dynamic_cast<const TPluginTab*>(currentTab());
+    if (page && !page->fileName.isEmpty())
+        return QFileInfo(page->fileName).absolutePath();
+    return lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
 }
 
 TPluginTab* TApplet::pageWithFile(const QString& path) const
@@ -320,8 +336,7 @@ int TApplet::saveFile(TPluginTab* page)
 
 int TApplet::saveFileAs(TPluginTab* page)
 {
-    const QString path
-        = gui::RequestFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"), pluginExtension, true);
+    const QString path = requestPluginFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"), true);
     if (path.isEmpty())
         return 0;
     if (!confirmUnreadableValues(page))

@@ -81,6 +81,9 @@ public:
     int currentItem = 0;
 
 private:
+    // The folder of the file last opened or chosen in a requester; not kept between runs.
+    QString lastFolder;
+
     // Before the queued files are opened: the window's first frame does not need them.
     void waitForFirstFrame() const;
     // Without definitions that name a plugin type no plugin page can be built: tells the user so.
@@ -92,6 +95,10 @@ private:
     // Asks before closing a page that was never saved or holds unsaved edits; true keeps the page (the
     // user cancelled, or the save he asked for did not happen).
     bool keptByCloseQuestion(TPluginTab* page);
+    // The open or save requester for plugin files, started in requesterFolder; "" when cancelled.
+    QString requestPluginFile(const QString& title, bool save);
+    // The folder of the current page's file, else the folder last used in this run, else the home folder.
+    QString requesterFolder() const;
     // The plugin page that holds the file at `path` already, or null.
     TPluginTab* pageWithFile(const QString& path) const;
     // Keys of the window: the help page, the next or previous page or block, saving a page without file.

@@ -16,7 +16,8 @@ public:
     virtual void notify(const QString& text, bool serious) = 0;
     // 1 for yes, 0 for no, -1 for cancel.
     virtual int proceed(const QString& text, bool serious) = 0;
-    // `extensions` is a comma-separated list such as "ini"; "" when cancelled.
+    // `extensions` is a comma-separated list such as "ini"; `initialPath` a folder to start in or a file
+    // to propose. "" when cancelled.
     virtual QString requestFile(
         const QString& title, const QString& extensions, bool save, const QString& initialPath)
         = 0;

@@ -1,10 +1,10 @@
 #include "gui/WidgetDialogProvider.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "gui/FileRequester.h"
 #include "gui/WidgetProgress.h"
 
 namespace gui {
@@ -43,8 +43,7 @@ int WidgetDialogProvider::proceed(const QString& text, bool serious)
 QString WidgetDialogProvider::requestFile(
     const QString& title, const QString& extensions, bool save, const QString& initialPath)
 {
-    QFileDialog dialog(QApplication::activeWindow(), title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileRequester dialog(QApplication::activeWindow(), title);
     QStringList filters;
     if (!extensions.isEmpty())
         filters << nameFilter(extensions);
@@ -59,15 +58,13 @@ QString WidgetDialogProvider::requestFile(
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
     dialog.setNameFilters(filters);
-    if (!initialPath.isEmpty())
+    if (QFileInfo(initialPath).isDir())
+        dialog.setDirectory(initialPath);
+    else if (!initialPath.isEmpty())
         dialog.selectFile(initialPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    const QString chosen = dialog.selectedFiles().constFirst();
-    // Qt's dialog does not add the proposed extension to every name it is given.
-    if (save && QFileInfo(chosen).suffix().isEmpty() && !dialog.defaultSuffix().isEmpty())
-        return chosen + QLatin1Char('.') + dialog.defaultSuffix();
-    return chosen;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::unique_ptr<Progress> WidgetDialogProvider::progress(const QString& heading)

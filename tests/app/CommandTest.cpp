@@ -412,6 +412,41 @@ TEST_F(CommandTest, ValuesTheFormatCannotCarryAreAskedAbout)
     EXPECT_TRUE(readBytes(file).startsWith("- title\r\n>\r\n>\r\n"));
 }
 
+TEST_F(CommandTest, RequestersStartInTheCurrentFilesFolderElseTheLastOneUsedElseHome)
+{
+    QDir(folder.path()).mkpath("a");
+    QDir(folder.path()).mkpath("b");
+    QDir(folder.path()).mkpath("c");
+    const QString a = path("a"), b = path("b"), c = path("c");
+    const QString inB = writePlugin("b/y.ini", "Y");
+    const QString inC = writePlugin("c/z.ini", "Z");
+    auto requesterStart = [this](int button, const QString& answer) {
+        script->answerFile(answer);
+        clickToolbar(button);
+        return script->shown().back().initialPath;
+    };
+
+    EXPECT_EQ(requesterStart(Open, ""), QDir::homePath());
+    clickToolbar(New);
+    EXPECT_EQ(requesterStart(SaveAs, path("a/x.ini")), QDir::homePath());
+    EXPECT_EQ(requesterStart(Open, inB), a) << "the current page's folder";
+    EXPECT_EQ(requesterStart(Open, ""), b);
+    send(gui::GadgetAction, applet->tabber, 1);
+    EXPECT_EQ(requesterStart(SaveAs, ""), a);
+    send(gui::GadgetAction, applet->tabber, 0);
+    EXPECT_EQ(requesterStart(Open, ""), b) << "the folder last used";
+    clickToolbar(New);
+    EXPECT_EQ(requesterStart(SaveAs, ""), b);
+    drop(inC);
+    send(gui::GadgetAction, applet->tabber, 0);
+    EXPECT_EQ(requesterStart(Open, ""), c) << "a dropped file's folder counts as used";
+
+    // Nothing is kept for the next run.
+    applet.reset();
+    start();
+    EXPECT_EQ(requesterStart(Open, ""), QDir::homePath());
+}
+
 // Definitions that are missing or name no plugin type.
 class NoDefinitionsTest : public AppFixture, public ::testing::WithParamInterface<QByteArray>
 {

@@ -1,9 +1,11 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/Dialogs.h"
+#include "gui/FileRequester.h"
 #include "gui/WidgetDialogProvider.h"
 #include "gui/WidgetProgress.h"
 #include "tests/support/QtPrinters.h"
@@ -193,6 +196,84 @@ TEST(WidgetDialogsTest, SaveRequesterProposesTheExtensionAndAcceptsOthers)
             QString::fromLatin1(c.chosen));
         EXPECT_EQ(suffix, QStringLiteral("ini"));
         EXPECT_EQ(filters.value(0), QStringLiteral("*.ini"));
+    }
+}
+
+TEST(WidgetDialogsTest, TheProposedExtensionIsAddedOnceToANameWithoutOne)
+{
+    const struct
+    {
+        const char* typed;
+        const char* named;
+    } cases[] = {
+        {"/tmp/name", "/tmp/name.ini"},
+        {"/tmp/name.", "/tmp/name.ini"},
+        {"/tmp/name..", "/tmp/name.ini"},
+        {"/tmp/name.ini", "/tmp/name.ini"},
+        {"/tmp/name.txt", "/tmp/name.txt"},
+        {"/tmp/v1.2/name.", "/tmp/v1.2/name.ini"},
+        {"/tmp/v1.2/name", "/tmp/v1.2/name.ini"},
+        {"/tmp/.ini", "/tmp/.ini"},
+        {"/tmp/..", "/tmp/.."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gui::FileRequester::withExtension(QString::fromLatin1(c.typed), QStringLiteral("ini")),
+            QString::fromLatin1(c.named))
+            << c.typed;
+    }
+}
+
+TEST(WidgetDialogsTest, SaveRequesterAsksAboutOverwritingTheFinalName)
+{
+    QTemporaryDir folder;
+    const QString existing = folder.filePath(QStringLiteral("name.ini"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    gui::WidgetDialogProvider dialogs;
+    struct Case
+    {
+        QMessageBox::StandardButton answer;
+        QString chosen;
+    };
+    const Case cases[] = {{QMessageBox::Yes, existing}, {QMessageBox::No, QString()}};
+    for (const Case& c : cases) {
+        QString question;
+        whenDialogShows([&](QWidget* dialog) {
+            auto* files = static_cast<QFileDialog*>(dialog);
+            // The overwrite question is modal over the requester; it is answered when it shows.
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                question = box->text();
+                box->button(c.answer)->click();
+            });
+            files->selectFile(folder.filePath(QStringLiteral("name.")));
+            static_cast<QDialog*>(files)->accept();
+            // "No" leaves the requester open with the final name.
+            if (files->isVisible()) {
+                EXPECT_EQ(files->selectedFiles(), QStringList {existing});
+                files->reject();
+            }
+        });
+        EXPECT_EQ(dialogs.requestFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"),
+                      QStringLiteral("ini"), true, folder.path()),
+            c.chosen);
+        EXPECT_TRUE(question.contains(QStringLiteral("name.ini"))) << question.toStdString();
+    }
+}
+
+TEST(WidgetDialogsTest, RequestersStartInTheGivenFolder)
+{
+    QTemporaryDir folder;
+    gui::WidgetDialogProvider dialogs;
+    for (const bool save : {false, true}) {
+        QString shown;
+        whenDialogShows([&](QWidget* dialog) {
+            shown = static_cast<QFileDialog*>(dialog)->directory().absolutePath();
+            static_cast<QFileDialog*>(dialog)->reject();
+        });
+        EXPECT_EQ(dialogs.requestFile(QStringLiteral("Datei"), QStringLiteral("ini"), save, folder.path()),
+            QString());
+        EXPECT_EQ(shown, folder.path());
     }
 }
 

@@ -61,9 +61,9 @@ int ScriptedDialogs::proceed(const QString& text, bool serious)
 }
 
 QString ScriptedDialogs::requestFile(
-    const QString& title, const QString& extensions, bool save, const QString&)
+    const QString& title, const QString& extensions, bool save, const QString& initialPath)
 {
-    record(Shown {Kind::RequestFile, title, false, extensions, save});
+    record(Shown {Kind::RequestFile, title, false, extensions, save, initialPath});
     Answer answer;
     return take(Kind::RequestFile, title, &answer) ? answer.path : QString();
 }

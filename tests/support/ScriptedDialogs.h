@@ -24,6 +24,8 @@ public:
         bool serious = false;
         QString extensions {};
         bool save = false;
+        // Where a file requester starts.
+        QString initialPath {};
     };
 
     // Puts a new, empty script in place of the dialogs. It lives until the next SetDialogProvider; the
