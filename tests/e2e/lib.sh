@@ -8,9 +8,11 @@ readonly WAIT=30 # seconds for anything to appear, vanish or end
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 app_pid=
 cleanup() {
     if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+    if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
@@ -42,6 +44,14 @@ start_display() {
     unset WAYLAND_DISPLAY
     # Keep the pointer away from the window, so no tooltip opens a window of its own.
     xdotool mousemove 0 0
+}
+
+# A window manager on the display, as on a desktop: frames, focus, and keys of its own. Returns once it
+# manages the screen (it has published the current desktop).
+start_window_manager() {
+    openbox >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wait_for "$WAIT" xdotool get_desktop >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
 # start_app [FILES...]: starts the program from another directory than its own ($start_folder, by default
