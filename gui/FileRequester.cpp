@@ -25,13 +25,22 @@ QString FileRequester::withExtension(const QString& path, const QString& extensi
 void FileRequester::accept()
 {
     const QStringList files = selectedFiles();
-    if (acceptMode() == AcceptSave && files.size() == 1 && !QFileInfo(files.first()).isDir()) {
-        const QString named = withExtension(files.first(), defaultSuffix());
-        // Accepting asks about overwriting the name in the dialog: it must be the final one.
-        if (named != files.first())
-            selectFile(named);
+    const QString named = acceptMode() == AcceptSave && files.size() == 1 && !QFileInfo(files.first()).isDir()
+        ? withExtension(files.first(), defaultSuffix())
+        : QString();
+    if (named.isEmpty() || named == files.first()) {
+        QFileDialog::accept();
+        return;
     }
+    // Accepting asks about overwriting the name in the name field, so that must be the final one; the
+    // field takes a name from selectFile only while it has no focus.
+    QWidget* const focused = focusWidget();
+    if (focused)
+        focused->clearFocus();
+    selectFile(named);
     QFileDialog::accept();
+    if (focused && isVisible())
+        focused->setFocus();
 }
 
 } // namespace gui

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -231,33 +232,48 @@ TEST(WidgetDialogsTest, SaveRequesterAsksAboutOverwritingTheFinalName)
     gui::WidgetDialogProvider dialogs;
     struct Case
     {
+        const char* typed;
         QMessageBox::StandardButton answer;
         QString chosen;
     };
-    const Case cases[] = {{QMessageBox::Yes, existing}, {QMessageBox::No, QString()}};
+    const Case cases[] = {
+        {"name.", QMessageBox::Yes, existing},
+        {"name.", QMessageBox::No, QString()},
+        {"name", QMessageBox::Yes, existing},
+        {"new.", QMessageBox::NoButton, folder.filePath(QStringLiteral("new.ini"))},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         QString question;
         whenDialogShows([&](QWidget* dialog) {
-            auto* files = static_cast<QFileDialog*>(dialog);
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
             // The overwrite question is modal over the requester; it is answered when it shows.
-            QTimer::singleShot(0, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                ASSERT_NE(box, nullptr);
-                question = box->text();
-                box->button(c.answer)->click();
-            });
-            files->selectFile(folder.filePath(QStringLiteral("name.")));
-            static_cast<QDialog*>(files)->accept();
+            if (c.answer != QMessageBox::NoButton) {
+                QTimer::singleShot(0, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    ASSERT_NE(box, nullptr);
+                    question = box->text();
+                    box->button(c.answer)->click();
+                });
+            }
+            // Typed into the name field, which has the keyboard, as the user does.
+            QWidget* field = QApplication::focusWidget();
+            ASSERT_NE(field, nullptr);
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            QTest::keyClick(field, Qt::Key_Return);
             // "No" leaves the requester open with the final name.
-            if (files->isVisible()) {
-                EXPECT_EQ(files->selectedFiles(), QStringList {existing});
-                files->reject();
+            if (dialog->isVisible()) {
+                EXPECT_EQ(static_cast<QFileDialog*>(dialog)->selectedFiles(), QStringList {existing});
+                static_cast<QDialog*>(dialog)->reject();
             }
         });
         EXPECT_EQ(dialogs.requestFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"),
                       QStringLiteral("ini"), true, folder.path()),
             c.chosen);
-        EXPECT_TRUE(question.contains(QStringLiteral("name.ini"))) << question.toStdString();
+        if (c.answer != QMessageBox::NoButton) {
+            EXPECT_TRUE(question.contains(QStringLiteral("name.ini"))) << question.toStdString();
+        }
     }
 }
 
