@@ -598,6 +598,7 @@ void TApplet::stepBlock(TPluginTab* page, int step)
         return;
     page->SelectItem(index);
     page->updateTabber();
+    page->focusCurrentBlock();
 }
 
 int TApplet::onToolbarEvent(const gui::Event& event)

@@ -4,6 +4,7 @@
 
 #include "app/TApplet.h"
 #include "editor/TPluginTabGroup.h"
+#include "editor/TPluginType.h"
 #include "editor/TTextField.h"
 #include "gui/Event.h"
 #include "gui/Gadget.h"
@@ -119,6 +120,14 @@ void TPluginTab::takeFocus()
 {
     if (!headerInformations.empty())
         headerInformations.front()->txtField->ActivateGadget();
+}
+
+void TPluginTab::focusCurrentBlock()
+{
+    const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup();
+    TPluginType* const form = group ? group->currentPluginType() : nullptr;
+    if (form && !form->textfields.empty())
+        form->textfields.front()->txtField->ActivateGadget();
 }
 
 std::shared_ptr<TPluginTab> TPluginTab::Create(TApplet* app)

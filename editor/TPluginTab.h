@@ -46,6 +46,8 @@ public:
     int OnEvent(const gui::Event& event) override;
     int OnResize() override;
     void takeFocus() override;
+    // Gives the keyboard to the first field of the block shown.
+    void focusCurrentBlock();
 
     // Null when the application has no definitions with at least one plugin type.
     static std::shared_ptr<TPluginTab> Create(TApplet* app);

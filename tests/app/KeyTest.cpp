@@ -7,6 +7,8 @@
 #include "AppFixture.h"
 #include "app/THelpTab.h"
 #include "editor/TPluginTab.h"
+#include "editor/TPluginTabGroup.h"
+#include "editor/TPluginType.h"
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
 #include "gui/ToolbarGadget.h"
@@ -195,6 +197,7 @@ TEST_F(KeyTest, BlockKeysStepThroughTheBlocksAndStopBeforeTheAddTab)
     ASSERT_EQ(page->tabber->CountItems(), 4);
     page->SelectItem(0);
     page->updateTabber();
+    page->focusCurrentBlock();
     struct Case
     {
         const char* name;
@@ -215,6 +218,9 @@ TEST_F(KeyTest, BlockKeysStepThroughTheBlocksAndStopBeforeTheAddTab)
         EXPECT_EQ(page->tabber->SelectedGadgetItem(), c.block);
         EXPECT_EQ(page->tabber->CountItems(), 4);
         EXPECT_EQ(applet->currentTab(), page);
+        // The keyboard follows into the block shown.
+        EXPECT_EQ(QApplication::focusWidget(),
+            page->CurrentTabGroup()->currentPluginType()->textfields.at(0)->txtField->widget());
     }
     EXPECT_FALSE(page->isModified());
 
