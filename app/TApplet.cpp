@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QUrl>
 
+#include "app/OutsideChanges.h"
 #include "app/THelpTab.h"
 #include "app/TTab.h"
 #include "editor/TPluginTab.h"
@@ -122,7 +123,9 @@ QString closeQuestion(const TPluginTab& page)
 
 } // namespace
 
-TApplet::TApplet() = default;
+TApplet::TApplet()
+    : outsideChanges(std::make_unique<OutsideChanges>(*this))
+{ }
 
 TApplet::~TApplet()
 {
@@ -271,6 +274,7 @@ int TApplet::LoadFile(const QString& path)
         return 0;
     }
     lastFolder = QFileInfo(chosen).absolutePath();
+    outsideChanges->watch(page.get());
     rebuildTabber();
     updateTabber();
     return 0;
@@ -324,13 +328,14 @@ int TApplet::saveFile(TPluginTab* page)
 {
     if (page->fileName.isEmpty())
         return saveFileAs(page);
-    if (!confirmUnreadableValues(page))
+    if (!outsideChanges->mayOverwrite(page, page->fileName) || !confirmUnreadableValues(page))
         return 0;
     if (!page->saveIn("")) {
         _saveError(page->fileName);
         return 0;
     }
     page->setModified(false);
+    outsideChanges->watch(page);
     return 1;
 }
 
@@ -339,7 +344,7 @@ int TApplet::saveFileAs(TPluginTab* page)
     const QString path = requestPluginFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"), true);
     if (path.isEmpty())
         return 0;
-    if (!confirmUnreadableValues(page))
+    if (!outsideChanges->mayOverwrite(page, path) || !confirmUnreadableValues(page))
         return 0;
     if (!page->saveIn(path)) {
         _saveError(path);
@@ -355,6 +360,7 @@ void TApplet::bindToFile(TPluginTab* page, const QString& path)
     page->fileName = path;
     page->setModified(false);
     rebuildTabber();
+    outsideChanges->watch(page);
 }
 
 bool TApplet::confirmUnreadableValues(TPluginTab* page) const
@@ -441,6 +447,7 @@ int TApplet::removeTab(TTab* page)
             tabs.push_back(std::dynamic_pointer_cast<TTab>(tabber->ItemExtraShared(j)));
         page->panel->Free();
         page->panel = nullptr;
+        outsideChanges->forget(page);
         SelectItem(std::max(i - 1, 0), nullptr);
         rebuildTabber();
         updateTabber();
@@ -461,6 +468,8 @@ int TApplet::updateTabber()
         current->OnResize();
     }
     updateToolbar();
+    if (auto* page = dynamic_cast<TPluginTab*>(currentTab()))
+        outsideChanges->shown(page);
     return 0;
 }
 

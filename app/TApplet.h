@@ -13,6 +13,7 @@ class IconStrip;
 struct Event;
 } // namespace gui
 
+class OutsideChanges;
 class TPlugin;
 class TPluginTab;
 class TTab;
@@ -77,6 +78,8 @@ public:
     gui::Gadget* toolbar = nullptr;
     gui::Gadget* tabber = nullptr;
     std::vector<std::shared_ptr<TTab>> tabs;
+    // Changes made by other programs to the files of open pages.
+    const std::unique_ptr<OutsideChanges> outsideChanges;
     int mustClose = 0;
     int currentItem = 0;
 

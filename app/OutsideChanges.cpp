@@ -1,0 +1,146 @@
+#include "app/OutsideChanges.h"
+
+#include <algorithm>
+#include <sys/stat.h>
+
+#include "app/TApplet.h"
+#include "editor/TPluginTab.h"
+#include "gui/Dialogs.h"
+#include "gui/Gadget.h"
+#include "gui/NativePath.h"
+
+OutsideChanges::OutsideChanges(TApplet& app)
+    : app(app)
+{
+    connect(&watcher, &QFileSystemWatcher::fileChanged, this, &OutsideChanges::onFileChanged);
+}
+
+OutsideChanges::~OutsideChanges() = default;
+
+void OutsideChanges::watch(TPluginTab* page)
+{
+    forget(page);
+    if (page->fileName.isEmpty())
+        return;
+    pages[page] = Watched {page->fileName, stampOf(page->fileName)};
+    // A file replaced by a rename (as saving does) is a new file: its watch is set again.
+    watcher.removePath(page->fileName);
+    watcher.addPath(page->fileName);
+}
+
+void OutsideChanges::forget(const TTab* page)
+{
+    const auto found = pages.find(page);
+    if (found == pages.end())
+        return;
+    const QString path = found->second.path;
+    pages.erase(found);
+    if (lastShown == page)
+        lastShown = nullptr;
+    const bool stillWatched = std::any_of(
+        pages.begin(), pages.end(), [&](const auto& entry) { return entry.second.path == path; });
+    if (!stillWatched)
+        watcher.removePath(path);
+}
+
+bool OutsideChanges::changedOutside(const TTab* page) const
+{
+    const auto found = pages.find(page);
+    return found != pages.end() && !(stampOf(found->second.path) == found->second.stamp);
+}
+
+bool OutsideChanges::noticed(const TTab* page) const
+{
+    const auto found = pages.find(page);
+    return found != pages.end() && found->second.suspect;
+}
+
+// Shows cost nothing until the watcher has seen a change; a change that turns out to be the page's own save
+// is none.
+void OutsideChanges::shown(TPluginTab* page)
+{
+    // Only a page that comes into view: the one in view is shown again by every close and resize.
+    if (page == lastShown)
+        return;
+    lastShown = page;
+    const auto found = pages.find(page);
+    if (found == pages.end() || !found->second.suspect)
+        return;
+    found->second.suspect = false;
+    if (!changedOutside(page))
+        return;
+    const QString path = found->second.path;
+    if (page->isModified() || stampOf(path) == Stamp {}) {
+        gui::Notify(message(path), false);
+        return;
+    }
+    if (gui::Proceed(message(path) + QStringLiteral("\r\nWollen Sie die Datei neu laden?"), false) != 1)
+        return;
+    // Replaced once the event that showed it is handled: its handler may still use the page.
+    const auto at = std::find_if(
+        app.tabs.begin(), app.tabs.end(), [page](const auto& tab) { return tab.get() == page; });
+    if (at != app.tabs.end())
+        QMetaObject::invokeMethod(
+            this, [this, weak = std::weak_ptr<TTab>(*at)] { reload(weak.lock()); }, Qt::QueuedConnection);
+}
+
+bool OutsideChanges::mayOverwrite(TPluginTab* page, const QString& path)
+{
+    const auto found = pages.find(page);
+    // A file that is gone holds nothing a save could destroy: saving simply makes it again.
+    if (found == pages.end() || found->second.path != path || !changedOutside(page)
+        || stampOf(path) == Stamp {})
+        return true;
+    return gui::Proceed(message(path) + QStringLiteral("\r\nTrotzdem speichern?"), true) == 1;
+}
+
+OutsideChanges::Stamp OutsideChanges::stampOf(const QString& path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(gui::NativePath::encode(path).constData(), &status) != 0)
+        return Stamp {};
+    return Stamp {
+        status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+}
+
+QString OutsideChanges::message(const QString& path) const
+{
+    return QStringLiteral("Die Datei ") + path + QStringLiteral(" wurde außerhalb von modBench geändert.");
+}
+
+// The change is looked at when the page is next shown or saved; a file that was replaced is watched again.
+void OutsideChanges::onFileChanged(const QString& path)
+{
+    for (auto& [page, watched] : pages) {
+        if (watched.path == path)
+            watched.suspect = true;
+    }
+    if (stampOf(path) == Stamp {})
+        return;
+    watcher.removePath(path);
+    watcher.addPath(path);
+}
+
+// The page gives way to a new one read from the file, in its place among the pages (unless it was closed
+// meanwhile).
+void OutsideChanges::reload(const std::shared_ptr<TTab>& page)
+{
+    const auto at = std::find(app.tabs.begin(), app.tabs.end(), page);
+    const auto* old = dynamic_cast<const TPluginTab*>(page.get());
+    if (!old || at == app.tabs.end())
+        return;
+    const std::shared_ptr<TPluginTab> fresh = TPluginTab::Create(&app);
+    if (!fresh || !fresh->useFile(old->fileName)) {
+        app._loadError(old->fileName);
+        return;
+    }
+    forget(page.get());
+    *at = fresh;
+    app.rebuildTabber();
+    page->panel->Free();
+    page->panel = nullptr;
+    watch(fresh.get());
+    app.updateTabber();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+
+class TApplet;
+class TPluginTab;
+class TTab;
+
+// Notices when another program changes or removes the file of an open plugin page, and says so when the
+// page is next shown or saved: an unmodified page is offered to be loaded again, saving over the change
+// asks first. A file as a page loaded or saved it is the page's own: a save by modBench itself is no
+// outside change.
+class OutsideChanges : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OutsideChanges(TApplet& app);
+    ~OutsideChanges() override;
+
+    // After the page was loaded from or saved into its file: the file as it is now is the page's.
+    void watch(TPluginTab* page);
+    void forget(const TTab* page);
+
+    // The page's file was changed or removed since the page loaded or saved it.
+    bool changedOutside(const TTab* page) const;
+    // The watcher saw the page's file change since the page was last shown (the change may still turn out
+    // to be the page's own save).
+    bool noticed(const TTab* page) const;
+    // The page is shown: when it just came into view, tells of a change the watcher saw and offers to load
+    // an unmodified page again.
+    void shown(TPluginTab* page);
+    // Before the page is saved into `path`: true when the save may go on, after asking when the save
+    // would overwrite a change made outside (not when the file is gone).
+    bool mayOverwrite(TPluginTab* page, const QString& path);
+
+private:
+    // What tells one state of a file from another; a missing file is all zero.
+    struct Stamp
+    {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        long long size = -1;
+        long long modifiedSeconds = 0;
+        long long modifiedNanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Watched
+    {
+        QString path;
+        Stamp stamp;
+        // The watcher saw the file change since the page was last shown.
+        bool suspect = false;
+    };
+
+    static Stamp stampOf(const QString& path);
+    QString message(const QString& path) const;
+    void onFileChanged(const QString& path);
+    void reload(const std::shared_ptr<TTab>& page);
+
+    TApplet& app;
+    QFileSystemWatcher watcher;
+    std::map<const TTab*, Watched> pages;
+    const TTab* lastShown = nullptr;
+};

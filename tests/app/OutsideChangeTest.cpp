@@ -1,0 +1,156 @@
+#include <QDir>
+#include <QFile>
+#include <QtTest/QTest>
+
+#include "AppFixture.h"
+#include "app/OutsideChanges.h"
+#include "editor/TPluginTab.h"
+#include "editor/TTextField.h"
+#include "gui/Gadget.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/UserTyping.h"
+
+// Another program changes the file of an open page: the page says so when it next comes into view, an
+// unmodified page is offered to be loaded again, and saving over the change asks first. The page's own
+// saves are no outside change.
+class OutsideChangeTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        start();
+        first = open("first.ini");
+        second = open("second.ini");
+    }
+
+    TPluginTab* open(const QString& name)
+    {
+        drop(writePlugin(name, "Alt"));
+        return dynamic_cast<TPluginTab*>(applet->currentTab());
+    }
+    static QString titleOf(const TPluginTab* page) { return page->headerInformations.at(0)->getValue(); }
+    // What another program does: a new file in the old one's place, as editors save.
+    void changeOutside(const TPluginTab* page, const QString& title)
+    {
+        const QString file = page->fileName;
+        writePlugin("replacement.ini", title);
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QFile::rename(path("replacement.ini"), file));
+    }
+    // The watcher reports through the event loop.
+    void waitUntilNoticed(const TPluginTab* page) { QTRY_VERIFY(applet->outsideChanges->noticed(page)); }
+    void select(int index) { send(gui::GadgetAction, applet->tabber, index); }
+    static QString changed(const TPluginTab* page)
+    {
+        return "Die Datei " + page->fileName + " wurde außerhalb von modBench geändert.";
+    }
+
+    enum Button { New, Open, Save, SaveAs };
+
+    TPluginTab* first = nullptr;
+    TPluginTab* second = nullptr;
+};
+
+// Answered yes, no or cancel.
+class ReloadQuestion : public OutsideChangeTest, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ReloadQuestion, IsAskedWhenAnUnmodifiedPageComesIntoView)
+{
+    const int answer = GetParam();
+    changeOutside(first, "Neu");
+    waitUntilNoticed(first);
+    script->answerProceed(answer);
+    select(1);
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_EQ(script->shown().back().text, changed(first) + "\r\nWollen Sie die Datei neu laden?");
+    // The page is loaded again once the event that showed it is handled.
+    if (answer == 1)
+        QTRY_VERIFY(applet->currentTab() != first);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "first.ini", "second.ini"}));
+    EXPECT_EQ(applet->currentItem, 1);
+    const auto* shown = dynamic_cast<TPluginTab*>(applet->currentTab());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(titleOf(shown), answer == 1 ? "Neu" : "Alt");
+    EXPECT_FALSE(shown->isModified());
+
+    // Shown again, it does not ask again; saving over the change asks unless the page was loaded again.
+    select(2);
+    select(1);
+    EXPECT_EQ(script->shown().size(), 1u);
+    if (answer != 1)
+        script->answerProceed(0);
+    clickToolbar(Save);
+    EXPECT_EQ(script->shown().size(), answer == 1 ? 1u : 2u);
+    EXPECT_TRUE(readBytes(shown->fileName).startsWith("- title\r\nNeu\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OutsideChange, ReloadQuestion, testing::Values(1, 0, -1), [](const testing::TestParamInfo<int>& info) {
+        return info.param == 1 ? "yes" : info.param == 0 ? "no" : "cancel";
+    });
+
+TEST_F(OutsideChangeTest, AModifiedPageSaysSoAndAsksBeforeSavingOverTheChange)
+{
+    select(1);
+    typeInto(first->headerInformations.at(0)->txtField, "Mein");
+    first->setModified(true);
+    select(2);
+    changeOutside(first, "Neu");
+    waitUntilNoticed(first);
+    script->expectNotify();
+    select(1);
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_EQ(script->shown().back().text, changed(first));
+    EXPECT_EQ(titleOf(first), "Mein");
+
+    script->answerProceed(0);
+    clickToolbar(Save);
+    EXPECT_EQ(script->shown().back().text, changed(first) + "\r\nTrotzdem speichern?");
+    EXPECT_TRUE(script->shown().back().serious);
+    EXPECT_TRUE(readBytes(first->fileName).startsWith("- title\r\nNeu\r\n"));
+    EXPECT_TRUE(first->isModified());
+
+    script->answerProceed(1);
+    clickToolbar(Save);
+    EXPECT_TRUE(readBytes(first->fileName).startsWith("- title\r\nMein\r\n"));
+    EXPECT_FALSE(first->isModified());
+    // From now on the saved file is the page's own.
+    clickToolbar(Save);
+    EXPECT_EQ(script->shown().size(), 3u);
+}
+
+TEST_F(OutsideChangeTest, ARemovedFileIsToldOfAndSavedAgainWithoutAQuestion)
+{
+    ASSERT_TRUE(QFile::remove(first->fileName));
+    waitUntilNoticed(first);
+    script->expectNotify();
+    select(1);
+    EXPECT_EQ(script->shown().back().text, changed(first));
+    clickToolbar(Save);
+    EXPECT_EQ(script->shown().size(), 1u);
+    EXPECT_TRUE(readBytes(first->fileName).startsWith("- title\r\nAlt\r\n"));
+}
+
+TEST_F(OutsideChangeTest, ThePagesOwnSavesAreNoOutsideChange)
+{
+    select(1);
+    typeInto(first->headerInformations.at(0)->txtField, "Mein");
+    clickToolbar(Save);
+    script->answerFile(path("renamed.ini"));
+    clickToolbar(SaveAs);
+    typeInto(first->headerInformations.at(0)->txtField, "Dritte");
+    clickToolbar(Save);
+    // The watcher reports in order: once it has seen the other file change, it has seen these saves.
+    changeOutside(second, "Neu");
+    waitUntilNoticed(second);
+    select(0);
+    select(1);
+    clickToolbar(Save);
+    for (const auto& shown : script->shown()) {
+        EXPECT_EQ(shown.kind, ScriptedDialogs::Kind::RequestFile) << shown.text.toStdString();
+    }
+    EXPECT_TRUE(readBytes(path("renamed.ini")).startsWith("- title\r\nDritte\r\n"));
+    EXPECT_TRUE(readBytes(path("first.ini")).startsWith("- title\r\nMein\r\n"));
+}
