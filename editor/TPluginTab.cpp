@@ -93,14 +93,19 @@ int TPluginTab::OnEvent(const gui::Event& event)
         // A right click beside the items gives -1.
         if (event.data >= 0 && event.data < tabber->CountItems()) {
             currentItem = event.data;
+            // The add item chosen: updateTabber adds a block.
+            if (!CurrentTabGroup())
+                setModified(true);
             updateTabber();
         }
         return 0;
     }
     // A text field sends this event for every edit the user makes, and only for those.
     if (event.id == gui::GadgetAction) {
-        if (TTextField* row = TTextField::rowOf(headerInformations, event.source))
+        if (TTextField* row = TTextField::rowOf(headerInformations, event.source)) {
             row->takeText();
+            setModified(true);
+        }
     }
     // Held here: the page's remove button may take it out of the tabber while it handles the event.
     if (const std::shared_ptr<TPluginTabGroup> current = CurrentTabGroup())

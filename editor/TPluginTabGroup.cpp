@@ -4,6 +4,7 @@
 #include "editor/TPluginTab.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
+#include "gui/Dialogs.h"
 #include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
@@ -151,16 +152,21 @@ int TPluginTabGroup::SelectItem(int index)
 int TPluginTabGroup::OnEvent(const gui::Event& event)
 {
     if (event.source == comboBox) {
-        if (event.data >= 0 && event.data < comboBox->CountItems())
+        if (event.data >= 0 && event.data < comboBox->CountItems() && event.data != currentItem) {
             choose(event.data);
+            tab->setModified(true);
+        }
     } else if (event.source == cmdRemove) {
-        remove();
+        if (removable && removalConfirmed() && remove())
+            tab->setModified(true);
     } else {
         TPluginType* form = currentPluginType();
         // A text field sends this event for every edit the user makes, and only for those.
         if (event.id == gui::GadgetAction) {
-            if (TTextField* row = TTextField::rowOf(form->textfields, event.source))
+            if (TTextField* row = TTextField::rowOf(form->textfields, event.source)) {
                 row->takeText();
+                tab->setModified(true);
+            }
         }
         form->OnEvent(event);
     }
@@ -231,6 +237,13 @@ void TPluginTabGroup::showValues()
                 row->showText();
         }
     }
+}
+
+bool TPluginTabGroup::removalConfirmed() const
+{
+    // A block still at its defaults holds nothing the user would miss.
+    return block->atDefaults()
+        || gui::Confirm(QStringLiteral("Den Block „") + GetName() + QStringLiteral("“ entfernen?"));
 }
 
 void TPluginTabGroup::applyRemovable()

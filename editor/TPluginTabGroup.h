@@ -64,6 +64,8 @@ private:
     // The built forms show the block's values again.
     void showValues();
     void applyRemovable();
+    // True when the block may go: it holds only defaults, or the user agrees to lose its values.
+    bool removalConfirmed() const;
 
     bool removable = false;
 };

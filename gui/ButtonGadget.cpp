@@ -1,5 +1,6 @@
 #include "gui/ButtonGadget.h"
 
+#include <QEvent>
 #include <QPushButton>
 
 namespace gui {
@@ -8,6 +9,7 @@ ButtonGadget::ButtonGadget(const QString& text, Gadget* parent, int style)
     : Gadget(GadgetKind::Button, style, new QPushButton(text, parent->clientWidget()), parent)
 {
     button()->setAutoDefault(false);
+    button()->installEventFilter(this);
     connect(button(), &QPushButton::clicked, this, [this] { emitEvent(GadgetAction, 0); });
 }
 
@@ -19,6 +21,11 @@ void ButtonGadget::SetText(const QString& text)
 QString ButtonGadget::GetText() const
 {
     return button()->text();
+}
+
+bool ButtonGadget::eventFilter(QObject* watched, QEvent* event)
+{
+    return watched == widget() && event->type() == QEvent::MouseButtonDblClick;
 }
 
 QPushButton* ButtonGadget::button() const

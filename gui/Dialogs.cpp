@@ -29,6 +29,11 @@ int Proceed(const QString& text, bool serious)
     return provider()->proceed(text, serious);
 }
 
+bool Confirm(const QString& text)
+{
+    return provider()->confirm(text);
+}
+
 QString RequestFile(const QString& title, const QString& extensions, bool save, const QString& initialPath)
 {
     return provider()->requestFile(title, extensions, save, initialPath);

@@ -16,6 +16,8 @@ public:
     virtual void notify(const QString& text, bool serious) = 0;
     // 1 for yes, 0 for no, -1 for cancel.
     virtual int proceed(const QString& text, bool serious) = 0;
+    // A question with Ja and Nein only: true for yes.
+    virtual bool confirm(const QString& text) = 0;
     // `extensions` is a comma-separated list such as "ini"; `initialPath` a folder to start in or a file
     // to propose. "" when cancelled.
     virtual QString requestFile(
@@ -30,6 +32,7 @@ void SetDialogProvider(std::unique_ptr<DialogProvider> provider);
 
 void Notify(const QString& text, bool serious = false);
 int Proceed(const QString& text, bool serious = false);
+bool Confirm(const QString& text);
 QString RequestFile(
     const QString& title, const QString& extensions, bool save = false, const QString& initialPath = {});
 std::unique_ptr<Progress> ShowProgress(const QString& heading);

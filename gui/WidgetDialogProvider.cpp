@@ -40,6 +40,16 @@ int WidgetDialogProvider::proceed(const QString& text, bool serious)
     }
 }
 
+bool WidgetDialogProvider::confirm(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Yes | QMessageBox::No,
+        QApplication::activeWindow());
+    // Enter and Escape keep what the user has.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString WidgetDialogProvider::requestFile(
     const QString& title, const QString& extensions, bool save, const QString& initialPath)
 {

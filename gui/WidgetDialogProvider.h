@@ -11,6 +11,7 @@ class WidgetDialogProvider : public DialogProvider
 public:
     void notify(const QString& text, bool serious) override;
     int proceed(const QString& text, bool serious) override;
+    bool confirm(const QString& text) override;
     QString requestFile(
         const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
     std::unique_ptr<Progress> progress(const QString& heading) override;

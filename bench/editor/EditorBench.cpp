@@ -1,5 +1,6 @@
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,82 +10,83 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
 #include "app/TApplet.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
+#include "gui/Dialogs.h"
 #include "gui/Event.h"
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
 #include "gui/GuiApplication.h"
 #include "gui/TextWriter.h"
+#include "plugin/BlockValues.h"
 #include "plugin/TPlugin.h"
+#include "plugin/TPluginReader.h"
 
 namespace {
 
-// Realistic definitions: a few header fields and 20 plugin types of 20 parameters each.
-constexpr int headerParameters = 5;
-constexpr int types = 20;
-constexpr int parametersPerType = 20;
-
 QTemporaryDir* files = nullptr;
 TApplet* applet = nullptr;
+// Texts of the messages and questions the program showed; a clean run shows none.
+QStringList* shownDialogs = nullptr;
 
-QString typeName(int type)
+// Answers every dialog with "no" and remembers its text; long work runs to its end.
+class SilentDialogs : public gui::DialogProvider
 {
-    return QStringLiteral("Typ%1").arg(type);
-}
-
-QString key(int type, int parameter)
-{
-    // "name" names the page in the inner tabber, as real definitions do.
-    return parameter == 0 ? QStringLiteral("name") : QStringLiteral("t%1p%2").arg(type).arg(parameter);
-}
-
-void writeParameter(gui::TextWriter& out, const QString& label, const QString& key, const QString& value)
-{
-    out.WriteLine(label);
-    out.WriteLine(key);
-    out.WriteLine(key);
-    out.WriteLine(value);
-}
-
-QString writeDefinitions()
-{
-    const QString path = files->filePath(QStringLiteral("plugin_parameter.def"));
-    auto out = gui::TextWriter::WriteFile(path);
-    for (int i = 0; i < headerParameters; ++i)
-        writeParameter(*out, QStringLiteral("Kopf %1").arg(i), QStringLiteral("kopf%1").arg(i), QString());
-    for (int type = 0; type < types; ++type) {
-        out->WriteLine(QStringLiteral(">") + typeName(type));
-        for (int p = 0; p < parametersPerType; ++p)
-            writeParameter(*out, QStringLiteral("Parameter %1").arg(p), key(type, p), QStringLiteral("0"));
-        out->WriteLine(QStringLiteral("<"));
+public:
+    void notify(const QString& text, bool) override { shownDialogs->append(text); }
+    int proceed(const QString& text, bool) override
+    {
+        shownDialogs->append(text);
+        return 0;
     }
-    out->Close();
-    return path;
+    bool confirm(const QString& text) override
+    {
+        shownDialogs->append(text);
+        return false;
+    }
+    QString requestFile(const QString&, const QString&, bool, const QString&) override { return {}; }
+    std::unique_ptr<gui::Progress> progress(const QString&) override { return std::make_unique<Running>(); }
+
+private:
+    class Running : public gui::Progress
+    {
+    public:
+        bool step(const QString&) override { return true; }
+    };
+};
+
+const TPlugin& definitions()
+{
+    return *applet->plugin;
 }
 
-// A plugin file of `blocks` blocks, the types taken in turn, every parameter given a value.
+// A plugin file of `blocks` blocks for the shipped definitions, every key of the header and of each block
+// given a value, the types taken in turn: as the program saves it.
 QString pluginFile(int blocks)
 {
     const QString path = files->filePath(QStringLiteral("blocks%1.ini").arg(blocks));
     if (QFile::exists(path))
         return path;
     auto out = gui::TextWriter::WriteFile(path);
-    for (int i = 0; i < headerParameters; ++i) {
-        out->WriteLine(QStringLiteral("- kopf%1").arg(i));
-        out->WriteLine(QStringLiteral("Kopfwert %1").arg(i));
+    int index = 0;
+    for (const auto& param : definitions().parameters) {
+        out->WriteLine(QStringLiteral("- ") + param->saveName);
+        out->WriteLine(QStringLiteral("Kopfwert %1").arg(++index));
     }
+    const auto& groups = definitions().groups;
     for (int block = 0; block < blocks; ++block) {
-        const int type = block % types;
+        const TPluginGroup& group = *groups[static_cast<size_t>(block) % groups.size()];
         out->WriteLine(QStringLiteral(">"));
         out->WriteLine(QStringLiteral("- plugintyp"));
-        out->WriteLine(typeName(type));
-        for (int p = 0; p < parametersPerType; ++p) {
-            out->WriteLine(QStringLiteral("- ") + key(type, p));
-            out->WriteLine(QStringLiteral("Block %1 Wert %2").arg(block).arg(p));
+        out->WriteLine(group.groupName);
+        index = 0;
+        for (const auto& param : group.parameters) {
+            out->WriteLine(QStringLiteral("- ") + param->saveName);
+            out->WriteLine(QStringLiteral("Block %1 Wert %2").arg(block).arg(++index));
         }
         out->WriteLine(QStringLiteral("<"));
     }
@@ -99,59 +101,155 @@ void reportPeakMemory(benchmark::State& state)
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The page is created as the open command creates it; only loading the file is timed.
-void BM_OpenPage(benchmark::State& state)
+void failOnDialogs(benchmark::State& state)
+{
+    if (shownDialogs->isEmpty())
+        return;
+    const std::string shown = ("the program showed: " + shownDialogs->join(" | ")).toStdString();
+    state.SkipWithError(shown.c_str());
+}
+
+std::shared_ptr<TPluginTab> openedPage()
+{
+    return std::dynamic_pointer_cast<TPluginTab>(applet->tabs.back());
+}
+
+void closeAll()
+{
+    while (applet->tabs.size() > 1)
+        applet->removeTab(applet->tabs.back().get());
+    QCoreApplication::processEvents();
+}
+
+// The reference for opening: the file read, and every lookup a page makes of it (the header's values, the
+// number of blocks, each block's type and the values of that type).
+void BM_ReadAndLookUp(benchmark::State& state)
+{
+    const QString path = pluginFile(static_cast<int>(state.range(0)));
+    const auto& groups = definitions().groups;
+    for (auto _ : state) {
+        const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path);
+        for (const auto& param : definitions().parameters)
+            benchmark::DoNotOptimize(reader->GetField(param->loadName, 0, param->defaultValue));
+        const int blocks = reader->CountScopes();
+        for (int scope = 1; scope <= blocks; ++scope) {
+            const QString type
+                = reader->GetField(QString::fromLatin1(BlockValues::typeKey), scope, QString());
+            for (const auto& group : groups) {
+                if (group->groupName != type)
+                    continue;
+                for (const auto& param : group->parameters)
+                    benchmark::DoNotOptimize(reader->GetField(param->loadName, scope, param->defaultValue));
+                break;
+            }
+        }
+    }
+}
+
+// The open command as the user runs it: a new page, the file read into it, its tab and the toolbar.
+void BM_LoadFile(benchmark::State& state)
 {
     const QString path = pluginFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        applet->LoadFile(path);
         state.PauseTiming();
-        const std::shared_ptr<TPluginTab> page = applet->crateFile();
-        state.ResumeTiming();
-        const bool loaded = page->useFile(path);
-        state.PauseTiming();
-        if (!loaded)
-            state.SkipWithError("the file was not loaded");
-        applet->removeTab(page.get());
-        QCoreApplication::processEvents();
+        if (applet->tabs.size() != 2)
+            state.SkipWithError("the file was not opened");
+        closeAll();
         state.ResumeTiming();
     }
+    failOnDialogs(state);
     reportPeakMemory(state);
 }
-BENCHMARK(BM_OpenPage)->Arg(1)->Arg(50)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Loading plus the event loop's first round, which polishes, lays out and paints what was built.
-void BM_OpenAndShowPage(benchmark::State& state)
+// The save command on a named page: the value check, every value written, the file committed.
+void BM_SaveFile(benchmark::State& state)
 {
-    const QString path = pluginFile(static_cast<int>(state.range(0)));
+    const QString path = files->filePath(QStringLiteral("saved.ini"));
+    QFile::remove(path);
+    QFile::copy(pluginFile(static_cast<int>(state.range(0))), path);
+    applet->LoadFile(path);
+    TPluginTab* page = openedPage().get();
+    for (auto _ : state) {
+        if (!applet->saveFile(page))
+            state.SkipWithError("the file was not saved");
+    }
+    failOnDialogs(state);
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+    closeAll();
+}
+
+// The reference for saving: the same bytes written safely, into a temporary file that is synced to the
+// disk and then renamed over the file.
+void BM_WriteSafely(benchmark::State& state)
+{
+    QFile source(pluginFile(static_cast<int>(state.range(0))));
+    source.open(QIODevice::ReadOnly);
+    const QByteArray bytes = source.readAll();
+    const QString path = files->filePath(QStringLiteral("reference.ini"));
+    const QString temporary = path + QStringLiteral(".tmp");
+    for (auto _ : state) {
+        QFile out(temporary);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()
+            || ::fdatasync(out.handle()) != 0)
+            state.SkipWithError("the reference file was not written");
+        out.close();
+        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+            state.SkipWithError("the reference file was not renamed");
+    }
+}
+
+// The user picks a block never shown before, of the type with the most rows, until it is on the screen:
+// its page and form built, laid out and painted.
+void BM_ShowNewBlock(benchmark::State& state)
+{
+    const auto& groups = definitions().groups;
+    size_t widest = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i]->parameters.size() > groups[widest]->parameters.size())
+            widest = i;
+    }
+    const QString path = pluginFile(2000);
+    std::shared_ptr<TPluginTab> page;
+    int next = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::shared_ptr<TPluginTab> page = applet->crateFile();
+        next += static_cast<int>(groups.size());
+        if (!page || next + 1 >= page->tabber->CountItems()) {
+            closeAll();
+            applet->LoadFile(path);
+            page = openedPage();
+            QCoreApplication::processEvents();
+            // The first block is shown by loading; the next one of the type is not.
+            next = static_cast<int>(widest + groups.size());
+        }
+        if (page->getTabGroups()[static_cast<size_t>(next)]->panel) {
+            state.SkipWithError("the block was shown before");
+            break;
+        }
+        gui::Event picked;
+        picked.id = gui::GadgetAction;
+        picked.source = page->tabber;
+        picked.data = next;
         state.ResumeTiming();
-        page->useFile(path);
-        applet->rebuildTabber();
-        applet->updateTabber();
+        page->OnEvent(picked);
         QCoreApplication::processEvents();
-        state.PauseTiming();
-        applet->removeTab(page.get());
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
     }
-    reportPeakMemory(state);
+    state.counters["rows"] = static_cast<double>(groups[widest]->parameters.size());
+    page.reset();
+    closeAll();
+    failOnDialogs(state);
 }
-BENCHMARK(BM_OpenAndShowPage)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Taking the page out of the main tabber and freeing it. Arg 0: right after loading, before the event
-// loop has run (fresh widgets still have posted events); arg 1: after the event loop has shown the page.
+// Taking a page that has been shown out of the main tabber and freeing it with everything on it.
 void BM_ClosePage(benchmark::State& state)
 {
-    const QString path = pluginFile(500);
-    const bool shown = state.range(0) != 0;
+    const QString path = pluginFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        std::shared_ptr<TPluginTab> page = applet->crateFile();
-        page->useFile(path);
-        if (shown)
-            QCoreApplication::processEvents();
+        applet->LoadFile(path);
+        std::shared_ptr<TPluginTab> page = openedPage();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         applet->removeTab(page.get());
         page.reset();
@@ -159,15 +257,14 @@ void BM_ClosePage(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    reportPeakMemory(state);
+    failOnDialogs(state);
 }
-BENCHMARK(BM_ClosePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One keystroke in a name row of a 500-block page: the page refreshes every item of its inner tabber.
+// One keystroke in the name row of a 500-block page: the page refreshes every item of its inner tabber.
 void BM_KeystrokeInBigPage(benchmark::State& state)
 {
-    const std::shared_ptr<TPluginTab> page = applet->crateFile();
-    page->useFile(pluginFile(500));
+    applet->LoadFile(pluginFile(500));
+    const std::shared_ptr<TPluginTab> page = openedPage();
     QCoreApplication::processEvents();
     TTextField* name = page->CurrentTabGroup()->currentPluginType()->nameTF;
     gui::Event typed;
@@ -178,58 +275,8 @@ void BM_KeystrokeInBigPage(benchmark::State& state)
         name->txtField->SetText(QStringLiteral("Name %1").arg(++count));
         page->OnEvent(typed);
     }
-    applet->removeTab(page.get());
+    closeAll();
 }
-BENCHMARK(BM_KeystrokeInBigPage)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-// The open command as the user runs it: a new page, the file read into it, its tab and the toolbar
-// updated. Compare with BM_OpenPage/500, which times the page's reading alone.
-void BM_LoadFileCommand(benchmark::State& state)
-{
-    const QString path = pluginFile(500);
-    for (auto _ : state) {
-        applet->LoadFile(path);
-        state.PauseTiming();
-        if (applet->tabs.size() != 2)
-            state.SkipWithError("the file was not opened");
-        applet->removeTab(applet->tabs.back().get());
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_LoadFileCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The save command on a named 500-block page: every value gathered, written and committed.
-void BM_SaveFileCommand(benchmark::State& state)
-{
-    const QString path = files->filePath(QStringLiteral("saved.ini"));
-    QFile::remove(path);
-    QFile::copy(pluginFile(500), path);
-    applet->LoadFile(path);
-    auto* page = dynamic_cast<TPluginTab*>(applet->currentTab());
-    for (auto _ : state) {
-        if (!applet->saveFile(page))
-            state.SkipWithError("the file was not saved");
-    }
-    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
-    applet->removeTab(page);
-}
-BENCHMARK(BM_SaveFileCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The reference for saving: the same bytes written to a file with one buffered write.
-void BM_WriteSameBytes(benchmark::State& state)
-{
-    QFile saved(pluginFile(500));
-    saved.open(QIODevice::ReadOnly);
-    const QByteArray bytes = saved.readAll();
-    const QString path = files->filePath(QStringLiteral("reference.ini"));
-    for (auto _ : state) {
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            state.SkipWithError("the reference file was not written");
-    }
-}
-BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -241,12 +288,44 @@ int main(int argc, char** argv)
     gui::GuiApplication app(argc, argv);
     QTemporaryDir dir;
     files = &dir;
+    QStringList dialogs;
+    shownDialogs = &dialogs;
+    gui::SetDialogProvider(std::make_unique<SilentDialogs>());
     TApplet application;
     application.start();
-    application.plugin = TPlugin::Load(writeDefinitions());
+    application.plugin = TPlugin::Load(QStringLiteral(MODBENCH_DEFINITIONS));
+    if (!application.plugin) {
+        std::fprintf(stderr, "cannot read %s\n", MODBENCH_DEFINITIONS);
+        return 1;
+    }
     applet = &application;
-    benchmark::RunSpecifiedBenchmarks();
+
+    const auto unit = benchmark::kMillisecond;
+    for (const int blocks : {500, 2000, 10000}) {
+        benchmark::RegisterBenchmark("ReadAndLookUp", BM_ReadAndLookUp)
+            ->Arg(blocks)
+            ->Unit(unit)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("LoadFile", BM_LoadFile)->Arg(blocks)->Unit(unit)->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("WriteSafely", BM_WriteSafely)->Arg(2000)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("SaveFile", BM_SaveFile)->Arg(2000)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("ShowNewBlock", BM_ShowNewBlock)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("ClosePage", BM_ClosePage)->Arg(5000)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("KeystrokeInBigPage", BM_KeystrokeInBigPage)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+
+    RatioReporter reporter({
+        {"LoadFile/500/real_time", "ReadAndLookUp/500/real_time", 3.0},
+        {"LoadFile/2000/real_time", "ReadAndLookUp/2000/real_time", 3.0},
+        {"LoadFile/10000/real_time", "ReadAndLookUp/10000/real_time", 3.0},
+        {"LoadFile/10000/real_time", "LoadFile/2000/real_time", 5.5},
+        {"SaveFile/2000/real_time", "WriteSafely/2000/real_time", 3.0},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    gui::SetDialogProvider(nullptr);
     gui::FlushEvents();
     return 0;
 }

@@ -367,8 +367,10 @@ TEST_F(CommandTest, AFailedSaveIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(script->shown().back().text, saveError(file));
     EXPECT_EQ(readBytes(file), before);
 
-    // Answering yes to the close question and failing to save keeps the page.
+    // Answering yes to the close question and failing to save keeps the page. The edited page that could
+    // not be saved is asked about first and let go.
     clickToolbar(New);
+    script->answerProceed(0);
     script->answerProceed(1);
     script->answerFile(path("disk/new.ini"));
     script->expectNotify();

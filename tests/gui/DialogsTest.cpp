@@ -157,6 +157,26 @@ TEST(WidgetDialogsTest, QuestionOffersGermanYesNoCancelAndEscapeCancels)
     EXPECT_EQ(dialogs.proceed(QStringLiteral("Speichern?"), false), 1);
 }
 
+TEST(WidgetDialogsTest, YesNoQuestionOffersJaAndNeinAndEscapeSaysNo)
+{
+    gui::WidgetDialogProvider dialogs;
+    QStringList texts;
+    whenDialogShows([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        texts = buttonTexts(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialogs.confirm(QStringLiteral("Entfernen?")));
+    EXPECT_EQ(texts, (QStringList {QStringLiteral("Ja"), QStringLiteral("Nein")}));
+
+    whenDialogShows([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+    EXPECT_FALSE(dialogs.confirm(QStringLiteral("Entfernen?"))) << "Enter keeps what the user has";
+    whenDialogShows(
+        [](QWidget* dialog) { static_cast<QMessageBox*>(dialog)->button(QMessageBox::Yes)->click(); });
+    EXPECT_TRUE(dialogs.confirm(QStringLiteral("Entfernen?")));
+}
+
 TEST(WidgetDialogsTest, SeriousMessageShowsTheCriticalIcon)
 {
     gui::WidgetDialogProvider dialogs;

@@ -36,6 +36,11 @@ void ScriptedDialogs::answerProceed(int answer)
     answers_.push_back(Answer {Kind::Proceed, answer});
 }
 
+void ScriptedDialogs::answerConfirm(bool yes)
+{
+    answers_.push_back(Answer {Kind::Confirm, yes ? 1 : 0});
+}
+
 void ScriptedDialogs::answerFile(const QString& path)
 {
     answers_.push_back(Answer {Kind::RequestFile, 0, path});
@@ -58,6 +63,13 @@ int ScriptedDialogs::proceed(const QString& text, bool serious)
     record(Shown {Kind::Proceed, text, serious});
     Answer answer;
     return take(Kind::Proceed, text, &answer) ? answer.answer : answerCancel;
+}
+
+bool ScriptedDialogs::confirm(const QString& text)
+{
+    record(Shown {Kind::Confirm, text});
+    Answer answer;
+    return take(Kind::Confirm, text, &answer) && answer.answer == 1;
 }
 
 QString ScriptedDialogs::requestFile(
@@ -86,6 +98,8 @@ QString ScriptedDialogs::kindName(Kind kind)
         return QStringLiteral("message");
     case Kind::Proceed:
         return QStringLiteral("question");
+    case Kind::Confirm:
+        return QStringLiteral("yes/no question");
     case Kind::RequestFile:
         return QStringLiteral("file requester");
     }

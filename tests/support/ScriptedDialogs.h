@@ -14,7 +14,7 @@
 class ScriptedDialogs : public gui::DialogProvider
 {
 public:
-    enum class Kind { Notify, Proceed, RequestFile };
+    enum class Kind { Notify, Proceed, Confirm, RequestFile };
 
     struct Shown
     {
@@ -37,6 +37,7 @@ public:
     void expectNotify();
     // 1 yes, 0 no, -1 cancel.
     void answerProceed(int answer);
+    void answerConfirm(bool yes);
     // "" cancels the requester.
     void answerFile(const QString& path);
     // The next long work is cancelled at its step `step` (from 1). Work that is not scripted runs to its
@@ -52,6 +53,7 @@ public:
 
     void notify(const QString& text, bool serious) override;
     int proceed(const QString& text, bool serious) override;
+    bool confirm(const QString& text) override;
     QString requestFile(
         const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
     std::unique_ptr<gui::Progress> progress(const QString& heading) override;

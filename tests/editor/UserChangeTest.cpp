@@ -1,0 +1,131 @@
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <functional>
+
+#include "EditorFixture.h"
+#include "editor/TPluginTab.h"
+#include "editor/TPluginTabGroup.h"
+#include "editor/TPluginType.h"
+#include "editor/TTextField.h"
+#include "gui/Event.h"
+#include "gui/Gadget.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+// Three "Park" blocks: the first two hold values of their own, the third only defaults.
+const QByteArray threeBlocks = ">\n- plugintyp\nPark\n- name\nEins\n<\n>\n- plugintyp\nPark\n- name\nZwei\n"
+                               "- breite\n5\n<\n>\n- plugintyp\nPark\n- name\nNeuer Park\n- breite\n3\n<\n";
+
+class UserChangeTest : public EditorFixture
+{
+protected:
+    UserChangeTest()
+        : script(ScriptedDialogs::install())
+    {
+        defineStandard();
+    }
+
+    static void pick(const TPluginTab& page, int index) { emitEvent(gui::GadgetAction, page.tabber, index); }
+
+    // The user clicks the "X" of block `index`, which is shown first.
+    static void clickRemove(const TPluginTab& page, int index)
+    {
+        pick(page, index);
+        auto* button = qobject_cast<QPushButton*>(groupAt(page, index)->cmdRemove->widget());
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    ScriptedDialogs* const script;
+};
+
+TEST_F(UserChangeTest, EveryKindOfChangeMarksThePageAndLoadingDoesNot)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(TPluginTab&)> change;
+        bool modified;
+    } cases[] = {
+        {"nothing", [](TPluginTab&) {}, false},
+        {"another block shown", [](TPluginTab& page) { pick(page, 1); }, false},
+        {"typed into the header",
+            [](TPluginTab& page) { typeInto(page.headerInformations[0]->txtField, "Kopf"); }, true},
+        {"typed into a block",
+            [](TPluginTab& page) {
+                pick(page, 1);
+                typeInto(page.CurrentTabGroup()->currentPluginType()->textfields[1]->txtField, "7");
+            },
+            true},
+        {"typed back to the saved text",
+            [](TPluginTab& page) {
+                typeInto(page.CurrentTabGroup()->currentPluginType()->nameTF->txtField, "Eins");
+            },
+            true},
+        {"another type chosen",
+            [](TPluginTab& page) { emitEvent(gui::GadgetAction, page.CurrentTabGroup()->comboBox, 1); },
+            true},
+        {"the same type chosen again",
+            [](TPluginTab& page) { emitEvent(gui::GadgetAction, page.CurrentTabGroup()->comboBox, 0); },
+            false},
+        {"a block added", [](TPluginTab& page) { pick(page, 3); }, true},
+        {"a block at its defaults removed", [](TPluginTab& page) { clickRemove(page, 2); }, true},
+    };
+    for (const auto& c : cases) {
+        const auto page = openPage(threeBlocks);
+        EXPECT_FALSE(page->isModified()) << "loading a file is no change";
+        c.change(*page);
+        EXPECT_EQ(page->isModified(), c.modified) << c.what;
+        EXPECT_EQ(page->tabText(), c.modified ? "open.ini *" : "open.ini") << c.what;
+        applet.removeTab(page.get());
+    }
+    EXPECT_FALSE(newPage()->isModified()) << "a new page is no change";
+}
+
+TEST_F(UserChangeTest, ABlockHoldingValuesGoesOnlyWhenTheUserAgrees)
+{
+    const struct
+    {
+        int block;
+        bool asked;
+        bool answer;
+        QStringList left;
+    } cases[] = {
+        {0, true, false, {"Eins", "Zwei", "Neuer Park", "Hinzufügen"}},
+        {1, true, true, {"Eins", "Neuer Park", "Hinzufügen"}},
+        {2, false, false, {"Eins", "Zwei", "Hinzufügen"}},
+    };
+    for (const auto& c : cases) {
+        const auto page = openPage(threeBlocks);
+        const QString name = itemTexts(*page)[c.block];
+        if (c.asked)
+            script->answerConfirm(c.answer);
+        const size_t shownBefore = script->shown().size();
+        clickRemove(*page, c.block);
+        ASSERT_EQ(script->shown().size(), shownBefore + (c.asked ? 1 : 0)) << name.toStdString();
+        if (c.asked) {
+            EXPECT_EQ(script->shown().back().kind, ScriptedDialogs::Kind::Confirm);
+            EXPECT_EQ(script->shown().back().text, "Den Block „" + name + "“ entfernen?");
+        }
+        EXPECT_EQ(itemTexts(*page), c.left) << name.toStdString();
+        EXPECT_EQ(page->isModified(), c.left.size() == 3) << "only a removal is a change";
+        applet.removeTab(page.get());
+    }
+}
+
+TEST_F(UserChangeTest, ADoubleClickOnXRemovesOneBlock)
+{
+    const auto page = openPage(threeBlocks);
+    pick(*page, 2);
+    // The first click shows the block before in the same place, with its own "X" under the pointer.
+    QWidget* button = groupAt(*page, 2)->cmdRemove->widget();
+    QWindow* window = button->window()->windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint at = button->mapTo(button->window(), button->rect().center());
+    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(itemTexts(*page), QStringList({"Eins", "Zwei", "Hinzufügen"}));
+    EXPECT_TRUE(script->shown().empty()) << "the block before, holding values, was not even asked about";
+}
+
+} // namespace
