@@ -20,6 +20,7 @@
 #include "gui/IconStrip.h"
 #include "gui/NativePath.h"
 #include "gui/Pixmap.h"
+#include "plugin/LoadReport.h"
 #include "plugin/TPlugin.h"
 
 QString TApplet::helpFile;
@@ -270,13 +271,15 @@ int TApplet::LoadFile(const QString& path)
         return 0;
     if (!page->useFile(chosen)) {
         removeTab(page.get());
-        _loadError(chosen);
+        if (!page->cancelled())
+            _loadError(chosen);
         return 0;
     }
     lastFolder = QFileInfo(chosen).absolutePath();
     outsideChanges->watch(page.get());
     rebuildTabber();
     updateTabber();
+    reportUnknownContent(*page);
     return 0;
 }
 
@@ -294,6 +297,22 @@ QString TApplet::requesterFolder() const
     if (page && !page->fileName.isEmpty())
         return QFileInfo(page->fileName).absolutePath();
     return lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
+}
+
+void TApplet::reportUnknownContent(const TPluginTab& page) const
+{
+    if (!page.unknownContent.isEmpty())
+        gui::Notify(LoadReport::message(page.fileName, page.unknownContent));
+}
+
+bool TApplet::confirmDroppedContent(const TPluginTab& page, const QString& path) const
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    // Only the file the page was loaded from holds what the page does not read.
+    if (page.unknownContent.isEmpty() || file.isEmpty()
+        || file != QFileInfo(page.fileName).canonicalFilePath())
+        return true;
+    return gui::Proceed(LoadReport::question(page.fileName, page.unknownContent), true) == 1;
 }
 
 TPluginTab* TApplet::pageWithFile(const QString& path) const
@@ -328,10 +347,12 @@ int TApplet::saveFile(TPluginTab* page)
 {
     if (page->fileName.isEmpty())
         return saveFileAs(page);
-    if (!outsideChanges->mayOverwrite(page, page->fileName) || !confirmUnreadableValues(page))
+    if (!outsideChanges->mayOverwrite(page, page->fileName) || !confirmUnreadableValues(page)
+        || !confirmDroppedContent(*page, page->fileName))
         return 0;
     if (!page->saveIn("")) {
-        _saveError(page->fileName);
+        if (!page->cancelled())
+            _saveError(page->fileName);
         return 0;
     }
     page->setModified(false);
@@ -344,10 +365,12 @@ int TApplet::saveFileAs(TPluginTab* page)
     const QString path = requestPluginFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"), true);
     if (path.isEmpty())
         return 0;
-    if (!outsideChanges->mayOverwrite(page, path) || !confirmUnreadableValues(page))
+    if (!outsideChanges->mayOverwrite(page, path) || !confirmUnreadableValues(page)
+        || !confirmDroppedContent(*page, path))
         return 0;
     if (!page->saveIn(path)) {
-        _saveError(path);
+        if (!page->cancelled())
+            _saveError(path);
         return 0;
     }
     bindToFile(page, path);

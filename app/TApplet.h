@@ -93,6 +93,11 @@ private:
     bool refuseWithoutDefinitions() const;
     // Asks before saving values that the file format would not give back unchanged.
     bool confirmUnreadableValues(TPluginTab* page) const;
+    // Tells the user what of a file just opened a save would not write back.
+    void reportUnknownContent(const TPluginTab& page) const;
+    // Before a save into the file the page was loaded from: asks whether to drop what the page does not
+    // read. True: save.
+    bool confirmDroppedContent(const TPluginTab& page, const QString& path) const;
     // After a save under a new path: the page belongs to that file from now on.
     void bindToFile(TPluginTab* page, const QString& path);
     // Asks before closing a page that was never saved or holds unsaved edits; true keeps the page (the

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include <QFileInfo>
+
 #include "app/TApplet.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
+#include "gui/Dialogs.h"
 #include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/TextWriter.h"
+#include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginParameter.h"
@@ -168,15 +172,18 @@ void TPluginTab::generate()
 
 bool TPluginTab::useFile(const QString& path)
 {
+    workCancelled = false;
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path);
     if (!reader)
+        return false;
+    const int first = values->blockCount();
+    const int blocks = readBlocks(*reader, path);
+    if (workCancelled)
         return false;
     values->header.read(*reader, 0);
     for (const auto& row : headerInformations)
         row->showText();
     const std::shared_ptr<TPluginTabGroup> blank = CurrentTabGroup();
-    const int first = values->blockCount();
-    const int blocks = values->readBlocks(*reader);
     // The pages are chosen and shown once, when the blank page goes, not once per block. A visible tab
     // strip lays out all its tabs several times for every new item; a hidden one once. A page builds its
     // gadgets when it is first shown.
@@ -184,21 +191,54 @@ bool TPluginTab::useFile(const QString& path)
     for (int index = first; index < first + blocks; ++index)
         insertGroupItem(values->block(index));
     tabber->SetShow(true);
+    // Before the blank page goes: the blocks of the file are still where `first` says.
+    noteUnknownContent(*reader, first);
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
     fileName = path;
     return true;
 }
 
+int TPluginTab::readBlocks(const TPluginReader& reader, const QString& path)
+{
+    const std::unique_ptr<gui::Progress> progress = gui::ShowProgress(QStringLiteral("Datei wird geladen …"));
+    const QString name = QFileInfo(path).fileName() + QStringLiteral("\n");
+    return values->readBlocks(reader, [&](int done) {
+        workCancelled = !progress->step(name + QStringLiteral("Blöcke gelesen: %1").arg(done));
+        return !workCancelled;
+    });
+}
+
+void TPluginTab::noteUnknownContent(const TPluginReader& reader, int firstBlock)
+{
+    unknownContent
+        = LoadReport::of(reader, *app->plugin).describe(QString::fromLatin1(headerTitle), [&](int block) {
+              return values->block(firstBlock + block - 1)->name();
+          });
+}
+
 bool TPluginTab::saveIn(const QString& path)
 {
-    const std::unique_ptr<gui::TextWriter> stream
-        = gui::TextWriter::WriteFile(path.isEmpty() ? fileName : path);
+    workCancelled = false;
+    const QString target = path.isEmpty() ? fileName : path;
+    const std::unique_ptr<gui::TextWriter> stream = gui::TextWriter::WriteFile(target);
     if (!stream)
         return false;
-    values->write(*stream);
-    // A save that did not reach the file in full must not count as done.
-    return stream->Close();
+    const std::unique_ptr<gui::Progress> progress
+        = gui::ShowProgress(QStringLiteral("Datei wird gespeichert …"));
+    const QString name = QFileInfo(target).fileName() + QStringLiteral("\n");
+    const bool written = values->write(*stream, [&](int done) {
+        // A file written in place has lost its old bytes already: it is finished rather than left cut.
+        workCancelled = !progress->step(name + QStringLiteral("Blöcke geschrieben: %1").arg(done))
+            && stream->keepsOldFileUntilClose();
+        return !workCancelled;
+    });
+    // A save that did not reach the file in full must not count as done; a cancelled one leaves the old
+    // file as it was, since the writer goes without being closed.
+    if (!written || !stream->Close())
+        return false;
+    unknownContent.clear();
+    return true;
 }
 
 void TPluginTab::addAddTab()

@@ -10,6 +10,7 @@
 class BlockValues;
 class FieldValues;
 class PluginValues;
+class TPluginReader;
 class TPluginTabGroup;
 class TTextField;
 
@@ -52,9 +53,13 @@ public:
     // Null when the application has no definitions with at least one plugin type.
     static std::shared_ptr<TPluginTab> Create(TApplet* app);
     void generate();
+    // Long loads and saves show their progress, and the user may cancel them: they return false then,
+    // and cancelled() tells it. A cancelled load leaves the page as it was; a cancelled save the old file.
     bool useFile(const QString& path);
     // False when the file could not be opened or not every byte reached it.
     bool saveIn(const QString& path);
+    // True when the last load or save stopped because the user cancelled it.
+    bool cancelled() const { return workCancelled; }
     void addAddTab();
     std::shared_ptr<TPluginTabGroup> addTab();
     std::shared_ptr<TPluginTabGroup> CurrentTabGroup() const;
@@ -72,6 +77,9 @@ public:
     void setModified(bool value);
 
     std::unique_ptr<PluginValues> values;
+    // What of the file the page was loaded from a save would not write back, one line per finding (see
+    // LoadReport); emptied by the first successful save.
+    QStringList unknownContent;
     std::vector<std::unique_ptr<TTextField>> headerInformations;
     gui::Gadget* tabber = nullptr;
     QString fileName;
@@ -79,6 +87,11 @@ public:
 
 private:
     bool modified = false;
+    bool workCancelled = false;
+
+    // The file's blocks into the model, with progress; none when the user cancels.
+    int readBlocks(const TPluginReader& reader, const QString& path);
+    void noteUnknownContent(const TPluginReader& reader, int firstBlock);
 
     // A type group page for `block`, its item put before the add item.
     std::shared_ptr<TPluginTabGroup> insertGroupItem(std::shared_ptr<BlockValues> block);

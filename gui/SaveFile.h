@@ -26,6 +26,8 @@ public:
     static std::unique_ptr<SaveFile> open(const QString& path);
 
     QIODevice* device() { return &file; }
+    // True when the old file was truncated at open and is being overwritten in place.
+    bool writesDirectly() const { return temporary.isEmpty(); }
     // Puts the bytes on the disk and the new file in place of the old one. False when that failed; the
     // old file is then as it was (unless it was being written directly).
     bool commit();

@@ -55,6 +55,11 @@ bool TextWriter::Close()
     return !failed;
 }
 
+bool TextWriter::keepsOldFileUntilClose() const
+{
+    return !file || !file->writesDirectly();
+}
+
 void TextWriter::flush()
 {
     if (!failed && !buffer.isEmpty() && device->write(buffer) != buffer.size())

@@ -28,6 +28,8 @@ public:
     void WriteLine(const QString& line);
     // Flushes; for a file, commits it. False when any write or the commit failed.
     bool Close();
+    // True when dropping the writer without Close() leaves the old file as it was.
+    bool keepsOldFileUntilClose() const;
 
 private:
     explicit TextWriter(std::unique_ptr<SaveFile> saveFile);

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include "plugin/BlockValues.h"
 #include "plugin/KeyMatching.h"
 #include "plugin/ScopeTracker.h"
 #include "plugin/TPlugin.h"
@@ -24,13 +25,31 @@ QString entryProblemText(LoadReport::Entry entry)
 {
     switch (entry) {
     case LoadReport::Entry::RepeatedKey:
-        return QStringLiteral(": Schlüssel doppelt, gelesen wird nur der erste Eintrag");
+        return QStringLiteral("Schlüssel doppelt, gelesen wird nur der erste Eintrag");
     case LoadReport::Entry::NoValue:
-        return QStringLiteral(": Eintrag ohne Wertzeile am Dateiende");
+        return QStringLiteral("Eintrag ohne Wertzeile am Dateiende");
+    case LoadReport::Entry::WrittenNotRead:
+        return QStringLiteral("der Parameter wird unter einem anderen Schlüssel gelesen");
     case LoadReport::Entry::UnknownKey:
         break;
     }
-    return QStringLiteral(": kein Parameter mit diesem Schlüssel");
+    return QStringLiteral("kein Parameter mit diesem Schlüssel");
+}
+
+QString problemText(const LoadReport::Finding& finding)
+{
+    switch (finding.reason) {
+    case LoadReport::Reason::UnknownType:
+        return finding.typeName.isEmpty()
+            ? QStringLiteral("kein Plugintyp angegeben")
+            : QStringLiteral("unbekannter Plugintyp „") + finding.typeName + QStringLiteral("“");
+    case LoadReport::Reason::UnreadEntry:
+        return entryProblemText(finding.entry);
+    case LoadReport::Reason::MarkersOutOfOrder:
+    case LoadReport::Reason::OtherLine:
+        break;
+    }
+    return QStringLiteral("weder Eintrag noch Blockmarke");
 }
 
 QString shownText(const QString& text)
@@ -68,7 +87,7 @@ struct LoadReport::Scan
         QHash<QString, const TPluginGroup*> types;
         for (auto group = definitions.groups.rbegin(); group != definitions.groups.rend(); ++group)
             types.insert((*group)->groupName, group->get());
-        const QString typeKey = QString::fromLatin1(TPluginGroup::typeKey);
+        const QString typeKey = QString::fromLatin1(BlockValues::typeKey);
         blockTypes.assign(size_t(blocks) + 1, nullptr);
         typeNames.resize(size_t(blocks) + 1);
         for (int scope = 1; scope <= blocks; ++scope) {
@@ -92,12 +111,15 @@ struct LoadReport::Scan
         const auto readsKey = [&](const QString& key) {
             return TPluginReader::keyLineMatches(text, key) && reader.fieldLine(key, scope) >= 0;
         };
-        if (scope > 0 && readsKey(QString::fromLatin1(TPluginGroup::typeKey)))
+        if (scope > 0 && readsKey(QString::fromLatin1(BlockValues::typeKey)))
             return Entry::RepeatedKey;
         const auto& parameters = scope == 0 ? definitions.parameters : blockTypes[size_t(scope)]->parameters;
-        const bool repeated = std::any_of(parameters.begin(), parameters.end(),
-            [&](const auto& parameter) { return readsKey(parameter->loadName); });
-        return repeated ? Entry::RepeatedKey : Entry::UnknownKey;
+        if (std::any_of(parameters.begin(), parameters.end(),
+                [&](const auto& parameter) { return readsKey(parameter->loadName); }))
+            return Entry::RepeatedKey;
+        const bool written = std::any_of(parameters.begin(), parameters.end(),
+            [&](const auto& parameter) { return TPluginReader::keyLineMatches(text, parameter->saveName); });
+        return written ? Entry::WrittenNotRead : Entry::UnknownKey;
     }
 };
 
@@ -141,37 +163,28 @@ LoadReport LoadReport::of(const TPluginReader& reader, const TPlugin& definition
     return report;
 }
 
-QStringList LoadReport::describe(const std::function<QString(int)>& blockTitle) const
+QStringList LoadReport::describe(
+    const QString& headerTitle, const std::function<QString(int)>& blockTitle) const
 {
     QStringList lines;
     lines.reserve(qsizetype(found.size()));
     for (const Finding& finding : found)
-        lines << describe(finding, blockTitle);
+        lines << describe(finding, headerTitle, blockTitle);
     return lines;
 }
 
-QString LoadReport::describe(const Finding& finding, const std::function<QString(int)>& blockTitle)
+QString LoadReport::describe(
+    const Finding& finding, const QString& headerTitle, const std::function<QString(int)>& blockTitle)
 {
-    const QString place = finding.scope == 0
-        ? QStringLiteral("Plugininformationen")
-        : QStringLiteral("Block „") + blockTitle(finding.scope) + QStringLiteral("“");
     QString why;
-    switch (finding.reason) {
-    case Reason::MarkersOutOfOrder:
+    if (finding.reason == Reason::MarkersOutOfOrder) {
         why = QStringLiteral("Blockmarken in falscher Reihenfolge, kein Block lesbar");
-        break;
-    case Reason::UnknownType:
-        why = place
-            + (finding.typeName.isEmpty()
-                    ? QStringLiteral(": kein Plugintyp angegeben")
-                    : QStringLiteral(": unbekannter Plugintyp „") + finding.typeName + QStringLiteral("“"));
-        break;
-    case Reason::UnreadEntry:
-        why = place + entryProblemText(finding.entry);
-        break;
-    case Reason::OtherLine:
-        why = place + QStringLiteral(": weder Eintrag noch Blockmarke");
-        break;
+    } else {
+        // Blocks are named only where they were read.
+        why = finding.scope == 0
+            ? headerTitle
+            : QStringLiteral("Block „") + blockTitle(finding.scope) + QStringLiteral("“");
+        why += QStringLiteral(": ") + problemText(finding);
     }
     return QStringLiteral("Zeile %1: %2 (%3)").arg(finding.line + 1).arg(shownText(finding.text), why);
 }

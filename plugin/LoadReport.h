@@ -27,6 +27,7 @@ public:
     enum class Entry {
         UnknownKey, // no parameter of its scope reads the key
         RepeatedKey, // an earlier entry of the scope has the key
+        WrittenNotRead, // a parameter writes the key but reads another one
         NoValue, // the last line of the file, with no value line after it
     };
 
@@ -52,8 +53,8 @@ public:
     const std::vector<Finding>& findings() const { return found; }
 
     // One line per finding, such as "Zeile 12: - lizenz (Block „Windmühle“: kein Parameter mit diesem
-    // Schlüssel)"; `blockTitle` gives the tab text of block k.
-    QStringList describe(const std::function<QString(int)>& blockTitle) const;
+    // Schlüssel)"; the header is named by `headerTitle`, block k by `blockTitle(k)`, its tab text.
+    QStringList describe(const QString& headerTitle, const std::function<QString(int)>& blockTitle) const;
 
     // The message shown after loading and the question asked before the first save into the file.
     static QString message(const QString& path, const QStringList& described);
@@ -62,7 +63,8 @@ public:
 private:
     struct Scan;
 
-    static QString describe(const Finding& finding, const std::function<QString(int)>& blockTitle);
+    static QString describe(
+        const Finding& finding, const QString& headerTitle, const std::function<QString(int)>& blockTitle);
 
     std::vector<Finding> found;
 };

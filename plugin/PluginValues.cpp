@@ -13,12 +13,18 @@ std::shared_ptr<BlockValues> PluginValues::insertBlock(int index)
     return *blocks.insert(blocks.begin() + index, std::make_shared<BlockValues>(*definitions));
 }
 
-int PluginValues::readBlocks(const TPluginReader& reader)
+int PluginValues::readBlocks(const TPluginReader& reader, const Step& step)
 {
     const int count = reader.CountScopes();
-    blocks.reserve(blocks.size() + static_cast<size_t>(std::max(count, 0)));
-    for (int scope = 1; scope <= count; ++scope)
+    const size_t first = blocks.size();
+    blocks.reserve(first + static_cast<size_t>(std::max(count, 0)));
+    for (int scope = 1; scope <= count; ++scope) {
         insertBlock(blockCount())->read(reader, scope);
+        if (step && !step(scope)) {
+            blocks.resize(first);
+            return 0;
+        }
+    }
     return std::max(count, 0);
 }
 
@@ -27,11 +33,16 @@ void PluginValues::removeBlock(int index)
     blocks.erase(blocks.begin() + index);
 }
 
-void PluginValues::write(gui::TextWriter& stream) const
+bool PluginValues::write(gui::TextWriter& stream, const Step& step) const
 {
     header.write(stream);
-    for (const auto& block : blocks)
+    int done = 0;
+    for (const auto& block : blocks) {
         block->write(stream);
+        if (step && !step(++done))
+            return false;
+    }
+    return true;
 }
 
 std::vector<UnreadableValue> PluginValues::notReadBack() const

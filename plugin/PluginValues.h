@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,20 +20,24 @@ class TPluginReader;
 class PluginValues
 {
 public:
+    // Called after every block read or written, with the number done so far; false stops the work there.
+    using Step = std::function<bool(int done)>;
+
     // The header at its defaults, no blocks.
     explicit PluginValues(const TPlugin& definitions);
 
     // A new block of the first type, at its defaults, inserted before block `index`.
     std::shared_ptr<BlockValues> insertBlock(int index);
     // Every block of the file, in file order, after the blocks held so far. Returns how many were read:
-    // none when the file has no block or its scope markers are out of order.
-    int readBlocks(const TPluginReader& reader);
+    // none when the file has no block or its scope markers are out of order. A step that stops the work
+    // takes the blocks read so far out again: then none were read.
+    int readBlocks(const TPluginReader& reader, const Step& step = {});
     void removeBlock(int index);
     int blockCount() const { return static_cast<int>(blocks.size()); }
     const std::shared_ptr<BlockValues>& block(int index) const { return blocks[static_cast<size_t>(index)]; }
 
-    // The header's entries, then every block.
-    void write(gui::TextWriter& stream) const;
+    // The header's entries, then every block. False when a step stopped the work.
+    bool write(gui::TextWriter& stream, const Step& step = {}) const;
     // Every value a reload would not give back unchanged, header first, then block by block.
     std::vector<UnreadableValue> notReadBack() const;
 

@@ -11,9 +11,6 @@
 class TPluginGroup
 {
 public:
-    // The key of the entry that names a block's type in a plugin file.
-    static constexpr const char* typeKey = "plugintyp";
-
     static std::unique_ptr<TPluginGroup> Create(
         const QString& name, std::vector<std::unique_ptr<TPluginParameter>> members);
 

@@ -66,7 +66,7 @@ QString AppFixture::writePlugin(const QString& name, const QString& title)
     const QString file = path(name);
     writeBytes(file,
         "- title\r\n" + title.toLatin1()
-            + "\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nNeuer Park\r\n- width\r\n3\r\n<\r\n");
+            + "\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nNeuer Park\r\n- breite\r\n3\r\n<\r\n");
     return file;
 }
 

@@ -33,7 +33,8 @@ protected:
     void drop(const QString& file);
 
     QString path(const QString& name) const;
-    // Writes a small plugin file (CR LF) holding `title` in the header and one "Park" block.
+    // Writes a small plugin file (CR LF) holding `title` in the header and one "Park" block; every line
+    // of it is read, so opening it reports nothing.
     QString writePlugin(const QString& name, const QString& title);
 
     QStringList tabNames() const;

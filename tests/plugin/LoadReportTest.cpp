@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QBuffer>
 #include <QDir>
 #include <QStringList>
@@ -56,7 +58,12 @@ TEST_P(LoadReportOf, ListsTheLinesASaveWouldDrop)
     const auto reader = readerOfLines(GetParam().lines);
     ASSERT_TRUE(reader);
     const LoadReport report = LoadReport::of(*reader, *plugin);
-    EXPECT_EQ(report.describe(blockTitle), GetParam().expected);
+    const int blocksRead = std::max(reader->CountScopes(), 0);
+    const auto titleOfReadBlock = [&](int scope) {
+        EXPECT_LE(scope, blocksRead) << "only blocks that were read have a title";
+        return blockTitle(scope);
+    };
+    EXPECT_EQ(report.describe(u"Plugininformationen"_s, titleOfReadBlock), GetParam().expected);
     EXPECT_EQ(report.isEmpty(), GetParam().expected.isEmpty());
 }
 
@@ -81,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(LoadReport, LoadReportOf,
             {u"Zeile 4: - leistung (Block \u201eB1\u201c: "_s + unknownKey + u")"_s}},
         ReportCase {"savedKeyIsNotTheReadKey",
             {u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- power"_s, u"7"_s},
-            {u"Zeile 4: - power (Block \u201eB1\u201c: "_s + unknownKey + u")"_s}},
+            {u"Zeile 4: - power (Block \u201eB1\u201c: der Parameter wird unter einem anderen Schl\u00fcssel "
+             u"gelesen)"_s}},
         ReportCase {"keyAfterKey",
             {u">"_s, u"- plugintyp"_s, u"Park"_s, u"- lizenz"_s, u"- exportzoll"_s, u"3"_s, u"<"_s},
             {u"Zeile 4: - lizenz (Block \u201eB1\u201c: "_s + unknownKey + u")"_s,
@@ -153,7 +161,9 @@ TEST(LoadReport, FindsNothingInTheExamples)
     for (const QString& file : files) {
         const auto reader = TPluginReader::read(examples.filePath(file));
         ASSERT_TRUE(reader) << file.toStdString();
-        EXPECT_EQ(LoadReport::of(*reader, *plugin).describe(blockTitle), QStringList()) << file.toStdString();
+        EXPECT_EQ(
+            LoadReport::of(*reader, *plugin).describe(u"Plugininformationen"_s, blockTitle), QStringList())
+            << file.toStdString();
     }
 }
 

@@ -1,0 +1,145 @@
+#include "AppFixture.h"
+#include "app/TApplet.h"
+#include "editor/TPluginTab.h"
+#include "gui/Gadget.h"
+#include "plugin/PluginValues.h"
+#include "tests/support/ScriptedDialogs.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+enum Button { Save = 2, SaveAs = 3 };
+
+// A "Park" block with an entry that no definition reads, in a file written as another tool might.
+const QByteArray withLicence = "- title\r\nT\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nWindm\xfchle\r\n"
+                               "- lizenz\r\nfrei\r\n- breite\r\n4\r\n<\r\n"_ba;
+const QByteArray savedWithoutLicence
+    = "- title\r\nT\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nWindm\xfchle\r\n- width\r\n4\r\n<\r\n"_ba;
+
+QString report(const QString& file)
+{
+    return u"Die Datei "_s + file
+        + u" enth\u00e4lt Inhalte, die modBench nicht kennt. Sie w\u00fcrden beim Speichern nicht "
+          u"mitgeschrieben:\r\nZeile 8: - lizenz (Block \u201eWindm\u00fchle\u201c: kein Parameter mit "
+          u"diesem "
+          u"Schl\u00fcssel)"_s;
+}
+
+QByteArray blocks(int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += ">\r\n- plugintyp\r\nPark\r\n- name\r\nBlock " + QByteArray::number(i) + "\r\n<\r\n";
+    return bytes;
+}
+
+class LongWorkAndUnknownContentTest : public AppFixture
+{
+protected:
+    TPluginTab* current() const { return dynamic_cast<TPluginTab*>(applet->currentTab()); }
+};
+
+TEST_F(LongWorkAndUnknownContentTest, UnknownContentIsReportedOnceOpenAndTheFirstSaveAsksByAnswer)
+{
+    start();
+    const QString file = path("lizenz.ini");
+    writeBytes(file, withLicence);
+    script->expectNotify();
+    drop(file);
+    ASSERT_EQ(tabNames(), QStringList({"Hilfe", "lizenz.ini"}));
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_EQ(script->shown()[0].text, report(file));
+
+    for (const int answer : {0, -1}) {
+        SCOPED_TRACE(answer);
+        script->answerProceed(answer);
+        clickToolbar(Save);
+        EXPECT_EQ(script->shown().back().kind, ScriptedDialogs::Kind::Proceed);
+        EXPECT_EQ(script->shown().back().text, report(file) + u"\r\nTrotzdem speichern?"_s);
+        EXPECT_EQ(readBytes(file), withLicence) << "nothing is written";
+    }
+    script->answerProceed(1);
+    clickToolbar(Save);
+    EXPECT_EQ(readBytes(file), savedWithoutLicence);
+    const size_t dialogs = script->shown().size();
+    clickToolbar(Save);
+    EXPECT_EQ(script->shown().size(), dialogs) << "the file holds nothing unknown any more";
+}
+
+TEST_F(LongWorkAndUnknownContentTest, OnlyASaveIntoTheLoadedFileAsks)
+{
+    start();
+    const QString file = path("lizenz.ini");
+    writeBytes(file, withLicence);
+    script->expectNotify();
+    drop(file);
+
+    // The same file under another name: asked.
+    script->answerFile(path("./lizenz.ini"));
+    script->answerProceed(0);
+    clickToolbar(SaveAs);
+    EXPECT_EQ(readBytes(file), withLicence);
+
+    // Another file: nothing to ask; the page belongs to it from then on, and its saves ask nothing either.
+    const QString copy = path("kopie.ini");
+    script->answerFile(copy);
+    clickToolbar(SaveAs);
+    EXPECT_EQ(readBytes(copy), savedWithoutLicence);
+    clickToolbar(Save);
+    EXPECT_EQ(readBytes(file), withLicence);
+    EXPECT_EQ(script->pending(), 0);
+}
+
+TEST_F(LongWorkAndUnknownContentTest, CancellingALongLoadLeavesNoPage)
+{
+    start();
+    const QString file = path("gross.ini");
+    writeBytes(file, blocks(5));
+    script->cancelProgressAt(3);
+
+    drop(file);
+
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+    EXPECT_EQ(applet->tabs.size(), 1u);
+    EXPECT_EQ(applet->currentItem, 0);
+    EXPECT_TRUE(script->shown().empty()) << "a cancel is no failed load";
+    ASSERT_EQ(script->progress().size(), 1u);
+    const ScriptedProgress::Record& progress = script->progress()[0];
+    EXPECT_EQ(progress.heading, u"Datei wird geladen \u2026"_s);
+    EXPECT_EQ(progress.steps,
+        QStringList({u"gross.ini\nBl\u00f6cke gelesen: 1"_s, u"gross.ini\nBl\u00f6cke gelesen: 2"_s,
+            u"gross.ini\nBl\u00f6cke gelesen: 3"_s}));
+
+    // The same file opens in full when it is not cancelled.
+    drop(file);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "gross.ini"}));
+    EXPECT_EQ(current()->values->blockCount(), 5);
+}
+
+TEST_F(LongWorkAndUnknownContentTest, CancellingALongSaveKeepsTheOldFileAndTheEdits)
+{
+    start();
+    const QString file = path("gross.ini");
+    writeBytes(file, blocks(4));
+    drop(file);
+    TPluginTab* page = current();
+    page->setModified(true);
+    writeBytes(file, "alter Inhalt\r\n");
+    script->cancelProgressAt(2);
+
+    clickToolbar(Save);
+
+    EXPECT_EQ(readBytes(file), "alter Inhalt\r\n");
+    EXPECT_TRUE(page->isModified());
+    EXPECT_TRUE(script->shown().empty()) << "a cancel is no failed save";
+    ASSERT_EQ(script->progress().size(), 2u);
+    EXPECT_EQ(script->progress()[1].heading, u"Datei wird gespeichert \u2026"_s);
+    EXPECT_EQ(script->progress()[1].steps.first(), u"gross.ini\nBl\u00f6cke geschrieben: 1"_s);
+
+    clickToolbar(Save);
+    EXPECT_TRUE(readBytes(file).startsWith(">\r\n- plugintyp\r\nPark\r\n- name\r\nBlock 0\r\n"));
+    EXPECT_FALSE(page->isModified());
+}
+
+} // namespace
