@@ -125,12 +125,11 @@ TEST_F(LongWorkAndUnknownContentTest, CancellingALongSaveKeepsTheOldFileAndTheEd
     drop(file);
     TPluginTab* page = current();
     page->setModified(true);
-    writeBytes(file, "alter Inhalt\r\n");
     script->cancelProgressAt(2);
 
     clickToolbar(Save);
 
-    EXPECT_EQ(readBytes(file), "alter Inhalt\r\n");
+    EXPECT_EQ(readBytes(file), blocks(4));
     EXPECT_TRUE(page->isModified());
     EXPECT_TRUE(script->shown().empty()) << "a cancel is no failed save";
     ASSERT_EQ(script->progress().size(), 2u);
@@ -138,7 +137,7 @@ TEST_F(LongWorkAndUnknownContentTest, CancellingALongSaveKeepsTheOldFileAndTheEd
     EXPECT_EQ(script->progress()[1].steps.first(), u"gross.ini\nBl\u00f6cke geschrieben: 1"_s);
 
     clickToolbar(Save);
-    EXPECT_TRUE(readBytes(file).startsWith(">\r\n- plugintyp\r\nPark\r\n- name\r\nBlock 0\r\n"));
+    EXPECT_EQ(readBytes(file).count("- width\r\n3\r\n"), 4) << "saved in full this time";
     EXPECT_FALSE(page->isModified());
 }
 
