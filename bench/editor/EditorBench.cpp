@@ -22,7 +22,9 @@
 #include "gui/Gadget.h"
 #include "gui/GuiApplication.h"
 #include "gui/TextWriter.h"
+#include "gui/WidgetProgress.h"
 #include "plugin/BlockValues.h"
+#include "plugin/LoadReport.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
 
@@ -49,7 +51,15 @@ public:
         return false;
     }
     QString requestFile(const QString&, const QString&, bool, const QString&) override { return {}; }
-    std::unique_ptr<gui::Progress> progress(const QString&) override { return std::make_unique<Running>(); }
+    // The real progress (which stays hidden for work this short) only where a benchmark asks for it.
+    std::unique_ptr<gui::Progress> progress(const QString& heading) override
+    {
+        if (realProgress)
+            return std::make_unique<gui::WidgetProgress>(heading);
+        return std::make_unique<Running>();
+    }
+
+    static inline bool realProgress = false;
 
 private:
     class Running : public gui::Progress
@@ -160,6 +170,23 @@ void BM_LoadFile(benchmark::State& state)
     }
     failOnDialogs(state);
     reportPeakMemory(state);
+}
+
+// What opening adds for the load report: the lines no lookup used, found with the lookups' index.
+void BM_LoadReport(benchmark::State& state)
+{
+    const std::unique_ptr<TPluginReader> reader = TPluginReader::read(pluginFile(int(state.range(0))));
+    benchmark::DoNotOptimize(reader->GetField(QStringLiteral("name"), 0, QString()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadReport::of(*reader, definitions()).isEmpty());
+}
+
+// A benchmark of the commands run with the real progress in place of a step that does nothing.
+template <void (*command)(benchmark::State&)> void withProgress(benchmark::State& state)
+{
+    SilentDialogs::realProgress = true;
+    command(state);
+    SilentDialogs::realProgress = false;
 }
 
 // The save command on a named page: the value check, every value written, the file committed.
@@ -308,8 +335,17 @@ int main(int argc, char** argv)
             ->UseRealTime();
         benchmark::RegisterBenchmark("LoadFile", BM_LoadFile)->Arg(blocks)->Unit(unit)->UseRealTime();
     }
+    benchmark::RegisterBenchmark("LoadReport", BM_LoadReport)->Arg(500)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("LoadFileWithProgress", withProgress<BM_LoadFile>)
+        ->Arg(500)
+        ->Unit(unit)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("WriteSafely", BM_WriteSafely)->Arg(2000)->Unit(unit)->UseRealTime();
-    benchmark::RegisterBenchmark("SaveFile", BM_SaveFile)->Arg(2000)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("SaveFile", BM_SaveFile)->Arg(500)->Arg(2000)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("SaveFileWithProgress", withProgress<BM_SaveFile>)
+        ->Arg(500)
+        ->Unit(unit)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("ShowNewBlock", BM_ShowNewBlock)->Unit(unit)->UseRealTime();
     benchmark::RegisterBenchmark("ClosePage", BM_ClosePage)->Arg(5000)->Unit(unit)->UseRealTime();
     benchmark::RegisterBenchmark("KeystrokeInBigPage", BM_KeystrokeInBigPage)
@@ -322,6 +358,9 @@ int main(int argc, char** argv)
         {"LoadFile/10000/real_time", "ReadAndLookUp/10000/real_time", 3.0},
         {"LoadFile/10000/real_time", "LoadFile/2000/real_time", 5.5},
         {"SaveFile/2000/real_time", "WriteSafely/2000/real_time", 3.0},
+        {"LoadFile/500/real_time", "", 1.1, "LoadReport/500/real_time"},
+        {"LoadFileWithProgress/500/real_time", "LoadFile/500/real_time", 1.05},
+        {"SaveFileWithProgress/500/real_time", "SaveFile/500/real_time", 1.05},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -39,6 +39,13 @@ void RatioReporter::Finalize()
     ConsoleReporter::Finalize();
     for (const Ratio& ratio : ratios) {
         const double measured = median(ratio.measured);
+        if (!ratio.without.empty()) {
+            const double part = median(ratio.without);
+            if (measured > 0 && part >= 0 && part < measured)
+                std::printf("ratio %s / (%s - %s): %.3f (goal: at most %.2f)\n", ratio.measured.c_str(),
+                    ratio.measured.c_str(), ratio.without.c_str(), measured / (measured - part), ratio.limit);
+            continue;
+        }
         const double reference = median(ratio.reference);
         if (measured < 0 || reference <= 0)
             continue;

@@ -11,11 +11,14 @@
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // measured / reference; with `without` set, measured / (measured - without): the cost of a part of
+    // the measured work that cannot be left out of it, timed on its own in the same run.
     struct Ratio
     {
         std::string measured;
         std::string reference;
         double limit;
+        std::string without {};
     };
 
     explicit RatioReporter(std::vector<Ratio> ratios);
