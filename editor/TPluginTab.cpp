@@ -176,8 +176,11 @@ bool TPluginTab::useFile(const QString& path)
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path);
     if (!reader)
         return false;
+    const std::unique_ptr<gui::Progress> progress = gui::ShowProgress(QStringLiteral("Datei wird geladen …"));
+    const QString name = QFileInfo(path).fileName() + QStringLiteral("\n");
     const int first = values->blockCount();
-    const int blocks = readBlocks(*reader, path);
+    const int blocks = values->readBlocks(*reader,
+        [&](int done) { return goOn(*progress, name + QStringLiteral("Blöcke gelesen: %1").arg(done)); });
     if (workCancelled)
         return false;
     values->header.read(*reader, 0);
@@ -188,9 +191,15 @@ bool TPluginTab::useFile(const QString& path)
     // strip lays out all its tabs several times for every new item; a hidden one once. A page builds its
     // gadgets when it is first shown.
     tabber->SetShow(false);
-    for (int index = first; index < first + blocks; ++index)
+    for (int index = first; index < first + blocks && !workCancelled; ++index) {
         insertGroupItem(values->block(index));
+        goOn(*progress,
+            name + QStringLiteral("Blöcke angelegt: %1 von %2").arg(index - first + 1).arg(blocks));
+    }
     tabber->SetShow(true);
+    // A page cancelled half-way is discarded by the caller, as one whose file could not be read.
+    if (workCancelled)
+        return false;
     // Before the blank page goes: the blocks of the file are still where `first` says.
     noteUnknownContent(*reader, first);
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
@@ -199,14 +208,10 @@ bool TPluginTab::useFile(const QString& path)
     return true;
 }
 
-int TPluginTab::readBlocks(const TPluginReader& reader, const QString& path)
+bool TPluginTab::goOn(gui::Progress& progress, const QString& text)
 {
-    const std::unique_ptr<gui::Progress> progress = gui::ShowProgress(QStringLiteral("Datei wird geladen …"));
-    const QString name = QFileInfo(path).fileName() + QStringLiteral("\n");
-    return values->readBlocks(reader, [&](int done) {
-        workCancelled = !progress->step(name + QStringLiteral("Blöcke gelesen: %1").arg(done));
-        return !workCancelled;
-    });
+    workCancelled = !progress.step(text);
+    return !workCancelled;
 }
 
 void TPluginTab::noteUnknownContent(const TPluginReader& reader, int firstBlock)
@@ -228,9 +233,10 @@ bool TPluginTab::saveIn(const QString& path)
         = gui::ShowProgress(QStringLiteral("Datei wird gespeichert …"));
     const QString name = QFileInfo(target).fileName() + QStringLiteral("\n");
     const bool written = values->write(*stream, [&](int done) {
+        if (goOn(*progress, name + QStringLiteral("Blöcke geschrieben: %1").arg(done)))
+            return true;
         // A file written in place has lost its old bytes already: it is finished rather than left cut.
-        workCancelled = !progress->step(name + QStringLiteral("Blöcke geschrieben: %1").arg(done))
-            && stream->keepsOldFileUntilClose();
+        workCancelled = stream->keepsOldFileUntilClose();
         return !workCancelled;
     });
     // A save that did not reach the file in full must not count as done; a cancelled one leaves the old

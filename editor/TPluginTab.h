@@ -10,6 +10,9 @@
 class BlockValues;
 class FieldValues;
 class PluginValues;
+namespace gui {
+class Progress;
+}
 class TPluginReader;
 class TPluginTabGroup;
 class TTextField;
@@ -54,7 +57,8 @@ public:
     static std::shared_ptr<TPluginTab> Create(TApplet* app);
     void generate();
     // Long loads and saves show their progress, and the user may cancel them: they return false then,
-    // and cancelled() tells it. A cancelled load leaves the page as it was; a cancelled save the old file.
+    // and cancelled() tells it. A cancelled load leaves a page to be discarded; a cancelled save leaves
+    // the old file.
     bool useFile(const QString& path);
     // False when the file could not be opened or not every byte reached it.
     bool saveIn(const QString& path);
@@ -89,8 +93,8 @@ private:
     bool modified = false;
     bool workCancelled = false;
 
-    // The file's blocks into the model, with progress; none when the user cancels.
-    int readBlocks(const TPluginReader& reader, const QString& path);
+    // One step of a long load or save; false, noted in cancelled(), once the user has cancelled.
+    bool goOn(gui::Progress& progress, const QString& text);
     void noteUnknownContent(const TPluginReader& reader, int firstBlock);
 
     // A type group page for `block`, its item put before the add item.

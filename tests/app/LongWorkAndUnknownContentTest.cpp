@@ -111,6 +111,12 @@ TEST_F(LongWorkAndUnknownContentTest, CancellingALongLoadLeavesNoPage)
         QStringList({u"gross.ini\nBl\u00f6cke gelesen: 1"_s, u"gross.ini\nBl\u00f6cke gelesen: 2"_s,
             u"gross.ini\nBl\u00f6cke gelesen: 3"_s}));
 
+    // Cancelled while its blocks are given their tabs (steps 6 to 10): no page either.
+    script->cancelProgressAt(7);
+    drop(file);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+    EXPECT_EQ(script->progress()[1].steps.last(), u"gross.ini\nBl\u00f6cke angelegt: 2 von 5"_s);
+
     // The same file opens in full when it is not cancelled.
     drop(file);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "gross.ini"}));
