@@ -28,7 +28,7 @@ Gadget* CreatePanel(
     int x, int y, int width, int height, Gadget* parent, int style, const QString& title = {});
 // A tab strip above a client area. The pages' panels are children of the client area; the tabber does not
 // own them. Picking a tab sends GadgetAction with its index; a right click on the strip sends GadgetMenu
-// with the index under the pointer, or -1.
+// with the index under the pointer (which it selects), or -1.
 Gadget* CreateTabber(int x, int y, int width, int height, Gadget* parent, int style);
 Gadget* CreateLabel(const QString& text, int x, int y, int width, int height, Gadget* parent, int style);
 // One-line editable field: every edit sends GadgetAction (data 0), losing the focus GadgetLostFocus.

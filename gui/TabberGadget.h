@@ -1,24 +1,22 @@
 #pragma once
 
 #include "gui/Gadget.h"
-
-class QTabBar;
+#include "gui/TabStrip.h"
 
 namespace gui {
 
 // A tab strip along the top of a client area. The strip keeps the height of a strip with tabs also while
 // it has none, so the client area does not jump when the first item arrives; with an icon strip it is as
-// high as a tab with an icon.
+// high as a tab with an icon. A right click on a tab makes it the selected one and sends GadgetMenu.
 class TabberGadget : public Gadget
 {
     Q_OBJECT
 public:
     TabberGadget(Gadget* parent, int style);
 
-    QTabBar* tabBar() const { return tabBar_; }
+    TabStrip* tabStrip() const { return tabs_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void placeClient() override;
     void itemInserted(int index) override;
     void itemChanged(int index) override;
@@ -28,13 +26,9 @@ protected:
     void iconStripChanged() override;
 
 private:
-    void showItem(int index);
-    void userPicked(int index);
-    int stripHeight() const;
+    TabStrip::Tab shownTab(int index) const;
 
-    QTabBar* const tabBar_;
-    int plainStripHeight_ = 0;
-    int iconStripHeight_ = 0;
+    TabStrip* const tabs_;
 };
 
 } // namespace gui

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -13,6 +12,7 @@
 
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
+#include "gui/TabStrip.h"
 #include "tests/gui/WindowFixture.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(EventTranslationTest, TabberSendsPicksAndRightClicksOnly)
     tabber->InsertItem(0, QStringLiteral("Tab 0"), {}, -1, nullptr, 0);
     EXPECT_TRUE(takeEvents().empty()) << "changes made by the program send nothing";
 
-    auto* bar = tabber->widget()->findChild<QTabBar*>();
+    auto* bar = tabber->widget()->findChild<gui::TabStrip*>();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     QTest::mouseClick(bar, Qt::RightButton, {}, bar->tabRect(0).center());
@@ -57,7 +57,8 @@ TEST_F(EventTranslationTest, TabberSendsPicksAndRightClicksOnly)
 
     expectEvents(takeEvents(),
         {{gui::GadgetAction, tabber, 2}, {gui::GadgetMenu, tabber, 0}, {gui::GadgetMenu, tabber, -1}});
-    EXPECT_EQ(tabber->SelectedGadgetItem(), 2);
+    EXPECT_EQ(tabber->SelectedGadgetItem(), 0) << "the strip selects the right-clicked tab";
+    EXPECT_EQ(bar->currentIndex(), 0);
 }
 
 TEST_F(EventTranslationTest, TextFieldSendsEditsAndLostFocus)

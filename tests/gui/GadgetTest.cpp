@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QTest>
 
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
+#include "gui/TabStrip.h"
 #include "gui/Object.h"
 #include "tests/gui/WindowFixture.h"
 
@@ -139,17 +139,17 @@ TEST_F(GadgetTest, ItemListOperationsKeepItemsAndWidgetInStepWithoutEvents)
         gadget->InsertItem(0, QStringLiteral("z"), {}, -1, nullptr, gui::GadgetItemDefault);
         EXPECT_EQ(gadget->SelectedGadgetItem(), 0);
     }
-    auto* bar = tabber->widget()->findChild<QTabBar*>();
+    auto* bar = tabber->widget()->findChild<gui::TabStrip*>();
     auto* box = static_cast<QComboBox*>(combo->widget());
     ASSERT_EQ(bar->count(), 4);
     ASSERT_EQ(box->count(), 4);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(bar->tabText(i), tabber->Item(i).text);
+        EXPECT_EQ(bar->tab(i).text, tabber->Item(i).text);
         EXPECT_EQ(box->itemText(i), combo->Item(i).text);
     }
     EXPECT_EQ(bar->currentIndex(), 0);
     EXPECT_EQ(box->currentIndex(), 0);
-    EXPECT_EQ(bar->tabToolTip(1), QStringLiteral("tip A"));
+    EXPECT_EQ(bar->tab(1).tip, QStringLiteral("tip A"));
     EXPECT_TRUE(takeEvents().empty());
 }
 
@@ -176,7 +176,7 @@ TEST_F(GadgetTest, DisabledItemsCannotBePicked)
     tabber->DisableGadgetItem(1);
     EXPECT_FALSE(tabber->GadgetItemEnabled(1));
     EXPECT_FALSE(tabber->GadgetItemEnabled(9));
-    auto* bar = tabber->widget()->findChild<QTabBar*>();
+    auto* bar = tabber->widget()->findChild<gui::TabStrip*>();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
     EXPECT_EQ(tabber->SelectedGadgetItem(), 0);
     EXPECT_TRUE(takeEvents().empty());

@@ -1,0 +1,238 @@
+#include <functional>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMap>
+#include <QProxyStyle>
+#include <QStyleOptionTab>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "gui/Gadget.h"
+#include "gui/GadgetFactory.h"
+#include "gui/TabListPopup.h"
+#include "gui/TabStrip.h"
+#include "tests/gui/WindowFixture.h"
+
+namespace {
+
+class TabberTest : public WindowFixture
+{
+public:
+    // A tabber with the items "Block 0" ... (tooltip "Typ 0" ...) and, if asked, a last click-only item.
+    gui::Gadget* tabberWith(int items, bool addItem, int width = 380)
+    {
+        tabber = gui::CreateTabber(0, 0, width, 200, window, 0);
+        for (int i = 0; i < items; ++i)
+            tabber->InsertItem(
+                i, QStringLiteral("Block %1").arg(i), QStringLiteral("Typ %1").arg(i), -1, nullptr, 0);
+        if (addItem)
+            tabber->InsertItem(
+                items, QStringLiteral("Hinzufügen"), {}, -1, nullptr, gui::GadgetItemClickOnly);
+        strip = tabber->widget()->findChild<gui::TabStrip*>();
+        return tabber;
+    }
+
+    void wheel(int notches)
+    {
+        const QPointF at(strip->tabRect(0).center());
+        QWheelEvent event(at, strip->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip, &event);
+    }
+
+    // The data of the events sent, in order; all must be of `id` from the tabber.
+    std::vector<int> eventData(int id)
+    {
+        std::vector<int> data;
+        for (const gui::Event& event : takeEvents()) {
+            EXPECT_EQ(event.id, id);
+            EXPECT_EQ(event.source, tabber);
+            data.push_back(event.data);
+        }
+        return data;
+    }
+
+    gui::Gadget* tabber = nullptr;
+    gui::TabStrip* strip = nullptr;
+};
+
+TEST_F(TabberTest, RightClickOnATabSelectsIt)
+{
+    tabberWith(3, true);
+    tabber->SelectGadgetItem(0);
+    for (const int index : {2, 1, 1, 0}) {
+        QTest::mouseClick(strip, Qt::RightButton, {}, strip->tabRect(index).center());
+        EXPECT_EQ(eventData(gui::GadgetMenu), std::vector<int>({index}));
+        EXPECT_EQ(tabber->SelectedGadgetItem(), index);
+        EXPECT_EQ(strip->currentIndex(), index);
+    }
+}
+
+// The last item adds something: only a deliberate choice may reach it.
+TEST_F(TabberTest, ClickOnlyItemIsChosenByLeftClickOrEnterOnly)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TabberTest&)> act;
+        int id;
+        std::vector<int> sent;
+        int selected;
+    };
+    const auto key = [](Qt::Key k) { return [k](TabberTest& t) { QTest::keyClick(t.strip, k); }; };
+    const auto keys = [](std::vector<Qt::Key> ks) {
+        return [ks](TabberTest& t) {
+            for (const Qt::Key k : ks)
+                QTest::keyClick(t.strip, k);
+        };
+    };
+    const auto click = [](Qt::MouseButton button) {
+        return
+            [button](TabberTest& t) { QTest::mouseClick(t.strip, button, {}, t.strip->tabRect(3).center()); };
+    };
+    const Case cases[] = {
+        {"wheel down 6", [](TabberTest& t) { t.wheel(6); }, gui::GadgetAction, {2}, 2},
+        {"wheel down 1 at a time",
+            [](TabberTest& t) {
+                for (int i = 0; i < 4; ++i)
+                    t.wheel(1);
+            },
+            gui::GadgetAction, {1, 2}, 2},
+        {"wheel up", [](TabberTest& t) { t.wheel(-2); }, gui::GadgetAction, {}, 0},
+        {"right arrow 3", keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}), gui::GadgetAction, {1, 2}, 2},
+        {"right arrow 3, left", keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}),
+            gui::GadgetAction, {1, 2}, 2},
+        {"right arrow 3, Enter", keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}),
+            gui::GadgetAction, {1, 2, 3}, 3},
+        {"right arrow 3, Space", keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Space}),
+            gui::GadgetAction, {1, 2, 3}, 3},
+        {"Enter on a plain item", key(Qt::Key_Return), gui::GadgetAction, {}, 0},
+        {"right click", click(Qt::RightButton), gui::GadgetMenu, {}, 0},
+        {"left click", click(Qt::LeftButton), gui::GadgetAction, {3}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tabberWith(3, true);
+        tabber->SelectGadgetItem(0);
+        c.act(*this);
+        EXPECT_EQ(eventData(c.id), c.sent);
+        EXPECT_EQ(tabber->SelectedGadgetItem(), c.selected);
+        tabber->Free();
+    }
+}
+
+TEST_F(TabberTest, DisabledItemsAreSkippedByWheelAndKeys)
+{
+    tabberWith(4, false);
+    tabber->DisableGadgetItem(1);
+    tabber->SelectGadgetItem(0);
+    QTest::keyClick(strip, Qt::Key_Right);
+    wheel(1);
+    wheel(-1);
+    EXPECT_EQ(eventData(gui::GadgetAction), std::vector<int>({2, 3, 2}));
+}
+
+TEST_F(TabberTest, TabsThatDoNotFitAreListedAndChosenFromTheList)
+{
+    tabberWith(200, true, 300);
+    tabber->SelectGadgetItem(0);
+    QApplication::processEvents();
+    QToolButton* list = strip->listButton();
+    ASSERT_TRUE(list->isVisible()) << "200 tabs do not fit into 300 pixels";
+    EXPECT_TRUE(strip->tabRect(150).isEmpty());
+
+    list->click();
+    auto* popup = strip->findChild<gui::TabListPopup*>();
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->isVisible());
+    QListWidget* lines = popup->list();
+    ASSERT_EQ(lines->count(), 201);
+    EXPECT_EQ(lines->currentRow(), 0) << "the current tab is marked";
+    EXPECT_EQ(lines->item(150)->text(), QStringLiteral("Block 150 \u2013 Typ 150"));
+    EXPECT_EQ(lines->item(200)->text(), QStringLiteral("Hinzufügen"));
+    lines->scrollToItem(lines->item(150));
+    QTest::mouseClick(
+        lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(lines->item(150)).center());
+
+    EXPECT_EQ(eventData(gui::GadgetAction), std::vector<int>({150}));
+    EXPECT_EQ(tabber->SelectedGadgetItem(), 150);
+    EXPECT_FALSE(strip->tabRect(150).isEmpty()) << "the chosen tab comes into view";
+    QTest::qWait(0);
+    EXPECT_FALSE(strip->findChild<gui::TabListPopup*>()) << "the list goes once a line is chosen";
+
+    // Enter on a line chooses it too.
+    list->click();
+    popup = strip->findChild<gui::TabListPopup*>();
+    ASSERT_TRUE(popup);
+    popup->list()->setCurrentRow(7);
+    QTest::keyClick(popup->list(), Qt::Key_Return);
+    EXPECT_EQ(eventData(gui::GadgetAction), std::vector<int>({7}));
+    EXPECT_EQ(tabber->SelectedGadgetItem(), 7);
+}
+
+TEST_F(TabberTest, ScrollButtonsMoveTheViewNotTheSelection)
+{
+    tabberWith(50, false, 300);
+    tabber->SelectGadgetItem(0);
+    QApplication::processEvents();
+    auto buttons = strip->findChildren<QToolButton*>();
+    QToolButton* right = nullptr;
+    for (QToolButton* button : buttons) {
+        if (button->arrowType() == Qt::RightArrow)
+            right = button;
+    }
+    ASSERT_TRUE(right);
+    const int firstShown = strip->tabAt(QPoint(1, 5));
+    right->click();
+    right->click();
+    EXPECT_EQ(strip->tabAt(QPoint(1, 5)), firstShown + 2);
+    EXPECT_EQ(tabber->SelectedGadgetItem(), 0);
+    EXPECT_TRUE(takeEvents().empty());
+
+    tabber->SelectGadgetItem(49);
+    EXPECT_FALSE(strip->tabRect(49).isEmpty()) << "a tab selected by the program comes into view";
+    tabber->RemoveItem(49);
+    tabber->SelectGadgetItem(0);
+    EXPECT_EQ(strip->tabAt(QPoint(1, 5)), 0);
+}
+
+// Records the text the style is asked to draw on each tab.
+class TextRecordingStyle : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        if (element == CE_TabBarTabLabel) {
+            const auto* tab = static_cast<const QStyleOptionTab*>(option);
+            texts[tab->tabIndex] = tab->text;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QMap<int, QString> texts;
+};
+
+TEST_F(TabberTest, TabTextsAreShownLiterally)
+{
+    const QStringList texts = {"Haus & Hof", "&Datei", "a&&b", "Mühle&"};
+    gui::Gadget* tabs = gui::CreateTabber(0, 0, 380, 200, window, 0);
+    for (int i = 0; i < texts.size(); ++i)
+        tabs->InsertItem(i, texts[i], {}, -1, nullptr, 0);
+    auto* shown = tabs->widget()->findChild<gui::TabStrip*>();
+    TextRecordingStyle style;
+    shown->setStyle(&style);
+    shown->grab();
+    shown->setStyle(nullptr);
+    ASSERT_EQ(style.texts.size(), texts.size());
+    const QFontMetrics metrics = shown->fontMetrics();
+    for (int i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        // The style takes "&" as a shortcut mark; what it shows must be as wide as the text itself.
+        EXPECT_EQ(
+            metrics.size(Qt::TextShowMnemonic, style.texts[i]).width(), metrics.size(0, texts[i]).width());
+    }
+}
+
+} // namespace
