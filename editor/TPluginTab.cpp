@@ -249,7 +249,8 @@ bool TPluginTab::saveIn(const QString& path)
 
 void TPluginTab::addAddTab()
 {
-    tabber->InsertItem(0, QStringLiteral("Hinzufügen"), QString(), -1, nullptr, 0);
+    // Choosing it adds a block, so only a deliberate click or key does.
+    tabber->InsertItem(0, QStringLiteral("Hinzufügen"), QString(), -1, nullptr, gui::GadgetItemClickOnly);
 }
 
 std::shared_ptr<TPluginTabGroup> TPluginTab::addTab()

@@ -1,6 +1,10 @@
+#include <functional>
+
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 
 #include "EditorFixture.h"
@@ -12,6 +16,7 @@
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
+#include "gui/TabStrip.h"
 #include "plugin/TPlugin.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -134,6 +139,53 @@ TEST_F(TPluginTabTest, ChoosingTheAddItemAddsAPageBeforeIt)
     EXPECT_EQ(itemTexts(*page).size(), 3);
     pick(*page, 1, gui::GadgetMenu);
     EXPECT_EQ(shownGroup(*page), 1) << "a right click on an item chooses it";
+}
+
+// The wheel and the keys run through the blocks; only a deliberate choice of "Hinzufügen" adds one.
+TEST_F(TPluginTabTest, OnlyADeliberateChoiceOfTheAddItemAddsABlock)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(gui::TabStrip*)> act;
+        int items;
+        int shown;
+    };
+    const auto wheel = [](gui::TabStrip* strip) {
+        for (int notch = 0; notch < 6; ++notch) {
+            const QPointF at(strip->tabRect(0).center());
+            QWheelEvent turn(at, strip->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(strip, &turn);
+        }
+    };
+    const auto keys = [](std::vector<Qt::Key> keys) {
+        return [keys](gui::TabStrip* strip) {
+            for (const Qt::Key key : keys)
+                QTest::keyClick(strip, key);
+        };
+    };
+    const auto click = [](Qt::MouseButton button) {
+        return [button](gui::TabStrip* strip) {
+            QTest::mouseClick(strip, button, {}, strip->tabRect(strip->count() - 1).center());
+        };
+    };
+    const Case cases[] = {
+        {"wheel down 6", wheel, 3, 1},
+        {"right arrow 4", keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}), 3, 1},
+        {"right click", click(Qt::RightButton), 3, 0},
+        {"left click", click(Qt::LeftButton), 4, 2},
+        {"right arrow 2, Enter", keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}), 4, 2},
+    };
+    defineStandard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto page = pageWith({"A", "B"});
+        c.act(page->tabber->widget()->findChild<gui::TabStrip*>());
+        EXPECT_EQ(itemTexts(*page).size(), c.items);
+        EXPECT_EQ(shownGroup(*page), c.shown);
+        EXPECT_EQ(page->tabber->SelectedGadgetItem(), c.shown);
+    }
 }
 
 TEST_F(TPluginTabTest, RemovingAPageShowsTheOneBeforeIt)
