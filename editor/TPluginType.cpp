@@ -1,5 +1,7 @@
 #include "editor/TPluginType.h"
 
+#include <algorithm>
+
 #include "editor/TPluginTab.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TTextField.h"
@@ -71,6 +73,13 @@ int TPluginType::OnResize()
         slider->SetEnabled(false);
         slider->SetRange(1, 1);
     }
+    // An arrow click moves one row, a wheel notch three.
+    slider->SetSliderStep(TPluginTab::rowPitch);
+    // A changed range must not leave rows out of reach: the offset stays inside it, and the bar shows it.
+    const int offset = std::clamp(-panel->GetYPos(), 0, std::max(0, fieldsHeight - viewHeight));
+    slider->SetSliderValue(offset);
+    if (panel->GetYPos() != -offset)
+        panel->SetShape(panel->GetXPos(), -offset, panel->GetWidth(), fieldsHeight);
     for (const auto& row : textfields)
         row->OnResize();
     return 0;

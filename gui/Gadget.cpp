@@ -60,7 +60,8 @@ Span layoutAxis(int nearCode, int farCode, Span reference, int referenceParent, 
         return {nearEdge, reference.size};
     if (!nearLocked)
         return {farEdge - reference.size, reference.size};
-    return {nearEdge, std::max(0, farEdge - nearEdge)};
+    // May be negative: only the widget is clamped, the layout keeps the size as it follows.
+    return {nearEdge, farEdge - nearEdge};
 }
 
 int modifierBits()
@@ -279,6 +280,7 @@ int Gadget::SliderTotal() const
 {
     return 0;
 }
+void Gadget::SetSliderStep(int) { }
 void Gadget::HtmlViewGo(const QString&) { }
 QString Gadget::HtmlViewCurrentURL() const
 {
@@ -364,6 +366,7 @@ Gadget* Gadget::firstChild(GadgetKind kind) const
 
 void Gadget::applyGeometry(const QRect& rect)
 {
+    requested_ = rect;
     const QSize clientBefore = client_->size();
     setOuterGeometry(QRect(rect.topLeft(), rect.size().expandedTo(QSize(0, 0))));
     placeClientSince(clientBefore);
@@ -378,7 +381,8 @@ void Gadget::emitEvent(int id, int data, const QString& extra, QPoint at)
 
 void Gadget::takeLayoutReference()
 {
-    reference_ = outerGeometry();
+    // The geometry as asked for: a size that was clamped to 0 keeps the distances of its edges.
+    reference_ = kind_ == GadgetKind::Window ? outerGeometry() : requested_;
     parentReference_ = parent_ ? QSize(parent_->ClientWidth(), parent_->ClientHeight()) : QSize();
 }
 

@@ -105,6 +105,9 @@ public:
     virtual void SetSliderValue(int value);
     virtual int SliderVisible() const;
     virtual int SliderTotal() const;
+    // Slider: an arrow click moves the value by `step`, a wheel notch by the desktop's wheel lines (3)
+    // times `step`.
+    virtual void SetSliderStep(int step);
 
     // HTML view: blanks of the address become "%20" (an anchor from "#" on is kept as it is).
     virtual void HtmlViewGo(const QString& url);
@@ -177,6 +180,8 @@ private:
     std::vector<QPointer<Gadget>> children_;
     QString tip_;
     int lock_[4] = {EdgeFree, EdgeFree, EdgeFree, EdgeFree};
+    // The last geometry asked for by SetShape or the edge locks, before a negative size was clamped.
+    QRect requested_;
     QRect reference_;
     QSize parentReference_;
 

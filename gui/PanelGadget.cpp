@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
+#include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QWheelEvent>
@@ -24,6 +26,45 @@ PanelGadget::PanelGadget(Gadget* parent, int style, const QString& title)
         clientWidget()->setPalette(inner);
     }
     clientWidget()->installEventFilter(this);
+    watchFocus();
+}
+
+void PanelGadget::watchFocus()
+{
+    // One watcher for all panels: focus changes are few, panels many.
+    static QPointer<QApplication> watched;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || watched == application)
+        return;
+    watched = application;
+    QObject::connect(application, &QApplication::focusChanged, application,
+        [](QWidget*, QWidget* now) { revealFocus(now); });
+}
+
+void PanelGadget::revealFocus(QWidget* focused)
+{
+    for (QWidget* ancestor = focused; ancestor; ancestor = ancestor->parentWidget()) {
+        // A gadget is a child object of its own widget.
+        if (auto* panel = ancestor->findChild<PanelGadget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (panel->clientWidget()->isAncestorOf(focused))
+                panel->reveal(focused);
+        }
+    }
+}
+
+void PanelGadget::reveal(QWidget* focused)
+{
+    Gadget* const slider = firstChild(GadgetKind::Slider);
+    auto* const bar = slider ? qobject_cast<QScrollBar*>(slider->widget()) : nullptr;
+    if (!bar || !bar->isEnabled() || bar->orientation() != Qt::Vertical || bar->isAncestorOf(focused)
+        || bar == focused)
+        return;
+    const int top = focused->mapTo(clientWidget(), QPoint(0, 0)).y();
+    const int bottom = top + focused->height();
+    if (top < 0)
+        bar->setValue(bar->value() + top);
+    else if (bottom > clientWidget()->height())
+        bar->setValue(bar->value() + std::min(top, bottom - clientWidget()->height()));
 }
 
 QWidget* PanelGadget::makeWidget(Gadget* parent, int style, const QString& title)

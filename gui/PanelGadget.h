@@ -4,8 +4,12 @@
 
 namespace gui {
 
-// A plain panel, a panel with a thin border, or a group box showing its title on the top edge. A wheel
-// turn over a panel that holds a scroll bar moves that bar.
+// A plain panel, a panel with a thin border, or a group box showing its title on the top edge.
+//
+// A panel that holds a vertical scroll bar is taken as a view of content scrolled by that bar, the bar's
+// value counting the pixels scrolled out at the top: a wheel turn over it moves the bar, and when the
+// keyboard focus moves to a widget that the view shows only in part, the bar moves (as if by the user) so
+// that the widget is in full view.
 class PanelGadget : public Gadget
 {
     Q_OBJECT
@@ -23,6 +27,9 @@ protected:
     void placeClient() override;
 
 private:
+    static void watchFocus();
+    static void revealFocus(QWidget* focused);
+    void reveal(QWidget* focused);
     static QWidget* makeWidget(Gadget* parent, int style, const QString& title);
     int groupTitleHeight() const;
 

@@ -20,7 +20,11 @@ void SliderGadget::SetRange(int visible, int total)
     const QSignalBlocker quiet(scrollBar());
     scrollBar()->setRange(0, std::max(0, total_ - visible_));
     scrollBar()->setPageStep(std::max(1, visible_));
-    scrollBar()->setSingleStep(1);
+}
+
+void SliderGadget::SetSliderStep(int step)
+{
+    scrollBar()->setSingleStep(std::max(1, step));
 }
 
 int SliderGadget::SliderValue() const

@@ -7,8 +7,8 @@ class QScrollBar;
 namespace gui {
 
 // A scroll bar, vertical when taller than wide. After SetRange(visible, total) its value runs from 0 to
-// total - visible, a click into the track moves it by visible and an arrow by 1. A move by the user sends
-// GadgetAction with the new value; changes made by the program send nothing.
+// total - visible, a click into the track moves it by visible and an arrow by the step (1 unless set). A
+// move by the user sends GadgetAction with the new value; changes made by the program send nothing.
 class SliderGadget : public Gadget
 {
     Q_OBJECT
@@ -20,6 +20,7 @@ public:
     void SetSliderValue(int value) override;
     int SliderVisible() const override { return visible_; }
     int SliderTotal() const override { return total_; }
+    void SetSliderStep(int step) override;
 
 private:
     QScrollBar* scrollBar() const;

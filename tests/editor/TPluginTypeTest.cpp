@@ -1,4 +1,12 @@
+#include <algorithm>
+#include <functional>
+
+#include <QApplication>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "EditorFixture.h"
 #include "editor/TPluginTab.h"
@@ -159,6 +167,135 @@ TEST_F(TPluginTypeTest, ScrollBarMovesTheFieldPanel)
     resizeWindow(30, 20);
     EXPECT_EQ(form->panel->GetYPos(), offset);
     EXPECT_EQ(form->panel->GetWidth(), before.width() + 30);
+}
+
+// However the window's size changes, the rows stay reachable and the bar shows where the form stands.
+TEST_F(TPluginTypeTest, ScrolledOffsetStaysInsideEveryNewRange)
+{
+    struct Case
+    {
+        int scrolled; // -1: as far as it goes
+        int grow;
+    };
+    const Case cases[]
+        = {{0, 2000}, {40, 2000}, {-1, 2000}, {-1, 100}, {40, 100}, {40, -100}, {-1, -100}, {0, 100}};
+    define(groupOf(40));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scrolled " << c.scrolled << ", grown by " << c.grow);
+        const auto page = newPage();
+        TPluginType* form = formOf(page);
+        auto* bar = qobject_cast<QScrollBar*>(form->slider->widget());
+        ASSERT_TRUE(bar);
+        bar->setValue(c.scrolled < 0 ? bar->maximum() : c.scrolled);
+        const int scrolled = bar->value();
+        ASSERT_EQ(form->panel->GetYPos(), -scrolled);
+
+        resizeWindow(0, c.grow);
+        const int range = std::max(0, form->panel->GetHeight() - form->viewPanel->GetHeight());
+        const int expected = std::min(scrolled, range);
+        EXPECT_EQ(form->panel->GetYPos(), -expected);
+        EXPECT_EQ(bar->value(), expected);
+        EXPECT_EQ(form->slider->IsEnabled(), range > 0);
+        resizeWindow(0, -c.grow);
+        page->app->removeTab(page.get());
+    }
+}
+
+// Typing must go into a row the user sees: the form follows the keyboard focus.
+TEST_F(TPluginTypeTest, FocusedRowIsScrolledIntoFullView)
+{
+    define(groupOf(40));
+    const auto page = newPage();
+    TPluginType* form = formOf(page);
+    auto* bar = qobject_cast<QScrollBar*>(form->slider->widget());
+    ASSERT_TRUE(bar);
+    QWidget* client = form->viewPanel->clientWidget();
+    // Only an active window has a focus widget.
+    QWidget* window = applet.Window->widget();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const auto field
+        = [&](int row) { return form->textfields[static_cast<size_t>(row)]->txtField->widget(); };
+    const auto expectInView = [&](int row) {
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        QWidget* focused = field(row);
+        EXPECT_TRUE(focused->hasFocus());
+        const int top = focused->mapTo(client, QPoint(0, 0)).y();
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + focused->height(), client->height());
+        EXPECT_EQ(form->panel->GetYPos(), -bar->value()) << "the bar follows";
+    };
+
+    field(0)->setFocus(Qt::MouseFocusReason);
+    expectInView(0);
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClick(field(0), Qt::Key_Tab);
+    expectInView(1);
+    EXPECT_EQ(bar->value(), 0) << "a row in view needs no scrolling";
+    for (int row = 1; row < 20; ++row)
+        QTest::keyClick(field(row), Qt::Key_Tab);
+    expectInView(20);
+    EXPECT_GT(bar->value(), 0);
+
+    field(39)->setFocus(Qt::MouseFocusReason);
+    expectInView(39);
+    for (int row = 39; row > 30; --row)
+        QTest::keyClick(field(row), Qt::Key_Tab, Qt::ShiftModifier);
+    expectInView(30);
+    field(0)->setFocus(Qt::TabFocusReason);
+    expectInView(0);
+}
+
+TEST_F(TPluginTypeTest, WheelMovesThreeRowsArrowOneTrackAPage)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TPluginType*, QScrollBar*)> act;
+        std::function<int(QScrollBar*)> expected;
+    };
+    const auto wheel = [](int notches) {
+        return [notches](TPluginType* form, QScrollBar*) {
+            QWidget* target = form->textfields[3]->txtField->widget();
+            const QPoint local(5, 5);
+            QWheelEvent turn(local, target->mapToGlobal(QPointF(local)), QPoint(), QPoint(0, -120 * notches),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QSpontaneKeyEvent::setSpontaneous(&turn);
+            QApplication::instance()->notify(target, &turn);
+        };
+    };
+    const auto clickOn = [](QStyle::SubControl part) {
+        return [part](TPluginType*, QScrollBar* bar) {
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = bar->orientation();
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = option.sliderValue = bar->value();
+            option.singleStep = bar->singleStep();
+            option.pageStep = bar->pageStep();
+            const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, rect.center());
+        };
+    };
+    const Case cases[] = {
+        {"one wheel notch", wheel(1), [](QScrollBar*) { return 75; }},
+        {"two wheel notches", wheel(2), [](QScrollBar*) { return 150; }},
+        {"arrow", clickOn(QStyle::SC_ScrollBarAddLine), [](QScrollBar*) { return 25; }},
+        {"track", clickOn(QStyle::SC_ScrollBarAddPage), [](QScrollBar* bar) { return bar->pageStep(); }},
+    };
+    define(groupOf(40));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto page = newPage();
+        TPluginType* form = formOf(page);
+        auto* bar = qobject_cast<QScrollBar*>(form->slider->widget());
+        ASSERT_TRUE(bar);
+        c.act(form, bar);
+        EXPECT_EQ(bar->value(), c.expected(bar));
+        EXPECT_EQ(form->panel->GetYPos(), -bar->value());
+        page->app->removeTab(page.get());
+    }
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <QRect>
 #include <QWidget>
 
@@ -80,6 +83,36 @@ TEST_F(EdgeLockTest, LayoutKeepsTheReferenceAndSetShapeRenewsIt)
     child->SetShape(10, -40, 30, 40);
     parent->SetShape(0, 0, 300, 200);
     EXPECT_EQ(shape(child), QRect(10, -40, 130, 40));
+}
+
+// A gadget asked for with a negative size (a form too tall for its window) shows nothing, but keeps the
+// distances of its edges: once the parent is big enough it lies where it was asked to.
+TEST_F(EdgeLockTest, NegativeRequestedSizeKeepsTheMargins)
+{
+    struct Case
+    {
+        QRect requested;
+        std::vector<QSize> parentSizes; // the last one is checked
+        QRect expected;
+    };
+    const Case cases[] = {
+        {{10, 20, 30, -15}, {{200, 150}}, {10, 20, 30, 35}},
+        {{10, 20, -50, 40}, {{300, 100}}, {10, 20, 50, 40}},
+        {{10, 20, 30, -15}, {{200, 110}}, {10, 20, 30, 0}},
+        {{10, 20, 30, -15}, {{200, 110}, {200, 90}, {200, 150}}, {10, 20, 30, 35}},
+        {{10, 20, -50, -15}, {{150, 80}, {300, 150}}, {10, 20, 50, 35}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.requested.width() << " x " << c.requested.height());
+        parent->SetShape(0, 0, 200, 100);
+        child->SetShape(c.requested.x(), c.requested.y(), c.requested.width(), c.requested.height());
+        EXPECT_EQ(child->GetWidth(), std::max(0, c.requested.width()));
+        EXPECT_EQ(child->GetHeight(), std::max(0, c.requested.height()));
+        child->SetLayout(1, 1, 1, 1);
+        for (const QSize size : c.parentSizes)
+            parent->SetShape(0, 0, size.width(), size.height());
+        EXPECT_EQ(shape(child), c.expected);
+    }
 }
 
 TEST_F(EdgeLockTest, DoLayoutAppliesTheRuleAgainstTheCurrentParentSize)
