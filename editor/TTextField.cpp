@@ -31,6 +31,8 @@ void TTextField::generate(int x, int y, int labelWidth, int rowWidth, int rowHei
     param = &values.parameter(index);
     lblField = gui::CreateLabel(param->edtName, x, y, labelWidth, rowHeight, parent, 0);
     lblField->SetLayout(gui::EdgeAligned, gui::EdgeFree, gui::EdgeAligned, gui::EdgeFree);
+    // A label too long for its column is cut short; its tooltip gives it whole, with the key.
+    lblField->SetTooltip(param->edtName + QStringLiteral("\r\n") + GetTooltip());
     txtField = gui::CreateTextField(x + labelWidth, y, rowWidth - labelWidth, rowHeight, parent, 0);
     txtField->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
     txtField->SetTooltip(GetTooltip());

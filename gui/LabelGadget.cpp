@@ -1,30 +1,52 @@
 #include "gui/LabelGadget.h"
 
+#include <QEvent>
 #include <QLabel>
 
 namespace gui {
 
 LabelGadget::LabelGadget(const QString& text, Gadget* parent, int style)
-    : Gadget(GadgetKind::Label, style, new QLabel(text, parent->clientWidget()), parent)
+    : Gadget(GadgetKind::Label, style, new QLabel(parent->clientWidget()), parent)
+    , text_(text)
 {
     label()->setTextFormat(Qt::PlainText);
-    label()->setWordWrap(true);
     label()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label()->installEventFilter(this);
+    showText();
 }
 
 void LabelGadget::SetText(const QString& text)
 {
-    label()->setText(text);
+    text_ = text;
+    showText();
 }
 
 QString LabelGadget::GetText() const
 {
-    return label()->text();
+    return text_;
+}
+
+bool LabelGadget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == label() && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        showText();
+    return false;
+}
+
+void LabelGadget::placeClient()
+{
+    showText();
 }
 
 QLabel* LabelGadget::label() const
 {
     return static_cast<QLabel*>(widget());
+}
+
+void LabelGadget::showText()
+{
+    const int room = label()->contentsRect().width();
+    label()->setText(label()->fontMetrics().elidedText(text_, Qt::ElideRight, room));
 }
 
 } // namespace gui

@@ -6,7 +6,8 @@ class QLabel;
 
 namespace gui {
 
-// Plain left-aligned text, wrapped inside its box; no frame, no background.
+// Plain left-aligned text on one line, no frame, no background. A text longer than the label's width is
+// cut short with "…"; GetText gives it whole.
 class LabelGadget : public Gadget
 {
     Q_OBJECT
@@ -16,8 +17,15 @@ public:
     void SetText(const QString& text) override;
     QString GetText() const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void placeClient() override;
+
 private:
     QLabel* label() const;
+    void showText();
+
+    QString text_;
 };
 
 } // namespace gui

@@ -1,12 +1,16 @@
 #include <QBuffer>
+#include <QLabel>
 #include <QWidget>
 
 #include "EditorFixture.h"
+#include "editor/TPluginTab.h"
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/TextWriter.h"
 #include "plugin/FieldValues.h"
+#include "plugin/TPlugin.h"
+#include "plugin/TPluginGroup.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
 
@@ -92,7 +96,7 @@ TEST_F(TTextFieldTest, TooltipNamesTheSaveKeyAndTheDefault)
     for (const auto& c : cases) {
         const auto row = makeRow(c.defaultValue);
         EXPECT_EQ(row->txtField->GetTooltip(), c.tip);
-        EXPECT_EQ(row->lblField->GetTooltip(), "");
+        EXPECT_EQ(row->lblField->GetTooltip(), "Beschriftung\r\n" + c.tip) << "the whole label, with the key";
     }
 }
 
@@ -172,6 +176,24 @@ TEST_F(TTextFieldTest, ReadsUnderLoadNameAndWritesUnderSaveName)
     row->fromReader(*reader("- Key\nfalsch\n- breite\n5\n"), 0);
     EXPECT_EQ(row->getValue(), "5");
     EXPECT_EQ(written(*row), "- Key\r\n5\r\n");
+}
+
+// Every row of the shipped definitions shows its whole label in the column, in the default font.
+TEST_F(TTextFieldTest, ShippedLabelsFitTheirColumn)
+{
+    applet.plugin = TPlugin::Load(QStringLiteral(MODBENCH_SOURCE_DIR "/plugin_parameter.def"));
+    ASSERT_TRUE(applet.plugin);
+    parent = gui::CreatePanel(0, 0, 400, 200, applet.Window, gui::PanelPlain);
+    const auto expectWhole = [this](const FieldValues::Parameters& column) {
+        FieldValues shown(column);
+        for (int i = 0; i < shown.count(); ++i) {
+            const auto row = TTextField::Create(2, 2, TPluginTab::fieldLabelWidth, 300, 20, parent, shown, i);
+            EXPECT_EQ(static_cast<QLabel*>(row->lblField->widget())->text(), shown.parameter(i).edtName);
+        }
+    };
+    expectWhole(applet.plugin->parameters);
+    for (const auto& group : applet.plugin->groups)
+        expectWhole(group->parameters);
 }
 
 } // namespace

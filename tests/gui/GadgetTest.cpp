@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -7,8 +8,8 @@
 
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
-#include "gui/TabStrip.h"
 #include "gui/Object.h"
+#include "gui/TabStrip.h"
 #include "tests/gui/WindowFixture.h"
 
 namespace {
@@ -242,6 +243,34 @@ TEST_F(GadgetTest, ATextSetByTheProgramShowsItsStart)
     field->SetText(text);
     EXPECT_EQ(field->GetText(), text);
     EXPECT_EQ(static_cast<QLineEdit*>(field->widget())->cursorPosition(), 0);
+}
+
+TEST_F(GadgetTest, LabelIsOneLineCutShortWithAnEllipsis)
+{
+    const QString text = QStringLiteral("Mindestbevölkerung der Stadt");
+    gui::Gadget* label = gui::CreateLabel(text, 2, 2, 100, 20, window, 0);
+    auto* shown = static_cast<QLabel*>(label->widget());
+    const int whole = shown->fontMetrics().horizontalAdvance(text);
+    const struct
+    {
+        int width;
+        bool cut;
+    } cases[] = {{100, true}, {whole + 1, false}, {whole - 1, true}, {0, true}, {whole + 50, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        label->SetShape(2, 2, c.width, 20);
+        EXPECT_FALSE(shown->wordWrap());
+        EXPECT_EQ(label->GetText(), text);
+        if (c.cut) {
+            EXPECT_TRUE(shown->text().isEmpty() || shown->text().endsWith(QChar(0x2026)))
+                << shown->text().toStdString();
+            EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), c.width);
+        } else {
+            EXPECT_EQ(shown->text(), text);
+        }
+    }
+    label->SetText(QStringLiteral("Kurz"));
+    EXPECT_EQ(shown->text(), QStringLiteral("Kurz"));
 }
 
 } // namespace
