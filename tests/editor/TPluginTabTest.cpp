@@ -104,6 +104,19 @@ TEST_F(TPluginTabTest, HeaderBoxGrowsWithTheTopLevelParameters)
     }
 }
 
+// Many header rows leave no room for the inner tabber at first; once the window is big enough it ends
+// 2 pixels above the page's bottom, as it would have from the start.
+TEST_F(TPluginTabTest, InnerTabberKeepsItsMarginsWhenItStartsWithoutRoom)
+{
+    define(headerOf(18));
+    const auto page = newPage();
+    ASSERT_EQ(page->tabber->GetHeight(), 0) << "the window is too small for 18 header rows";
+    resizeWindow(0, 400);
+    EXPECT_GT(page->tabber->GetHeight(), 0);
+    EXPECT_EQ(page->tabber->GetYPos(), 26 + 25 * 18);
+    EXPECT_EQ(page->tabber->GetYPos() + page->tabber->GetHeight(), page->panel->ClientHeight() - 2);
+}
+
 TEST_F(TPluginTabTest, NewPageHoldsOneBlankTypeGroupPageAndTheAddItem)
 {
     defineStandard();
