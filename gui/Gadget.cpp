@@ -158,6 +158,7 @@ void Gadget::ActivateGadget()
     widget_->setFocus(Qt::OtherFocusReason);
 }
 void Gadget::SetText(const QString&) { }
+void Gadget::SetPlaceholder(const QString&) { }
 QString Gadget::GetText() const
 {
     return {};

@@ -75,6 +75,8 @@ public:
     bool IsEnabled() const;
     virtual void SetText(const QString& text);
     virtual QString GetText() const;
+    // Text field: the grey text shown while the field is empty.
+    virtual void SetPlaceholder(const QString& text);
     void SetTooltip(const QString& tip);
     QString GetTooltip() const;
 

@@ -1,5 +1,7 @@
 #include "gui/TextFieldGadget.h"
 
+#include <limits>
+
 #include <QFocusEvent>
 #include <QLineEdit>
 
@@ -9,6 +11,8 @@ TextFieldGadget::TextFieldGadget(Gadget* parent, int style)
     : Gadget(GadgetKind::TextField, style, new QLineEdit(parent->clientWidget()), parent)
 {
     lineEdit()->setAcceptDrops(false);
+    // Qt's default cuts text at 32,767 characters, and with it a longer value read from a file.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emitEvent(GadgetAction, 0); });
 }
@@ -23,6 +27,11 @@ void TextFieldGadget::SetText(const QString& text)
 QString TextFieldGadget::GetText() const
 {
     return lineEdit()->text();
+}
+
+void TextFieldGadget::SetPlaceholder(const QString& text)
+{
+    lineEdit()->setPlaceholderText(text);
 }
 
 bool TextFieldGadget::eventFilter(QObject* watched, QEvent* event)

@@ -7,7 +7,8 @@ class QLineEdit;
 namespace gui {
 
 // A one-line editable field. Every edit by the user sends GadgetAction (data 0), losing the focus sends
-// GadgetLostFocus; text set by the program sends nothing. Files dragged over it go to the window.
+// GadgetLostFocus; text set by the program sends nothing. Files dragged over it go to the window. It takes
+// text of any length.
 class TextFieldGadget : public Gadget
 {
     Q_OBJECT
@@ -16,6 +17,7 @@ public:
 
     void SetText(const QString& text) override;
     QString GetText() const override;
+    void SetPlaceholder(const QString& text) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

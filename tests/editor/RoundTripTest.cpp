@@ -119,6 +119,25 @@ INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest,
 
 using TypedValueTest = EditorFixture;
 
+TEST_F(TypedValueTest, AValueOfAMegabyteComesBackWholeAfterAnEdit)
+{
+    defineStandard();
+    const QByteArray title(1 << 20, 't');
+    const QByteArray name(1 << 20, 'n');
+    const QByteArray file = "- title\r\n" + title + "\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\n" + name
+        + "\r\n- width\r\n3\r\n<\r\n";
+    const QString path = tempPath("gross.ini");
+    writeBytes(path, file);
+    const auto page = newPage();
+    ASSERT_TRUE(page->useFile(path));
+    // The user edits both fields, ending with the text they showed: the fields' texts become the values.
+    for (gui::Gadget* field : {page->headerInformations[0]->txtField,
+             page->CurrentTabGroup()->currentPluginType()->nameTF->txtField})
+        typeInto(field, field->GetText());
+    ASSERT_TRUE(page->saveIn(""));
+    EXPECT_TRUE(readBytes(path) == file);
+}
+
 TEST_F(TypedValueTest, TypedLatin1CharacterComesBackFromTheFile)
 {
     defineStandard();

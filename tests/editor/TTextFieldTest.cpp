@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "EditorFixture.h"
@@ -83,7 +84,7 @@ TEST_F(TTextFieldTest, LaysOutLabelAndFieldAndFollowsTheParentsWidth)
         QRect(2, 27, 100, 20));
 }
 
-TEST_F(TTextFieldTest, TooltipNamesTheSaveKeyAndTheDefault)
+TEST_F(TTextFieldTest, TooltipNamesTheSaveKeyAndTheDefaultAndAnEmptyFieldShowsTheDefaultGreyed)
 {
     const struct
     {
@@ -97,6 +98,11 @@ TEST_F(TTextFieldTest, TooltipNamesTheSaveKeyAndTheDefault)
         const auto row = makeRow(c.defaultValue);
         EXPECT_EQ(row->txtField->GetTooltip(), c.tip);
         EXPECT_EQ(row->lblField->GetTooltip(), "Beschriftung\r\n" + c.tip) << "the whole label, with the key";
+        auto* field = qobject_cast<QLineEdit*>(row->txtField->widget());
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->placeholderText(), c.defaultValue);
+        type(*row, "");
+        EXPECT_EQ(row->getValue(), c.defaultValue) << "the placeholder is no value";
     }
 }
 
