@@ -1,6 +1,7 @@
 #include "gui/ComboBoxGadget.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
@@ -10,10 +11,22 @@ ComboBoxGadget::ComboBoxGadget(Gadget* parent, int style)
     : Gadget(GadgetKind::ComboBox, style, new QComboBox(parent->clientWidget()), parent)
 {
     comboBox()->setEditable(false);
+    // A wheel turn over a combo box the user is not working with goes to what lies under it.
+    comboBox()->setFocusPolicy(Qt::StrongFocus);
+    comboBox()->installEventFilter(this);
     connect(comboBox(), &QComboBox::activated, this, [this](int index) {
         selected_ = index;
         emitEvent(GadgetAction, index);
     });
+}
+
+bool ComboBoxGadget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != widget() || event->type() != QEvent::Wheel || comboBox()->hasFocus())
+        return false;
+    // Not accepted: Qt hands it on to the parent widgets.
+    event->ignore();
+    return true;
 }
 
 QString ComboBoxGadget::GetText() const

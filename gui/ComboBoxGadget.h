@@ -6,7 +6,8 @@ class QComboBox;
 
 namespace gui {
 
-// A drop-down list that cannot be typed into. A pick by the user sends GadgetAction with the item index.
+// A drop-down list that cannot be typed into. A pick by the user sends GadgetAction with the item index. It
+// takes the wheel only while it has the keyboard focus.
 class ComboBoxGadget : public Gadget
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ protected:
     void itemSelected(int index) override;
     void itemEnabledChanged(int index) override;
     void iconStripChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QComboBox* comboBox() const;

@@ -160,6 +160,7 @@ protected:
     void layoutChildren();
     // The first live child gadget of a kind, or nullptr.
     Gadget* firstChild(GadgetKind kind) const;
+    const std::vector<QPointer<Gadget>>& childGadgets() const { return children_; }
     // Sets the outer geometry without touching the layout reference; re-lays children when the client
     // area changed.
     void applyGeometry(const QRect& rect);

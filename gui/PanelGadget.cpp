@@ -102,8 +102,8 @@ bool PanelGadget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != clientWidget() || event->type() != QEvent::Wheel)
         return false;
-    Gadget* const slider = firstChild(GadgetKind::Slider);
-    if (!slider || !slider->widget()->isEnabled())
+    Gadget* const slider = wheelTarget();
+    if (!slider)
         return false;
     const auto* wheel = static_cast<QWheelEvent*>(event);
     QWidget* const bar = slider->widget();
@@ -113,6 +113,19 @@ bool PanelGadget::eventFilter(QObject* watched, QEvent* event)
     QApplication::sendEvent(bar, &forwarded);
     event->accept();
     return true;
+}
+
+Gadget* PanelGadget::wheelTarget() const
+{
+    if (Gadget* const slider = firstChild(GadgetKind::Slider))
+        return slider->widget()->isEnabled() ? slider : nullptr;
+    for (const QPointer<Gadget>& child : childGadgets()) {
+        if (child && child->kind() == GadgetKind::Panel && child->IsShown()) {
+            if (Gadget* const slider = static_cast<PanelGadget*>(child.data())->wheelTarget())
+                return slider;
+        }
+    }
+    return nullptr;
 }
 
 void PanelGadget::placeClient()

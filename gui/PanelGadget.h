@@ -9,7 +9,8 @@ namespace gui {
 // A panel that holds a vertical scroll bar is taken as a view of content scrolled by that bar, the bar's
 // value counting the pixels scrolled out at the top: a wheel turn over it moves the bar, and when the
 // keyboard focus moves to a widget that the view shows only in part, the bar moves (as if by the user) so
-// that the widget is in full view.
+// that the widget is in full view. A wheel turn over a panel without a bar moves the bar of the first shown
+// panel inside it that has one.
 class PanelGadget : public Gadget
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ private:
     void reveal(QWidget* focused);
     static QWidget* makeWidget(Gadget* parent, int style, const QString& title);
     int groupTitleHeight() const;
+    Gadget* wheelTarget() const;
 
     QString title_;
 };

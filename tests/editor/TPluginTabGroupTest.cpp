@@ -1,7 +1,11 @@
+#include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QtTest/QTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "EditorFixture.h"
 #include "editor/TPluginTab.h"
@@ -227,6 +231,35 @@ TEST_F(TPluginTabGroupTest, ReadsABlockOnlyWhenItsTypeIsDefined)
         EXPECT_EQ(group->currentItem, c.chosen);
         EXPECT_EQ(group->currentPluginType()->textfields[0]->getValue(), c.name);
     }
+}
+
+TEST_F(TPluginTabGroupTest, WheelOverTheTypeChooserWithoutFocusScrollsTheFormInstead)
+{
+    QStringList lines {">Lang"};
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("P%1").arg(i) << QStringLiteral("k%1").arg(i) << QStringLiteral("k%1").arg(i)
+              << "";
+    define(lines << "<"
+                 << ">Kurz"
+                 << "<");
+    const auto page = newPage();
+    const auto group = page->CurrentTabGroup();
+    TPluginType* form = group->currentPluginType();
+    ASSERT_TRUE(form->slider->IsEnabled());
+    QWidget* chooser = group->comboBox->widget();
+    ASSERT_FALSE(chooser->hasFocus());
+
+    const QPointF at(5, 5);
+    QWheelEvent down(at, chooser->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&down);
+    QApplication::instance()->notify(chooser, &down);
+    EXPECT_EQ(group->currentItem, 0);
+    EXPECT_EQ(group->comboBox->SelectedGadgetItem(), 0);
+    EXPECT_EQ(qobject_cast<QComboBox*>(chooser)->currentIndex(), 0);
+    EXPECT_FALSE(page->isModified());
+    EXPECT_LT(form->panel->GetYPos(), 0) << "the form scrolled";
+    EXPECT_EQ(form->panel->GetYPos(), -form->slider->SliderValue());
 }
 
 TEST_F(TPluginTabGroupTest, RemoveButtonWorksWhileTwoPagesExist)
