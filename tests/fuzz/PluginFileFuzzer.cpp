@@ -132,7 +132,8 @@ void loadAndSave(const TPluginReader& reader)
     values.header.read(reader, 0);
     values.readBlocks(reader);
     const LoadReport report = LoadReport::of(reader, definitions());
-    report.describe([](int block) { return QString::number(block); });
+    LoadReport::question(
+        QString(), report.describe(QStringLiteral("Kopf"), [](int block) { return QString::number(block); }));
     values.notReadBack();
 
     QBuffer saved;
