@@ -187,9 +187,9 @@ bool TPluginTab::useFile(const QString& path)
     for (const auto& row : headerInformations)
         row->showText();
     const std::shared_ptr<TPluginTabGroup> blank = CurrentTabGroup();
-    // The pages are chosen and shown once, when the blank page goes, not once per block. A visible tab
-    // strip lays out all its tabs several times for every new item; a hidden one once. A page builds its
-    // gadgets when it is first shown.
+    // The pages are chosen and shown once, when the blank page goes, not once per block; the strip is
+    // hidden meanwhile so it does not repaint for each new item. A page builds its gadgets when it is
+    // first shown.
     tabber->SetShow(false);
     for (int index = first; index < first + blocks && !workCancelled; ++index) {
         insertGroupItem(values->block(index));
@@ -320,7 +320,7 @@ void TPluginTab::updateTabber()
         const QString name = group->GetName();
         const QString tip = group->GetTip();
         const gui::GadgetItem& item = tabber->Item(index);
-        // Rewriting an unchanged item would make the tab strip lay out all its tabs again.
+        // An unchanged item is left alone: rewriting it would repaint the strip for nothing.
         if (item.text != name || item.tip != tip || item.icon != group->getIcon())
             tabber->SetItem(index, name, tip, group->getIcon(), group, 0);
         ++index;
@@ -358,8 +358,7 @@ QStringList TPluginTab::valuesNotReadBack() const
 std::shared_ptr<TPluginTabGroup> TPluginTab::insertGroupItem(std::shared_ptr<BlockValues> block)
 {
     std::shared_ptr<TPluginTabGroup> group = TPluginTabGroup::Create(this, std::move(block));
-    // Labelled now, so that updateTabber finds the item as it wants it: rewriting an item makes the tab
-    // strip lay out every tab again.
+    // Labelled now, so that updateTabber finds the item as it wants it and need not rewrite it.
     tabber->InsertItem(
         tabber->CountItems() - 1, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
     return group;
