@@ -13,6 +13,7 @@
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
+#include "tests/support/PlainWalk.h"
 
 namespace {
 
@@ -64,25 +65,6 @@ std::vector<int> walkFieldLines(const QStringList& lines, const QString& key, in
         }
     }
     return found;
-}
-
-int walkCountScopes(const QStringList& lines)
-{
-    int counter = 0;
-    bool inside = false;
-    for (const QString& line : lines) {
-        if (line == u">") {
-            if (inside)
-                return -1;
-            inside = true;
-            ++counter;
-        } else if (line == u"<") {
-            if (!inside)
-                return -1;
-            inside = false;
-        }
-    }
-    return counter;
 }
 
 // Keys that the file's own key lines hold: each line's text from its 2nd and 3rd character, whole and up

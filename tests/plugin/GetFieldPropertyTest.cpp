@@ -7,6 +7,7 @@
 
 #include "QtPrinters.h"
 #include "plugin/TPluginReader.h"
+#include "tests/support/PlainWalk.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,25 +51,6 @@ QString walkGetField(const QStringList& lines, const QString& key, int scope, co
         }
     }
     return defaultValue;
-}
-
-int walkCountScopes(const QStringList& lines)
-{
-    int counter = 0;
-    bool inside = false;
-    for (const QString& line : lines) {
-        if (line == u">") {
-            if (inside)
-                return -1;
-            inside = true;
-            ++counter;
-        } else if (line == u"<") {
-            if (!inside)
-                return -1;
-            inside = false;
-        }
-    }
-    return counter;
 }
 
 const QStringList words = {u"name"_s, u"Name"_s, u"NAME"_s, u"plugintyp"_s, u"a"_s, u"b"_s, u"my"_s,
