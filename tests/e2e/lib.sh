@@ -48,11 +48,23 @@ start_display() {
 
 # A window manager on the display, as on a desktop: frames, focus, and keys of its own. Returns once it
 # manages the screen (it has published the current desktop).
+# Now and then openbox cannot open a display that has only just started and ends at once: it is started
+# again then.
 start_window_manager() {
-    openbox >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    wait_for "$WAIT" xdotool get_desktop >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
+    local attempt
+    for attempt in 1 2 3; do
+        openbox >"$work/openbox.log" 2>&1 &
+        wm_pid=$!
+        wait_for "$WAIT" wm_settled || true
+        if wm_running; then return 0; fi
+        sleep 0.5
+    done
+    fail "openbox did not start: $(cat "$work/openbox.log")"
 }
+
+wm_running() { xdotool get_desktop >/dev/null 2>&1; }
+# Managing the screen, or given up.
+wm_settled() { wm_running || ! kill -0 "$wm_pid" 2>/dev/null; }
 
 # start_app [FILES...]: starts the program from another directory than its own ($start_folder, by default
 # the test's work folder) and waits until its main window is shown and its event loop idle; sets app_pid
