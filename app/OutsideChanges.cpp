@@ -132,8 +132,14 @@ void OutsideChanges::reload(const std::shared_ptr<TTab>& page)
     if (!old || at == app.tabs.end())
         return;
     const std::shared_ptr<TPluginTab> fresh = TPluginTab::Create(&app);
-    if (!fresh || !fresh->useFile(old->fileName)) {
-        app._loadError(old->fileName);
+    if (!fresh)
+        return;
+    if (!fresh->useFile(old->fileName)) {
+        // The old page stays as it was; a cancelled load is no failed one.
+        fresh->panel->Free();
+        fresh->panel = nullptr;
+        if (!fresh->cancelled())
+            app._loadError(old->fileName);
         return;
     }
     forget(page.get());

@@ -173,11 +173,13 @@ void TPluginTab::generate()
 bool TPluginTab::useFile(const QString& path)
 {
     workCancelled = false;
-    const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path);
-    if (!reader)
-        return false;
     const std::unique_ptr<gui::Progress> progress = gui::ShowProgress(QStringLiteral("Datei wird geladen …"));
     const QString name = QFileInfo(path).fileName() + QStringLiteral("\n");
+    const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path, [&](int permille) {
+        return goOn(*progress, name + QStringLiteral("Datei gelesen: %1 %").arg(permille / 10));
+    });
+    if (!reader)
+        return false;
     const int first = values->blockCount();
     const int blocks = values->readBlocks(*reader,
         [&](int done) { return goOn(*progress, name + QStringLiteral("Blöcke gelesen: %1").arg(done)); });
@@ -201,7 +203,10 @@ bool TPluginTab::useFile(const QString& path)
     if (workCancelled)
         return false;
     // Before the blank page goes: the blocks of the file are still where `first` says.
-    noteUnknownContent(*reader, first);
+    if (!noteUnknownContent(*reader, first, [&](int permille) {
+            return goOn(*progress, name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10));
+        }))
+        return false;
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
     fileName = path;
@@ -214,12 +219,14 @@ bool TPluginTab::goOn(gui::Progress& progress, const QString& text)
     return !workCancelled;
 }
 
-void TPluginTab::noteUnknownContent(const TPluginReader& reader, int firstBlock)
+bool TPluginTab::noteUnknownContent(const TPluginReader& reader, int firstBlock, const gui::ShareStep& step)
 {
-    unknownContent
-        = LoadReport::of(reader, *app->plugin).describe(QString::fromLatin1(headerTitle), [&](int block) {
-              return values->block(firstBlock + block - 1)->name();
-          });
+    const std::optional<LoadReport> report = LoadReport::of(reader, *app->plugin, step);
+    if (!report)
+        return false;
+    unknownContent = report->describe(QString::fromLatin1(headerTitle),
+        [&](int block) { return values->block(firstBlock + block - 1)->name(); });
+    return true;
 }
 
 bool TPluginTab::saveIn(const QString& path)

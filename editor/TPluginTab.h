@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/TTab.h"
+#include "gui/ShareStep.h"
 
 class BlockValues;
 class FieldValues;
@@ -81,8 +82,8 @@ public:
     void setModified(bool value);
 
     std::unique_ptr<PluginValues> values;
-    // What of the file the page was loaded from a save would not write back, one line per finding (see
-    // LoadReport); emptied by the first successful save.
+    // What of the file the page was loaded from a save would not write back, as the lines of the load
+    // report's message (see LoadReport); emptied by the first successful save.
     QStringList unknownContent;
     std::vector<std::unique_ptr<TTextField>> headerInformations;
     gui::Gadget* tabber = nullptr;
@@ -95,7 +96,8 @@ private:
 
     // One step of a long load or save; false, noted in cancelled(), once the user has cancelled.
     bool goOn(gui::Progress& progress, const QString& text);
-    void noteUnknownContent(const TPluginReader& reader, int firstBlock);
+    // False when the step stopped the work.
+    bool noteUnknownContent(const TPluginReader& reader, int firstBlock, const gui::ShareStep& step);
 
     // A type group page for `block`, its item put before the add item.
     std::shared_ptr<TPluginTabGroup> insertGroupItem(std::shared_ptr<BlockValues> block);

@@ -18,6 +18,11 @@ namespace {
 
 // Devices of unknown size are read in blocks of at least this many bytes.
 constexpr qsizetype minimumBlock = qsizetype(1) << 16;
+// Long work asks whether to go on after this many bytes; a few milliseconds of work each.
+constexpr qsizetype pieceBytes = qsizetype(1) << 22;
+// Reading takes this share of the work, in thousandths; counting the lines takes this share of splitting.
+constexpr int readShare = 400;
+constexpr int countShare = 200;
 
 bool isTerminator(char c)
 {
@@ -28,7 +33,7 @@ bool isTerminator(char c)
 
 // Opened without waiting, since opening a FIFO waits for a writer, and read only when it is a regular file:
 // a FIFO or a device such as /dev/zero may never end.
-std::unique_ptr<TextReader> TextReader::ReadFile(const QString& path)
+std::unique_ptr<TextReader> TextReader::ReadFile(const QString& path, const ShareStep& step)
 {
     const int descriptor = ::open(NativePath::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
@@ -43,20 +48,20 @@ std::unique_ptr<TextReader> TextReader::ReadFile(const QString& path)
     };
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
         return nullptr;
-    return Read(&file);
+    return Read(&file, step);
 }
 
 // A file too large for memory is refused like one that cannot be read, not the end of the program.
-std::unique_ptr<TextReader> TextReader::Read(QIODevice* device)
+std::unique_ptr<TextReader> TextReader::Read(QIODevice* device, const ShareStep& step)
 {
     if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)) || !device->isReadable())
         return nullptr;
     try {
         QByteArray bytes;
-        if (!readAll(device, bytes))
+        if (!readAll(device, bytes, partOf(step, 0, readShare)))
             return nullptr;
         auto reader = std::make_unique<TextReader>();
-        if (!reader->split(std::move(bytes)))
+        if (!reader->split(std::move(bytes), partOf(step, readShare, 1000)))
             return nullptr;
         return reader;
     } catch (const std::bad_alloc&) {
@@ -82,22 +87,50 @@ QByteArrayView TextReader::lineBytes(int index) const
     return QByteArrayView(text.constData() + start, lineStarts[index + 1] - 1 - start);
 }
 
-// One read for a file of known size; blocks that double for a device of unknown size. A file is read up
-// to the size it had when reading began, so one that keeps growing still ends. The buffer keeps one byte
-// to spare, since the last line may need a separator the file did not have.
-bool TextReader::readAll(QIODevice* device, QByteArray& bytes)
+// A file is read up to the size it had when reading began, so one that keeps growing still ends. The
+// buffer keeps one byte to spare, since the last line may need a separator the file did not have.
+bool TextReader::readAll(QIODevice* device, QByteArray& bytes, const ShareStep& step)
 {
-    const bool sized = !device->isSequential();
-    const qint64 expected = sized ? std::max<qint64>(device->size() - device->pos(), 0) : 0;
+    if (device->isSequential())
+        return readToEnd(device, bytes, step);
+    const qint64 expected = std::max<qint64>(device->size() - device->pos(), 0);
     if (expected >= std::numeric_limits<qsizetype>::max() / 2)
         return false;
-    bytes = QByteArray(sized ? expected + 1 : minimumBlock, Qt::Uninitialized);
+    return readSized(device, expected, bytes, step);
+}
+
+// In pieces of known size, into a buffer allocated once; a file that shrinks meanwhile ends early.
+bool TextReader::readSized(QIODevice* device, qint64 expected, QByteArray& bytes, const ShareStep& step)
+{
+    bytes = QByteArray(expected + 1, Qt::Uninitialized);
     qsizetype length = 0;
-    while (!sized || length < expected) {
-        if (length == bytes.size())
+    bool ended = false;
+    const bool read = inPieces(expected, pieceBytes, step, [&](qint64, qint64 end) {
+        while (!ended && length < end) {
+            const qint64 got = device->read(bytes.data() + length, end - length);
+            if (got < 0)
+                return false;
+            ended = got == 0;
+            length += got;
+        }
+        return true;
+    });
+    bytes.resize(length);
+    return read;
+}
+
+// In blocks that double, since the size is not known; the share done is not known either.
+bool TextReader::readToEnd(QIODevice* device, QByteArray& bytes, const ShareStep& step)
+{
+    bytes = QByteArray(minimumBlock, Qt::Uninitialized);
+    qsizetype length = 0;
+    for (;;) {
+        if (length == bytes.size()) {
+            if (!goOnWith(step, 0, 0))
+                return false;
             bytes.resize(bytes.size() * 2);
-        const qint64 wanted = sized ? expected - length : bytes.size() - length;
-        const qint64 got = device->read(bytes.data() + length, wanted);
+        }
+        const qint64 got = device->read(bytes.data() + length, bytes.size() - length);
         if (got < 0)
             return false;
         if (got == 0)
@@ -111,32 +144,40 @@ bool TextReader::readAll(QIODevice* device, QByteArray& bytes)
 // Rewrites the buffer in place: the output never runs ahead of the input, except for the one separator
 // that a last line without terminator gets, for which the buffer has room. False when there are more lines
 // than an int counts.
-bool TextReader::split(QByteArray bytes)
+bool TextReader::split(QByteArray bytes, const ShareStep& step)
 {
     const qsizetype size = bytes.size();
     const bool lastLineOpen = size > 0 && !isTerminator(bytes.back());
     bytes.resize(size + 1);
     char* const begin = bytes.data();
     const char* in = begin;
-    const char* const end = begin + size;
     char* out = begin;
-    const qsizetype terminators = std::count_if(in, end, isTerminator);
-    if (terminators >= std::numeric_limits<int>::max() - 1)
+    qsizetype terminators = 0;
+    const bool counted = inPieces(size, pieceBytes, partOf(step, 0, countShare), [&](qint64 from, qint64 to) {
+        terminators += std::count_if(begin + from, begin + to, isTerminator);
+        return true;
+    });
+    if (!counted || terminators >= std::numeric_limits<int>::max() - 1)
         return false;
     // Sized once: growing it line by line would copy it again and again.
     lineStarts.reserve(terminators + 2);
     lineStarts.assign(1, 0);
-    while (in != end) {
-        const char c = *in++;
-        if (static_cast<unsigned char>(c) > '\r') {
-            *out++ = c;
-        } else if (isTerminator(c)) {
-            *out++ = separator;
-            lineStarts.push_back(out - begin);
-        } else if (c != '\r') {
-            *out++ = c;
+    const bool rewritten = inPieces(size, pieceBytes, partOf(step, countShare, 1000), [&](qint64, qint64 to) {
+        for (const char* const end = begin + to; in != end;) {
+            const char c = *in++;
+            if (static_cast<unsigned char>(c) > '\r') {
+                *out++ = c;
+            } else if (isTerminator(c)) {
+                *out++ = separator;
+                lineStarts.push_back(out - begin);
+            } else if (c != '\r') {
+                *out++ = c;
+            }
         }
-    }
+        return true;
+    });
+    if (!rewritten)
+        return false;
     if (lastLineOpen) {
         *out++ = separator;
         lineStarts.push_back(out - begin);

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "gui/ShareStep.h"
+
 class QIODevice;
 
 namespace gui {
@@ -21,12 +23,13 @@ public:
     static constexpr char separator = '\n';
 
     // Null when the file cannot be opened for reading (missing, no permission), is not a regular file (a
-    // directory, a FIFO, a device), when a read fails, when it does not fit into memory, or when it has
-    // more lines than an int counts. Never waits for a writer.
-    static std::unique_ptr<TextReader> ReadFile(const QString& path);
+    // directory, a FIFO, a device), when a read fails, when it does not fit into memory, when it has more
+    // lines than an int counts, or when `step` stops the work. Never waits for a writer. A large file is
+    // read and split in pieces, with `step` asked between them.
+    static std::unique_ptr<TextReader> ReadFile(const QString& path, const ShareStep& step = {});
     // Reads the device from its current position to its end, or for a device of known size as far as that
     // size went when reading began; opens it for reading when it is closed. Null as for ReadFile.
-    static std::unique_ptr<TextReader> Read(QIODevice* device);
+    static std::unique_ptr<TextReader> Read(QIODevice* device, const ShareStep& step = {});
 
     int lineCount() const;
     QString line(int index) const;
@@ -34,8 +37,10 @@ public:
     QByteArrayView lineBytes(int index) const;
 
 private:
-    static bool readAll(QIODevice* device, QByteArray& bytes);
-    bool split(QByteArray bytes);
+    static bool readAll(QIODevice* device, QByteArray& bytes, const ShareStep& step);
+    static bool readSized(QIODevice* device, qint64 expected, QByteArray& bytes, const ShareStep& step);
+    static bool readToEnd(QIODevice* device, QByteArray& bytes, const ShareStep& step);
+    bool split(QByteArray bytes, const ShareStep& step);
 
     QByteArray text;
     std::vector<qsizetype> lineStarts {0}; // lineCount() + 1 entries; the last is one past the last separator

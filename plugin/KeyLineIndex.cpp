@@ -3,9 +3,24 @@
 #include "plugin/KeyLineTrie.h"
 #include "plugin/KeyMatching.h"
 
+namespace {
+
+// Finding the scopes takes this share of the work, in thousandths; the rest is entering the key lines.
+constexpr int scopeShare = 100;
+
+} // namespace
+
+std::unique_ptr<KeyLineIndex> KeyLineIndex::build(const gui::TextReader& text, const gui::ShareStep& step)
+{
+    std::unique_ptr<KeyLineIndex> index(new KeyLineIndex(text));
+    if (!index->scopes.build(text, gui::partOf(step, 0, scopeShare))
+        || !index->words.build(gui::partOf(step, scopeShare, 1000)))
+        return nullptr;
+    return index;
+}
+
 KeyLineIndex::KeyLineIndex(const gui::TextReader& text)
     : text(text)
-    , scopes(text)
     , words(text, scopes)
 { }
 

@@ -15,15 +15,18 @@ class KeyLineTrie;
 class KeyLineIndex
 {
 public:
-    explicit KeyLineIndex(const gui::TextReader& text);
+    // Null when `step` stops the work.
+    static std::unique_ptr<KeyLineIndex> build(const gui::TextReader& text, const gui::ShareStep& step);
     ~KeyLineIndex();
 
     // The first key line of the scope that the matched form of a key matches; -1 when there is none.
     int firstMatch(int scope, QByteArrayView matchedKey) const;
 
 private:
+    explicit KeyLineIndex(const gui::TextReader& text);
+
     const gui::TextReader& text;
-    const ScopeRanges scopes;
-    const KeyWordIndex words;
+    ScopeRanges scopes;
+    KeyWordIndex words;
     mutable std::unique_ptr<KeyLineTrie> trie;
 };

@@ -13,20 +13,34 @@ namespace {
 
 // Most key lines ("- key") bring one new word; their other words, "-" and "", recur in every scope.
 constexpr size_t sharedWordsPerScope = 2;
+// Clearing the table asks whether to go on after this many slots; a few milliseconds of work.
+constexpr qint64 pieceSlots = qint64(1) << 20;
+// Laying out and clearing the table takes this share of building, in thousandths.
+constexpr int layOutShare = 400;
 
 } // namespace
 
 KeyWordIndex::KeyWordIndex(const gui::TextReader& text, const ScopeRanges& scopes)
     : text(text)
     , scopes(scopes)
+{ }
+
+// The scopes lie back to back, so one walk over the reachable lines visits them in order.
+bool KeyWordIndex::build(const gui::ShareStep& step)
 {
-    layOut(spread);
-    for (int scope = 0; scope < scopes.count(); ++scope) {
-        for (int line = scopes.begin(scope); line < scopes.end(scope); ++line) {
-            if (KeyMatching::isKeyLine(text.lineBytes(line)))
-                add(scope, line);
-        }
-    }
+    if (!layOut(spread, gui::partOf(step, 0, layOutShare)))
+        return false;
+    int scope = 0;
+    return gui::inPieces(scopes.end(scopes.count() - 1), ScopeRanges::pieceLines,
+        gui::partOf(step, layOutShare, 1000), [&](qint64 begin, qint64 end) {
+            for (int line = int(begin); line < end; ++line) {
+                while (line >= scopes.end(scope))
+                    ++scope;
+                if (KeyMatching::isKeyLine(text.lineBytes(line)))
+                    add(scope, line);
+            }
+            return true;
+        });
 }
 
 int KeyWordIndex::firstMatch(int scope, QByteArrayView matchedKey) const
@@ -47,8 +61,9 @@ quint32 KeyWordIndex::hash(QByteArrayView word)
     return h;
 }
 
-// A scope without key lines gets no region: no lookup in it can succeed.
-void KeyWordIndex::layOut(int newSpread)
+// A scope without key lines gets no region: no lookup in it can succeed. The table of a large file takes
+// a while to clear, so it is cleared in pieces.
+bool KeyWordIndex::layOut(int newSpread, const gui::ShareStep& step)
 {
     spread = newSpread;
     regionStarts.assign(1, 0);
@@ -57,8 +72,13 @@ void KeyWordIndex::layOut(int newSpread)
         const size_t region = keyLines ? std::bit_ceil(keyLines + sharedWordsPerScope) << spread : 0;
         regionStarts.push_back(regionStarts.back() + region);
     }
-    table.assign(regionStarts.back(), Slot {0, 0});
     used = 0;
+    table.clear();
+    table.reserve(regionStarts.back());
+    return gui::inPieces(qint64(regionStarts.back()), pieceSlots, step, [&](qint64, qint64 end) {
+        table.resize(size_t(end), Slot {0, 0});
+        return true;
+    });
 }
 
 size_t KeyWordIndex::home(int scope, quint32 wordHash) const
@@ -118,7 +138,7 @@ void KeyWordIndex::place(int scope, Slot slot)
 void KeyWordIndex::grow()
 {
     const std::vector<Slot> previous = std::move(table);
-    layOut(spread + 1);
+    layOut(spread + 1, {});
     for (const Slot& slot : previous) {
         if (slot.lineAfter != 0)
             place(scopes.scopeOf(slot.lineAfter - 1), slot);

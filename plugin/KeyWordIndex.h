@@ -4,6 +4,8 @@
 
 #include <QByteArrayView>
 
+#include "gui/ShareStep.h"
+
 namespace gui {
 class TextReader;
 }
@@ -17,7 +19,12 @@ class ScopeRanges;
 class KeyWordIndex
 {
 public:
+    // Empty until built; the scopes are built already.
     KeyWordIndex(const gui::TextReader& text, const ScopeRanges& scopes);
+
+    // Enters every reachable key line, asking `step` now and then; false when it stopped the work, and the
+    // index is then not to be used.
+    bool build(const gui::ShareStep& step);
 
     // The first key line of the scope that the matched form of a key without blanks matches; -1 if none.
     int firstMatch(int scope, QByteArrayView matchedKey) const;
@@ -30,7 +37,7 @@ private:
     };
 
     static quint32 hash(QByteArrayView word);
-    void layOut(int spread);
+    bool layOut(int spread, const gui::ShareStep& step);
     size_t home(int scope, quint32 wordHash) const;
     size_t next(size_t slot) const;
     int find(int scope, QByteArrayView matchedKey, quint32 keyHash) const;

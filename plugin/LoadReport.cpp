@@ -6,6 +6,7 @@
 
 #include "plugin/BlockValues.h"
 #include "plugin/KeyMatching.h"
+#include "plugin/ScopeRanges.h"
 #include "plugin/ScopeTracker.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
@@ -14,6 +15,10 @@ namespace {
 
 // Long lines (a value may be a megabyte) are cut in the message.
 constexpr qsizetype shownCharacters = 60;
+// Looking up the blocks' entries asks whether to go on after this many blocks; a few milliseconds of work.
+constexpr qint64 pieceBlocks = 4096;
+// Looking up the entries takes this share of the work, in thousandths; the rest is the pass over the lines.
+constexpr int lookUpShare = 500;
 
 bool isMarker(QByteArrayView line)
 {
@@ -81,8 +86,9 @@ struct LoadReport::Scan
             markEntry(reader.fieldLine(parameter->loadName, scope));
     }
 
-    // The first type of that name, compared exactly, as the type chooser selects it.
-    void markBlocks(int blocks)
+    // The first type of that name, compared exactly, as the type chooser selects it. False when the step
+    // stopped the work.
+    bool markBlocks(int blocks, const gui::ShareStep& step)
     {
         QHash<QString, const TPluginGroup*> types;
         for (auto group = definitions.groups.rbegin(); group != definitions.groups.rend(); ++group)
@@ -90,16 +96,19 @@ struct LoadReport::Scan
         const QString typeKey = QString::fromLatin1(BlockValues::typeKey);
         blockTypes.assign(size_t(blocks) + 1, nullptr);
         typeNames.resize(size_t(blocks) + 1);
-        for (int scope = 1; scope <= blocks; ++scope) {
-            const int typeLine = reader.fieldLine(typeKey, scope);
-            typeNames[size_t(scope)] = typeLine < 0 ? QString() : reader.line(typeLine + 1);
-            const TPluginGroup* type = types.value(typeNames[size_t(scope)]);
-            if (!type)
-                continue;
-            blockTypes[size_t(scope)] = type;
-            markEntry(typeLine);
-            markParameters(type->parameters, scope);
-        }
+        return gui::inPieces(blocks, pieceBlocks, step, [&](qint64 begin, qint64 end) {
+            for (int scope = int(begin) + 1; scope <= end; ++scope) {
+                const int typeLine = reader.fieldLine(typeKey, scope);
+                typeNames[size_t(scope)] = typeLine < 0 ? QString() : reader.line(typeLine + 1);
+                const TPluginGroup* type = types.value(typeNames[size_t(scope)]);
+                if (!type)
+                    continue;
+                blockTypes[size_t(scope)] = type;
+                markEntry(typeLine);
+                markParameters(type->parameters, scope);
+            }
+            return true;
+        });
     }
 
     // Why the key line of an entry is not used.
@@ -125,51 +134,79 @@ struct LoadReport::Scan
 
 LoadReport LoadReport::of(const TPluginReader& reader, const TPlugin& definitions)
 {
+    return *of(reader, definitions, {});
+}
+
+std::optional<LoadReport> LoadReport::of(
+    const TPluginReader& reader, const TPlugin& definitions, const gui::ShareStep& step)
+{
     Scan scan {reader, definitions, std::vector<bool>(size_t(reader.lineCount())), {}, {}};
     scan.markParameters(definitions.parameters, 0);
     const int blocks = reader.CountScopes();
-    scan.markBlocks(std::max(blocks, 0));
+    if (!scan.markBlocks(std::max(blocks, 0), gui::partOf(step, 0, lookUpShare)))
+        return std::nullopt;
 
     LoadReport report;
     ScopeTracker scopes;
     bool outOfOrder = false;
-    for (int line = 0; line < reader.lineCount(); ++line) {
-        const QByteArrayView bytes = reader.lineBytes(line);
-        outOfOrder = !scopes.step(bytes) || outOfOrder;
-        // The markers of a readable file are written again, one pair per block.
-        if (scan.used[size_t(line)] || bytes.isEmpty() || (blocks >= 0 && isMarker(bytes)))
-            continue;
-        const int scope = scopes.counter();
-        Finding finding {line, Reason::OtherLine, scope, reader.line(line)};
-        const bool keyLine = KeyMatching::isKeyLine(bytes);
-        if (blocks < 0 && (outOfOrder || scope > 0)) {
-            finding.reason = Reason::MarkersOutOfOrder;
-        } else if (scope > 0 && !scan.blockTypes[size_t(scope)]) {
-            finding.reason = Reason::UnknownType;
-            finding.typeName = scan.typeNames[size_t(scope)];
-        } else if (keyLine) {
-            finding.reason = Reason::UnreadEntry;
-            finding.entry = scan.entryProblem(line, scope);
-        }
-        report.found.push_back(std::move(finding));
-        // An entry is reported by its key line; its value line goes with it, unless it is a line of its own.
-        const QByteArrayView next = reader.lineBytes(line + 1);
-        if (keyLine && line + 1 < reader.lineCount() && !scan.used[size_t(line) + 1] && !isMarker(next)
-            && !KeyMatching::isKeyLine(next))
-            ++line;
-    }
-    std::stable_sort(report.found.begin(), report.found.end(),
-        [](const Finding& a, const Finding& b) { return a.reason < b.reason; });
+    int line = 0;
+    const bool done = gui::inPieces(reader.lineCount(), ScopeRanges::pieceLines,
+        gui::partOf(step, lookUpShare, 1000), [&](qint64, qint64 end) {
+            for (; line < end; ++line) {
+                const QByteArrayView bytes = reader.lineBytes(line);
+                outOfOrder = !scopes.step(bytes) || outOfOrder;
+                // The markers of a readable file are written again, one pair per block.
+                if (scan.used[size_t(line)] || bytes.isEmpty() || (blocks >= 0 && isMarker(bytes)))
+                    continue;
+                const int scope = scopes.counter();
+                Finding finding {line, Reason::OtherLine, scope, reader.line(line)};
+                const bool keyLine = KeyMatching::isKeyLine(bytes);
+                if (blocks < 0 && (outOfOrder || scope > 0)) {
+                    finding.reason = Reason::MarkersOutOfOrder;
+                } else if (scope > 0 && !scan.blockTypes[size_t(scope)]) {
+                    finding.reason = Reason::UnknownType;
+                    finding.typeName = scan.typeNames[size_t(scope)];
+                } else if (keyLine) {
+                    finding.reason = Reason::UnreadEntry;
+                    finding.entry = scan.entryProblem(line, scope);
+                }
+                report.add(std::move(finding));
+                // An entry is reported by its key line; its value line goes with it, unless it is a line
+                // of its own.
+                const QByteArrayView next = reader.lineBytes(line + 1);
+                if (keyLine && line + 1 < reader.lineCount() && !scan.used[size_t(line) + 1]
+                    && !isMarker(next) && !KeyMatching::isKeyLine(next))
+                    ++line;
+            }
+            return true;
+        });
+    if (!done)
+        return std::nullopt;
     return report;
+}
+
+// Findings come in line order, so the first of a reason are the ones listed.
+void LoadReport::add(Finding finding)
+{
+    ++count;
+    std::vector<Finding>& ofReason = listed[size_t(finding.reason)];
+    if (ofReason.size() < size_t(listedFindings))
+        ofReason.push_back(std::move(finding));
 }
 
 QStringList LoadReport::describe(
     const QString& headerTitle, const std::function<QString(int)>& blockTitle) const
 {
     QStringList lines;
-    lines.reserve(qsizetype(found.size()));
-    for (const Finding& finding : found)
-        lines << describe(finding, headerTitle, blockTitle);
+    for (const std::vector<Finding>& ofReason : listed) {
+        for (const Finding& finding : ofReason) {
+            if (lines.size() == listedFindings)
+                break;
+            lines << describe(finding, headerTitle, blockTitle);
+        }
+    }
+    if (count > lines.size())
+        lines << QStringLiteral("… und %1 weitere").arg(count - lines.size());
     return lines;
 }
 
@@ -194,10 +231,8 @@ QString LoadReport::message(const QString& path, const QStringList& described)
     QString text = QStringLiteral("Die Datei ") + path
         + QStringLiteral(" enthält Inhalte, die modBench nicht kennt. Sie würden beim Speichern nicht "
                          "mitgeschrieben:");
-    for (const QString& line : described.first(std::min<qsizetype>(described.size(), listedFindings)))
+    for (const QString& line : described)
         text += QStringLiteral("\r\n") + line;
-    if (described.size() > listedFindings)
-        text += QStringLiteral("\r\n… und %1 weitere").arg(described.size() - listedFindings);
     return text;
 }
 

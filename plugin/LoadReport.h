@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QString>
 #include <QStringList>
+
+#include "gui/ShareStep.h"
 
 class TPlugin;
 class TPluginGroup;
@@ -47,13 +51,16 @@ public:
 
     // Looks up what a page loading the reader looks up, then takes the lines left over in one pass.
     static LoadReport of(const TPluginReader& reader, const TPlugin& definitions);
+    // The same in pieces, asking `step` between them; none when the step stopped the work.
+    static std::optional<LoadReport> of(
+        const TPluginReader& reader, const TPlugin& definitions, const gui::ShareStep& step);
 
-    bool isEmpty() const { return found.empty(); }
-    // Grouped by reason in the order of the enumeration, by line within a reason.
-    const std::vector<Finding>& findings() const { return found; }
+    bool isEmpty() const { return count == 0; }
 
-    // One line per finding, such as "Zeile 12: - lizenz (Block „Windmühle“: kein Parameter mit diesem
-    // Schlüssel)"; the header is named by `headerTitle`, block k by `blockTitle(k)`, its tab text.
+    // The lines of the message: one per listed finding, such as "Zeile 12: - lizenz (Block „Windmühle“:
+    // kein Parameter mit diesem Schlüssel)", then "… und N weitere" for the findings not listed. The header
+    // is named by `headerTitle`, block k by `blockTitle(k)`, its tab text. The findings are grouped by
+    // reason in the order of the enumeration, by line within a reason.
     QStringList describe(const QString& headerTitle, const std::function<QString(int)>& blockTitle) const;
 
     // The message shown after loading and the question asked before the first save into the file.
@@ -66,5 +73,10 @@ private:
     static QString describe(
         const Finding& finding, const QString& headerTitle, const std::function<QString(int)>& blockTitle);
 
-    std::vector<Finding> found;
+    void add(Finding finding);
+
+    // A file may hold millions of lines the program does not know: only those that can be listed are kept,
+    // the first `listedFindings` of each reason.
+    std::array<std::vector<Finding>, size_t(Reason::OtherLine) + 1> listed;
+    qint64 count = 0;
 };

@@ -6,26 +6,30 @@
 #include "plugin/KeyMatching.h"
 #include "plugin/ScopeTracker.h"
 
-ScopeRanges::ScopeRanges(const gui::TextReader& text)
+bool ScopeRanges::build(const gui::TextReader& text, const gui::ShareStep& step)
 {
     ScopeTracker scopes;
-    starts.push_back(0);
-    keyLines.push_back(0);
-    const int lastLine = text.lineCount() - 1;
+    const int lastLine = std::max(text.lineCount() - 1, 0);
     int line = 0;
-    for (; line < lastLine; ++line) {
-        const QByteArrayView bytes = text.lineBytes(line);
-        if (!scopes.step(bytes))
-            break;
-        if (scopes.counter() == int(starts.size())) {
-            starts.push_back(line + 1);
-            keyLines.push_back(0);
-        } else if (KeyMatching::isKeyLine(bytes)) {
-            ++keyLines.back();
-            ++allKeyLines;
+    bool inOrder = true;
+    const bool done = gui::inPieces(lastLine, pieceLines, step, [&](qint64, qint64 end) {
+        for (; inOrder && line < end; ++line) {
+            const QByteArrayView bytes = text.lineBytes(line);
+            inOrder = scopes.step(bytes);
+            if (!inOrder)
+                break;
+            if (scopes.counter() == int(starts.size())) {
+                starts.push_back(line + 1);
+                keyLines.push_back(0);
+            } else if (KeyMatching::isKeyLine(bytes)) {
+                ++keyLines.back();
+                ++allKeyLines;
+            }
         }
-    }
+        return true;
+    });
     starts.push_back(line);
+    return done;
 }
 
 int ScopeRanges::count() const

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "gui/ShareStep.h"
+
 namespace gui {
 class TextReader;
 }
@@ -12,7 +14,12 @@ class TextReader;
 class ScopeRanges
 {
 public:
-    explicit ScopeRanges(const gui::TextReader& text);
+    // Walks over the lines ask whether to go on after this many lines; a few milliseconds of work.
+    static constexpr qint64 pieceLines = qint64(1) << 16;
+
+    // Finds the scopes of the text, asking `step` now and then; false when it stopped the work, and the
+    // ranges are then not to be used.
+    bool build(const gui::TextReader& text, const gui::ShareStep& step);
 
     int count() const;
     int begin(int scope) const { return starts[scope]; }
@@ -24,7 +31,7 @@ public:
     int keyLineCount(int scope) const { return keyLines[scope]; }
 
 private:
-    std::vector<int> starts; // the first line of each scope, then the end of the reachable lines
-    std::vector<int> keyLines; // by scope
+    std::vector<int> starts {0}; // the first line of each scope, then the end of the reachable lines
+    std::vector<int> keyLines {0}; // by scope
     int allKeyLines = 0;
 };

@@ -12,14 +12,23 @@ TPluginReader::TPluginReader() = default;
 
 TPluginReader::~TPluginReader() = default;
 
-std::unique_ptr<TPluginReader> TPluginReader::read(const QString& path)
+namespace {
+
+// Reading the text takes this share of the work, in thousandths; the rest is indexing its key lines.
+constexpr int textShare = 600;
+
+} // namespace
+
+std::unique_ptr<TPluginReader> TPluginReader::read(const QString& path, const gui::ShareStep& step)
 {
-    return fromText(gui::TextReader::ReadFile(path));
+    return fromText(
+        gui::TextReader::ReadFile(path, gui::partOf(step, 0, textShare)), gui::partOf(step, textShare, 1000));
 }
 
-std::unique_ptr<TPluginReader> TPluginReader::read(QIODevice* device)
+std::unique_ptr<TPluginReader> TPluginReader::read(QIODevice* device, const gui::ShareStep& step)
 {
-    return fromText(gui::TextReader::Read(device));
+    return fromText(
+        gui::TextReader::Read(device, gui::partOf(step, 0, textShare)), gui::partOf(step, textShare, 1000));
 }
 
 QString TPluginReader::GetField(const QString& key, int scope, const QString& defaultValue) const
@@ -30,12 +39,13 @@ QString TPluginReader::GetField(const QString& key, int scope, const QString& de
 
 int TPluginReader::fieldLine(const QString& key, int scope) const
 {
-    if (scope < 0)
+    // A reader made without a file has no lines and no index.
+    if (scope < 0 || !index)
         return -1;
     QVarLengthArray<char, 64> matchedKey;
     if (!KeyMatching::matchedForm(key, matchedKey))
         return -1;
-    return keyIndex().firstMatch(scope, QByteArrayView(matchedKey.constData(), matchedKey.size()));
+    return index->firstMatch(scope, QByteArrayView(matchedKey.constData(), matchedKey.size()));
 }
 
 int TPluginReader::CountScopes() const
@@ -68,24 +78,18 @@ bool TPluginReader::keyLineMatches(const QString& keyLine, const QString& key)
     return KeyMatching::matches(QStringView(keyLine), QStringView(key));
 }
 
-std::unique_ptr<TPluginReader> TPluginReader::fromText(std::unique_ptr<gui::TextReader> lines)
+// The index is built now, so that a file whose index does not fit into memory is a failed read.
+std::unique_ptr<TPluginReader> TPluginReader::fromText(
+    std::unique_ptr<gui::TextReader> lines, const gui::ShareStep& step)
 {
     if (!lines)
         return nullptr;
     auto reader = std::make_unique<TPluginReader>();
     reader->text = std::move(*lines);
-    // Built now, so that a file whose index does not fit into memory is a failed read.
     try {
-        reader->keyIndex();
+        reader->index = KeyLineIndex::build(reader->text, step);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    return reader;
-}
-
-const KeyLineIndex& TPluginReader::keyIndex() const
-{
-    if (!index)
-        index = std::make_unique<KeyLineIndex>(text);
-    return *index;
+    return reader->index ? std::move(reader) : nullptr;
 }

@@ -18,9 +18,11 @@ public:
     TPluginReader();
     ~TPluginReader();
 
-    // Null when the file cannot be read (missing, unreadable, not a regular file, too large for memory).
-    static std::unique_ptr<TPluginReader> read(const QString& path);
-    static std::unique_ptr<TPluginReader> read(QIODevice* device);
+    // Null when the file cannot be read (missing, unreadable, not a regular file, too large for memory) or
+    // when `step` stops the work. A large file is read and indexed in pieces, with `step` asked between
+    // them.
+    static std::unique_ptr<TPluginReader> read(const QString& path, const gui::ShareStep& step = {});
+    static std::unique_ptr<TPluginReader> read(QIODevice* device, const gui::ShareStep& step = {});
 
     QString GetField(const QString& key, int scope, const QString& defaultValue) const;
     // The key line whose next line GetField gives as the value; -1 when it gives the default.
@@ -39,10 +41,10 @@ public:
     static bool keyLineMatches(const QString& keyLine, const QString& key);
 
 private:
-    static std::unique_ptr<TPluginReader> fromText(std::unique_ptr<gui::TextReader> lines);
-    const KeyLineIndex& keyIndex() const;
+    static std::unique_ptr<TPluginReader> fromText(
+        std::unique_ptr<gui::TextReader> lines, const gui::ShareStep& step);
 
     gui::TextReader text;
-    // Built on the first lookup; the lines never change afterwards.
-    mutable std::unique_ptr<KeyLineIndex> index;
+    // Built when the file is read; the lines never change afterwards.
+    std::unique_ptr<KeyLineIndex> index;
 };

@@ -123,6 +123,40 @@ TEST_F(LongWorkAndUnknownContentTest, CancellingALongLoadLeavesNoPage)
     EXPECT_EQ(current()->values->blockCount(), 5);
 }
 
+// A file large enough that every part of a load asks between its pieces: reading and indexing (a value of
+// 5 MB, more lines than a piece of the index), reading the blocks, giving them tabs and checking what the
+// program does not know (more blocks than a piece of that check). Cancelled in any part, no page is left.
+TEST_F(LongWorkAndUnknownContentTest, CancellingAnyPartOfALongLoadLeavesNoPage)
+{
+    start();
+    const QByteArray bytes
+        = "- title\r\n" + QByteArray(5 << 20, 'v') + "\r\n" + blocks(5000) + QByteArray(70000 * 2, '\n');
+    writeBytes(path("probe.ini"), bytes);
+    drop(path("probe.ini"));
+    ASSERT_EQ(tabNames(), QStringList({"Hilfe", "probe.ini"}));
+    ASSERT_EQ(script->progress().size(), 1u);
+    const QStringList steps = script->progress()[0].steps;
+
+    const QString file = path("gross.ini");
+    writeBytes(file, bytes);
+    for (const QString& part : {u"Datei gelesen: "_s, u"Bl\u00f6cke gelesen: "_s, u"Bl\u00f6cke angelegt: "_s,
+             u"Inhalt gepr\u00fcft: "_s}) {
+        SCOPED_TRACE(part.toStdString());
+        const auto first = std::find_if(steps.begin(), steps.end(),
+            [&](const QString& step) { return step.startsWith(u"probe.ini\n"_s + part); });
+        ASSERT_NE(first, steps.end()) << "the part asks at least once";
+        script->cancelProgressAt(int(first - steps.begin()) + 1);
+        drop(file);
+        EXPECT_EQ(tabNames(), QStringList({"Hilfe", "probe.ini"}));
+        EXPECT_TRUE(script->progress().back().steps.last().startsWith(u"gross.ini\n"_s + part));
+        EXPECT_TRUE(script->shown().empty()) << "a cancel is no failed load";
+    }
+
+    drop(file);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "probe.ini", "gross.ini"}));
+    EXPECT_EQ(current()->values->blockCount(), 5000);
+}
+
 TEST_F(LongWorkAndUnknownContentTest, CancellingALongSaveKeepsTheOldFileAndTheEdits)
 {
     start();

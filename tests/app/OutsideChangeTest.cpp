@@ -121,6 +121,29 @@ TEST_F(OutsideChangeTest, AModifiedPageSaysSoAndAsksBeforeSavingOverTheChange)
     EXPECT_EQ(script->shown().size(), 3u);
 }
 
+// Loading the file again is long work the user may cancel: the page stays as it was, with nothing told
+// of a failed load and nothing left of the page that was being built.
+TEST_F(OutsideChangeTest, ACancelledReloadKeepsThePageAsItWas)
+{
+    const auto panels = [this] {
+        return applet->tabber->clientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
+    };
+    const qsizetype panelsBefore = panels();
+    changeOutside(first, "Neu");
+    waitUntilNoticed(first);
+    script->answerProceed(1);
+    script->cancelProgressAt(1);
+    select(1);
+    QTRY_COMPARE(script->progress().size(), 3u);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(applet->currentTab(), first);
+    EXPECT_EQ(titleOf(first), "Alt");
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "first.ini", "second.ini"}));
+    EXPECT_EQ(script->shown().size(), 1u) << "only the question";
+    EXPECT_EQ(panels(), panelsBefore);
+}
+
 TEST_F(OutsideChangeTest, ARemovedFileIsToldOfAndSavedAgainWithoutAQuestion)
 {
     ASSERT_TRUE(QFile::remove(first->fileName));

@@ -61,7 +61,7 @@ protected:
 
 TEST_P(Refused, ByTheLineReader)
 {
-    EXPECT_FALSE(gives(gui::TextReader::ReadFile));
+    EXPECT_FALSE(gives([](const QString& p) { return gui::TextReader::ReadFile(p); }));
 }
 
 TEST_P(Refused, AsAPluginFile)

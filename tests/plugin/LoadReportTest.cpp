@@ -134,20 +134,34 @@ INSTANTIATE_TEST_SUITE_P(LoadReport, LoadReportOf,
                 + u"\u2026 (Plugininformationen: weder Eintrag noch Blockmarke)"_s}}),
     [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
 
-TEST(LoadReport, MessageListsFifteenLinesAndCountsTheRest)
+// Twenty unknown lines before a block of an unknown type: the block comes first, as its reason does, then
+// the first lines up to fifteen, then the count of the rest.
+TEST(LoadReport, MessageListsFifteenFindingsAndCountsTheRest)
 {
-    QStringList described;
-    for (int i = 1; i <= 17; ++i)
-        described << u"Zeile %1"_s.arg(i);
-    const QString intro
+    const auto plugin = definitions();
+    ASSERT_TRUE(plugin);
+    QStringList lines;
+    for (int i = 1; i <= 20; ++i)
+        lines << u"x%1"_s.arg(i);
+    lines << u">"_s << u"- plugintyp"_s << u"Haus"_s << u"<"_s;
+    const auto reader = readerOfLines(lines);
+    ASSERT_TRUE(reader);
+
+    QStringList expected {
+        u"Zeile 22: - plugintyp (Block \u201eB1\u201c: unbekannter Plugintyp \u201eHaus\u201c)"_s};
+    for (int i = 1; i <= 14; ++i)
+        expected << u"Zeile %1: x%1 (Plugininformationen: weder Eintrag noch Blockmarke)"_s.arg(i);
+    expected << u"\u2026 und 6 weitere"_s;
+    const QStringList described
+        = LoadReport::of(*reader, *plugin).describe(u"Plugininformationen"_s, blockTitle);
+    EXPECT_EQ(described, expected);
+
+    const QString message
         = u"Die Datei /a/b.ini enth\u00e4lt Inhalte, die modBench nicht kennt. Sie w\u00fcrden "
-          u"beim Speichern nicht mitgeschrieben:"_s;
-    const QString fifteen = described.first(15).join(u"\r\n"_s);
-    EXPECT_EQ(LoadReport::message(u"/a/b.ini"_s, described.first(15)), intro + u"\r\n"_s + fifteen);
-    EXPECT_EQ(LoadReport::message(u"/a/b.ini"_s, described),
-        intro + u"\r\n"_s + fifteen + u"\r\n\u2026 und 2 weitere"_s);
-    EXPECT_EQ(LoadReport::question(u"/a/b.ini"_s, described),
-        intro + u"\r\n"_s + fifteen + u"\r\n\u2026 und 2 weitere\r\nTrotzdem speichern?"_s);
+          u"beim Speichern nicht mitgeschrieben:\r\n"_s
+        + expected.join(u"\r\n"_s);
+    EXPECT_EQ(LoadReport::message(u"/a/b.ini"_s, described), message);
+    EXPECT_EQ(LoadReport::question(u"/a/b.ini"_s, described), message + u"\r\nTrotzdem speichern?"_s);
 }
 
 // The shipped examples are in the form the program saves them: nothing to report.

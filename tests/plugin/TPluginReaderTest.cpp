@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -309,6 +310,48 @@ TEST(TPluginReader, FindsKeysOnAKeyLineOfMillionsOfBlanks)
     EXPECT_EQ(reader->GetField(u"  "_s, 0, fallback), u"value"_s);
     EXPECT_EQ(reader->GetField(u""_s, 0, fallback), u"value"_s);
     EXPECT_EQ(reader->GetField(u"x"_s, 0, fallback), fallback);
+}
+
+// A file large enough that reading, splitting and indexing each ask between pieces: a value of 5 MB and
+// more lines than one piece of the index holds. The steps report a growing share; a read that is not
+// stopped finds what a plain read finds, and one stopped at any step gives nothing.
+TEST(TPluginReader, ReadsALargeFileInPiecesAndStopsWhereTheStepSays)
+{
+    constexpr int blocks = 12000;
+    QByteArray bytes = "- title\r\n" + QByteArray(5 << 20, 'v') + "\r\n";
+    for (int i = 1; i <= blocks; ++i)
+        bytes += ">\r\n- plugintyp\r\nPark\r\n- name\r\nBlock " + QByteArray::number(i) + "\r\n<\r\n";
+    const auto readWith = [&](const gui::ShareStep& step) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        return TPluginReader::read(&buffer, step);
+    };
+
+    std::vector<int> shares;
+    const auto stepped = readWith([&](int permille) {
+        shares.push_back(permille);
+        return true;
+    });
+    ASSERT_TRUE(stepped);
+    ASSERT_GE(shares.size(), 4u) << "reading, splitting and indexing each ask";
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_GT(shares.front(), 0);
+    EXPECT_LT(shares.back(), 1000);
+
+    const auto plain = readerOf(bytes);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(stepped->lineCount(), plain->lineCount());
+    EXPECT_EQ(stepped->CountScopes(), blocks);
+    EXPECT_EQ(stepped->GetField(u"title"_s, 0, fallback), QString(5 << 20, u'v'));
+    for (const int block : {1, blocks / 2, blocks})
+        EXPECT_EQ(stepped->GetField(u"name"_s, block, fallback), u"Block %1"_s.arg(block));
+
+    for (size_t stop = 1; stop <= shares.size(); ++stop) {
+        SCOPED_TRACE(stop);
+        size_t asked = 0;
+        EXPECT_FALSE(readWith([&](int) { return ++asked < stop; }));
+        EXPECT_EQ(asked, stop) << "nothing asks once a step has said stop";
+    }
 }
 
 } // namespace
