@@ -13,26 +13,6 @@ set -- "$modbench" "$wmtool" "" "" ""
 . "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
 start_display
 
-# A plugin file as the program saves it: the header entries, then the blocks, the types taken in turn.
-write_plugin() { # write_plugin DEFINITIONS BLOCKS > FILE
-    LC_ALL=C awk -v blocks="$2" '
-        { sub(/\r$/, "") }
-        /^>/ { current = ++types; name[types] = substr($0, 2); keys[types] = 0; next }
-        /^</ { current = 0; next }
-        { getline key; getline saved; getline dflt; sub(/\r$/, "", saved)
-          if (current == 0) header[++headers] = saved
-          else member[current, ++keys[current]] = saved }
-        END {
-            for (i = 1; i <= headers; i++) printf "- %s\r\nKopfwert %d\r\n", header[i], i
-            for (b = 0; b < blocks; b++) {
-                t = b % types + 1
-                printf ">\r\n- plugintyp\r\n%s\r\n", name[t]
-                for (k = 1; k <= keys[t]; k++) printf "- %s\r\nBlock %d Wert %d\r\n", member[t, k], b, k
-                printf "<\r\n"
-            }
-        }' "$1"
-}
-
 file=$work/blocks$blocks.ini
 write_plugin "$(dirname "$modbench")/plugin_parameter.def" "$blocks" >"$file"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_RUNTIME_DIR=$work/runtime

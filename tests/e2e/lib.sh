@@ -142,3 +142,26 @@ row_y() {
             !white && inside && NR - 2 - top >= 15 && ++count == n { print int((top + NR - 3) / 2); exit }
             { inside = white }' "$work/column.txt"
 }
+
+# write_plugin DEFINITIONS BLOCKS [EXTRA] > FILE: a plugin file as the program saves it, the header entries
+# and then the blocks, the types taken in turn; with EXTRA, every block also holds the entry "- EXTRA",
+# which a definition that has no such key does not read.
+write_plugin() {
+    LC_ALL=C awk -v blocks="$2" -v extra="${3:-}" '
+        { sub(/\r$/, "") }
+        /^>/ { current = ++types; name[types] = substr($0, 2); keys[types] = 0; next }
+        /^</ { current = 0; next }
+        { getline key; getline saved; getline dflt; sub(/\r$/, "", saved)
+          if (current == 0) header[++headers] = saved
+          else member[current, ++keys[current]] = saved }
+        END {
+            for (i = 1; i <= headers; i++) printf "- %s\r\nKopfwert %d\r\n", header[i], i
+            for (b = 0; b < blocks; b++) {
+                t = b % types + 1
+                printf ">\r\n- plugintyp\r\n%s\r\n", name[t]
+                for (k = 1; k <= keys[t]; k++) printf "- %s\r\nBlock %d Wert %d\r\n", member[t, k], b, k
+                if (extra != "") printf "- %s\r\nBlock %d\r\n", extra, b
+                printf "<\r\n"
+            }
+        }' "$1"
+}
