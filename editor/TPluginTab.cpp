@@ -1,6 +1,7 @@
 #include "editor/TPluginTab.h"
 
 #include <algorithm>
+#include <new>
 
 #include <QFileInfo>
 
@@ -170,9 +171,20 @@ void TPluginTab::generate()
     addTab();
 }
 
+// A file that can be read but whose blocks do not fit into memory is one that cannot be loaded: the caller
+// discards the page with what was built of it.
 bool TPluginTab::useFile(const QString& path)
 {
     workCancelled = false;
+    try {
+        return load(path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool TPluginTab::load(const QString& path)
+{
     const std::unique_ptr<gui::Progress> progress = gui::ShowProgress(QStringLiteral("Datei wird geladen …"));
     const QString name = QFileInfo(path).fileName() + QStringLiteral("\n");
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path, [&](int permille) {

@@ -94,6 +94,7 @@ private:
     bool modified = false;
     bool workCancelled = false;
 
+    bool load(const QString& path);
     // One step of a long load or save; false, noted in cancelled(), once the user has cancelled.
     bool goOn(gui::Progress& progress, const QString& text);
     // False when the step stopped the work.

@@ -3,6 +3,8 @@
 #include "editor/TPluginTab.h"
 #include "gui/Gadget.h"
 #include "plugin/PluginValues.h"
+#include "plugin/TPluginReader.h"
+#include "tests/support/MemoryLimit.h"
 #include "tests/support/ScriptedDialogs.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -155,6 +157,30 @@ TEST_F(LongWorkAndUnknownContentTest, CancellingAnyPartOfALongLoadLeavesNoPage)
     drop(file);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "probe.ini", "gross.ini"}));
     EXPECT_EQ(current()->values->blockCount(), 5000);
+}
+
+// The file itself fits, its blocks' values and tabs do not: the load error, no page, and the program goes
+// on opening files.
+TEST_F(LongWorkAndUnknownContentTest, BlocksThatDoNotFitIntoMemoryGiveTheLoadError)
+{
+    if (!MemoryLimit::available())
+        GTEST_SKIP() << "AddressSanitizer ends the process where the system refuses memory";
+    start();
+    const QString file = path("gross.ini");
+    writeBytes(file, blocks(300000));
+    script->expectNotify();
+    {
+        const MemoryLimit limit(rlim_t(96) << 20);
+        ASSERT_TRUE(TPluginReader::read(file)) << "the file itself fits";
+        drop(file);
+    }
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_EQ(script->shown()[0].text, u"Die Datei "_s + file + u" konnte nicht geladen werden!"_s);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+
+    writeBytes(path("klein.ini"), blocks(2));
+    drop(path("klein.ini"));
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "klein.ini"}));
 }
 
 TEST_F(LongWorkAndUnknownContentTest, CancellingALongSaveKeepsTheOldFileAndTheEdits)
