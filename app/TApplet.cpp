@@ -365,6 +365,14 @@ int TApplet::saveFileAs(TPluginTab* page)
     const QString path = requestPluginFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"), true);
     if (path.isEmpty())
         return 0;
+    if (const TPluginTab* other = pageWithFile(path); other && other != page) {
+        // Two pages of one file would overwrite each other's saves.
+        gui::Notify(QStringLiteral("Die Datei ") + path
+                + QStringLiteral(" ist in einer anderen Karte geöffnet. Schließen Sie diese Karte, bevor Sie "
+                                 "in die Datei speichern."),
+            true);
+        return 0;
+    }
     if (!outsideChanges->mayOverwrite(page, path) || !confirmUnreadableValues(page)
         || !confirmDroppedContent(*page, path))
         return 0;

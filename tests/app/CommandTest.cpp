@@ -273,6 +273,39 @@ TEST_F(CommandTest, AFailedOrCancelledSaveAsLeavesThePageAsItWas)
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "stays.ini *"}));
 }
 
+// Two pages of one file would overwrite each other's saves: saving a page as the file of another one is
+// refused, however the path names that file.
+TEST_F(CommandTest, SaveAsOntoAFileOpenInAnotherPageIsRefused)
+{
+    const QString taken = writePlugin("offen.ini", "Offen");
+    const QByteArray takenBytes = readBytes(taken);
+    drop(taken);
+    const QString own = writePlugin("eigen.ini", "Eigen");
+    drop(own);
+    TPluginTab* page = current();
+    page->setModified(true);
+    for (const QString& chosen : {taken, path("./offen.ini")}) {
+        script->answerFile(chosen);
+        script->expectNotify();
+        clickToolbar(SaveAs);
+        EXPECT_EQ(script->shown().back().text,
+            "Die Datei " + chosen
+                + " ist in einer anderen Karte ge\u00f6ffnet. Schlie\u00dfen Sie diese Karte, bevor Sie in "
+                  "die "
+                  "Datei speichern.");
+        EXPECT_EQ(readBytes(taken), takenBytes);
+        EXPECT_EQ(page->fileName, own);
+        EXPECT_TRUE(page->isModified());
+    }
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "offen.ini", "eigen.ini *"}));
+
+    // Its own file is no other page's.
+    script->answerFile(own);
+    clickToolbar(SaveAs);
+    EXPECT_FALSE(page->isModified());
+    EXPECT_EQ(script->pending(), 0);
+}
+
 TEST_F(CommandTest, ClosingAnUnmodifiedNamedPageNeverAsks)
 {
     drop(writePlugin("named.ini", "N"));
