@@ -307,22 +307,21 @@ void TApplet::reportUnknownContent(const TPluginTab& page) const
 
 bool TApplet::confirmDroppedContent(const TPluginTab& page, const QString& path) const
 {
-    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString file = gui::NativePath::canonical(path);
     // Only the file the page was loaded from holds what the page does not read.
-    if (page.unknownContent.isEmpty() || file.isEmpty()
-        || file != QFileInfo(page.fileName).canonicalFilePath())
+    if (page.unknownContent.isEmpty() || file.isEmpty() || file != gui::NativePath::canonical(page.fileName))
         return true;
     return gui::Proceed(LoadReport::question(page.fileName, page.unknownContent), true) == 1;
 }
 
 TPluginTab* TApplet::pageWithFile(const QString& path) const
 {
-    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString file = gui::NativePath::canonical(path);
     if (file.isEmpty())
         return nullptr;
     for (const std::shared_ptr<TTab>& tab : tabs) {
         auto* page = dynamic_cast<TPluginTab*>(tab.get());
-        if (page && !page->fileName.isEmpty() && QFileInfo(page->fileName).canonicalFilePath() == file)
+        if (page && gui::NativePath::canonical(page->fileName) == file)
             return page;
     }
     return nullptr;

@@ -1,5 +1,7 @@
 #include "gui/NativePath.h"
 
+#include <cstdlib>
+
 #include <QUrl>
 
 namespace gui {
@@ -47,6 +49,20 @@ QByteArray NativePath::encode(const QString& path)
     }
     bytes += QStringView(path).sliced(runStart).toUtf8();
     return bytes;
+}
+
+// Resolved by the system on the name's bytes: Qt's own canonical path cannot name a file whose name is not
+// UTF-8.
+QString NativePath::canonical(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    char* const resolved = ::realpath(encode(path).constData(), nullptr);
+    if (!resolved)
+        return QString();
+    const QString result = decode(resolved);
+    std::free(resolved);
+    return result;
 }
 
 QString NativePath::fromUrl(const QUrl& url)

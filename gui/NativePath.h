@@ -17,6 +17,9 @@ class NativePath
 public:
     static QString decode(QByteArrayView bytes);
     static QByteArray encode(const QString& path);
+    // The absolute path of an existing file with every link, "." and ".." resolved, so that two paths of
+    // one file give the same text; "" when there is no such file.
+    static QString canonical(const QString& path);
     // The path of a local "file:" address, whose percent-encoded bytes are the name's bytes; "" for any
     // other address.
     static QString fromUrl(const QUrl& url);

@@ -186,6 +186,8 @@ TEST_F(CommandTest, AFileWhoseNameIsNotUtf8OpensAndSavesUnderItsName)
     const QString file = gui::NativePath::decode(name);
     drop(file);
     ASSERT_EQ(tabNames().size(), 2);
+    drop(file);
+    EXPECT_EQ(tabNames().size(), 2) << "a file open already is shown, not opened again";
     typeInto(titleRow(current())->txtField, "Neu");
     clickToolbar(Save);
     const auto reader = gui::TextReader::ReadFile(file);

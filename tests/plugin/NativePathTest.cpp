@@ -1,3 +1,10 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -68,6 +75,30 @@ TEST(NativePath, TakesTheBytesOfALocalAddress)
     EXPECT_EQ(gui::NativePath::fromUrl(QUrl::fromLocalFile(u"/tmp/M\u00fchle #1.ini"_s)),
         u"/tmp/M\u00fchle #1.ini"_s);
     EXPECT_EQ(gui::NativePath::fromUrl(QUrl(u"https://example.org/a.ini"_s)), QString());
+}
+
+// Every path of one file, a name that is not UTF-8 among them, resolves to the same text; a missing file to
+// none.
+TEST(NativePath, ResolvesEveryPathOfAFileToOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(QDir(dir.path()).canonicalPath());
+    const QByteArray name = folder + "/m\xfchle.ini";
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(descriptor, 0);
+    ::close(descriptor);
+    ASSERT_EQ(::mkdir((folder + "/sub").constData(), 0755), 0);
+    ASSERT_EQ(::symlink(name.constData(), (folder + "/link.ini").constData()), 0);
+
+    const QString expected = gui::NativePath::decode(name);
+    for (const QByteArray& path : {name, folder + "/./m\xfchle.ini", folder + "/sub/../m\xfchle.ini",
+             folder + "//m\xfchle.ini", folder + "/link.ini"}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(gui::NativePath::canonical(gui::NativePath::decode(path)), expected);
+    }
+    EXPECT_EQ(gui::NativePath::canonical(gui::NativePath::decode(folder + "/fehlt.ini")), QString());
+    EXPECT_EQ(gui::NativePath::canonical(QString()), QString());
 }
 
 } // namespace
