@@ -123,14 +123,18 @@ void BM_ReadReference(benchmark::State& state, const QString& path)
     }
 }
 
-void BM_Read(benchmark::State& state, const QString& path)
+// With `inPieces`, the reader asks between its pieces whether to go on, as a page's load does.
+void BM_Read(benchmark::State& state, const QString& path, bool inPieces)
 {
+    int steps = 0;
+    const gui::ShareStep step = [&steps](int) { return ++steps > 0; };
     for (auto _ : state) {
-        auto reader = TPluginReader::read(path);
+        auto reader = TPluginReader::read(path, inPieces ? step : gui::ShareStep());
         benchmark::DoNotOptimize(reader.get());
         state.counters["lines"] = reader->lineCount();
         dropUntimed(state, reader);
     }
+    state.counters["steps"] = double(steps) / double(state.iterations());
 }
 
 // What opening a plugin page asks of the reader: the blocks, then one value per block and key. With
@@ -205,17 +209,19 @@ int main(int argc, char** argv)
 
     const auto unit = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("ReadReference/1M", BM_ReadReference, big)->Unit(unit);
-    benchmark::RegisterBenchmark("Read/1M", BM_Read, big)->Unit(unit);
-    benchmark::RegisterBenchmark("Read/blocks1000", BM_Read, blocks1000)->Unit(unit);
+    benchmark::RegisterBenchmark("Read/1M", BM_Read, big, false)->Unit(unit);
+    benchmark::RegisterBenchmark("ReadInPieces/1M", BM_Read, big, true)->Unit(unit);
+    benchmark::RegisterBenchmark("Read/blocks1000", BM_Read, blocks1000, false)->Unit(unit);
     benchmark::RegisterBenchmark("LoadValues/blocks1000", BM_LoadValues, blocks1000, false)->Unit(unit);
-    benchmark::RegisterBenchmark("Read/blocks2000", BM_Read, blocks2000)->Unit(unit);
+    benchmark::RegisterBenchmark("Read/blocks2000", BM_Read, blocks2000, false)->Unit(unit);
     benchmark::RegisterBenchmark("LoadValues/blocks2000", BM_LoadValues, blocks2000, false)->Unit(unit);
     benchmark::RegisterBenchmark("LoadValuesBlankKey/blocks2000", BM_LoadValues, blocks2000, true)
         ->Unit(unit);
-    benchmark::RegisterBenchmark("Read/definitions", BM_Read, definitions)->Unit(unit);
+    benchmark::RegisterBenchmark("Read/definitions", BM_Read, definitions, false)->Unit(unit);
     benchmark::RegisterBenchmark("ReadAllLines/definitions", BM_ReadAllLines, definitions)->Unit(unit);
     benchmark::RegisterBenchmark("LoadDefinitions", BM_LoadDefinitions, definitions)->Unit(unit);
-    RatioReporter reporter({{"LoadDefinitions", "ReadAllLines/definitions", 1.2}});
+    RatioReporter reporter(
+        {{"LoadDefinitions", "ReadAllLines/definitions", 1.2}, {"ReadInPieces/1M", "Read/1M", 1.05}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
