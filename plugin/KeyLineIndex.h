@@ -21,6 +21,8 @@ public:
 
     // The first key line of the scope that the matched form of a key matches; -1 when there is none.
     int firstMatch(int scope, QByteArrayView matchedKey) const;
+    // The blocks of the file; -1 when a marker is out of order.
+    int blockCount() const { return scopes.blockCount(); }
 
 private:
     explicit KeyLineIndex(const gui::TextReader& text);

@@ -29,7 +29,12 @@ bool ScopeRanges::build(const gui::TextReader& text, const gui::ShareStep& step)
         return true;
     });
     starts.push_back(line);
-    return done;
+    if (!done)
+        return false;
+    // The last line only counts for the blocks of the file.
+    const bool lastInOrder = inOrder && (text.lineCount() == 0 || scopes.step(text.lineBytes(lastLine)));
+    blocks = lastInOrder ? scopes.counter() : -1;
+    return true;
 }
 
 int ScopeRanges::count() const

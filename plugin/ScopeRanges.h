@@ -29,9 +29,12 @@ public:
     int scopeOf(int line) const;
     int keyLineCount() const { return allKeyLines; }
     int keyLineCount(int scope) const { return keyLines[scope]; }
+    // The blocks of the whole file, its last line included; -1 when a marker is out of order.
+    int blockCount() const { return blocks; }
 
 private:
     std::vector<int> starts {0}; // the first line of each scope, then the end of the reachable lines
     std::vector<int> keyLines {0}; // by scope
     int allKeyLines = 0;
+    int blocks = 0;
 };

@@ -6,7 +6,6 @@
 
 #include "plugin/KeyLineIndex.h"
 #include "plugin/KeyMatching.h"
-#include "plugin/ScopeTracker.h"
 
 TPluginReader::TPluginReader() = default;
 
@@ -48,14 +47,10 @@ int TPluginReader::fieldLine(const QString& key, int scope) const
     return index->firstMatch(scope, QByteArrayView(matchedKey.constData(), matchedKey.size()));
 }
 
+// Counted once, when the index is built: loading asks for it more than once.
 int TPluginReader::CountScopes() const
 {
-    ScopeTracker scopes;
-    for (int index = 0; index < lineCount(); ++index) {
-        if (!scopes.step(text.lineBytes(index)))
-            return -1;
-    }
-    return scopes.counter();
+    return index ? index->blockCount() : 0;
 }
 
 int TPluginReader::lineCount() const
