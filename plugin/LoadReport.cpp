@@ -159,7 +159,7 @@ std::optional<LoadReport> LoadReport::of(
                 if (scan.used[size_t(line)] || bytes.isEmpty() || (blocks >= 0 && isMarker(bytes)))
                     continue;
                 const int scope = scopes.counter();
-                Finding finding {line, Reason::OtherLine, scope, reader.line(line)};
+                Finding finding {line, Reason::OtherLine, scope, QString()};
                 const bool keyLine = KeyMatching::isKeyLine(bytes);
                 if (blocks < 0 && (outOfOrder || scope > 0)) {
                     finding.reason = Reason::MarkersOutOfOrder;
@@ -168,7 +168,12 @@ std::optional<LoadReport> LoadReport::of(
                     finding.typeName = scan.typeNames[size_t(scope)];
                 } else if (keyLine) {
                     finding.reason = Reason::UnreadEntry;
-                    finding.entry = scan.entryProblem(line, scope);
+                }
+                // What only the message shows is worked out for the findings it lists.
+                if (report.lists(finding.reason)) {
+                    finding.text = reader.line(line);
+                    if (finding.reason == Reason::UnreadEntry)
+                        finding.entry = scan.entryProblem(line, scope);
                 }
                 report.add(std::move(finding));
                 // An entry is reported by its key line; its value line goes with it, unless it is a line
@@ -186,12 +191,16 @@ std::optional<LoadReport> LoadReport::of(
 }
 
 // Findings come in line order, so the first of a reason are the ones listed.
+bool LoadReport::lists(Reason reason) const
+{
+    return listed[size_t(reason)].size() < size_t(listedFindings);
+}
+
 void LoadReport::add(Finding finding)
 {
     ++count;
-    std::vector<Finding>& ofReason = listed[size_t(finding.reason)];
-    if (ofReason.size() < size_t(listedFindings))
-        ofReason.push_back(std::move(finding));
+    if (lists(finding.reason))
+        listed[size_t(finding.reason)].push_back(std::move(finding));
 }
 
 QStringList LoadReport::describe(

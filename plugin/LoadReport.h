@@ -73,6 +73,8 @@ private:
     static QString describe(
         const Finding& finding, const QString& headerTitle, const std::function<QString(int)>& blockTitle);
 
+    // Whether a finding of this reason is kept for the message; the others are only counted.
+    bool lists(Reason reason) const;
     void add(Finding finding);
 
     // A file may hold millions of lines the program does not know: only those that can be listed are kept,
