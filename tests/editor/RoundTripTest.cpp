@@ -12,6 +12,7 @@
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
+#include "tests/support/WrittenBytes.h"
 
 namespace {
 
@@ -56,13 +57,7 @@ QByteArray savedFromValuesAlone(const TPlugin& definitions, const QString& path)
     // A page keeps its first, blank block when the file has none.
     if (values.readBlocks(*reader) == 0)
         values.insertBlock(0);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    gui::TextWriter writer(&buffer);
-    values.write(writer);
-    writer.Close();
-    return bytes;
+    return writtenBytes([&](gui::TextWriter& writer) { values.write(writer); }).value_or(QByteArray());
 }
 
 // The user picks every block of the page in turn, then the first again.

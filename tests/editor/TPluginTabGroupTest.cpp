@@ -18,6 +18,7 @@
 #include "gui/TextWriter.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
+#include "tests/support/WrittenBytes.h"
 
 namespace {
 
@@ -52,13 +53,7 @@ std::unique_ptr<TPluginReader> reader(const QByteArray& bytes)
 
 QByteArray written(TPluginTabGroup& group)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    gui::TextWriter writer(&buffer);
-    group.WriteToStream(writer);
-    writer.Close();
-    return bytes;
+    return writtenBytes([&](gui::TextWriter& writer) { group.WriteToStream(writer); }).value_or(QByteArray());
 }
 
 // The user picks combo box item `index`.

@@ -14,6 +14,7 @@
 #include "plugin/TPluginGroup.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
+#include "tests/support/WrittenBytes.h"
 
 namespace {
 
@@ -48,13 +49,10 @@ protected:
     // The bytes a row writes into a stream.
     static QByteArray written(const TTextField& row)
     {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        EXPECT_TRUE(buffer.open(QIODevice::WriteOnly));
-        gui::TextWriter writer(&buffer);
-        row.WriteToStream(writer);
-        EXPECT_TRUE(writer.Close());
-        return bytes;
+        const std::optional<QByteArray> bytes
+            = writtenBytes([&](gui::TextWriter& writer) { row.WriteToStream(writer); });
+        EXPECT_TRUE(bytes) << "the row is written into memory in full";
+        return bytes.value_or(QByteArray());
     }
 
     FieldValues::Parameters params;

@@ -1,28 +1,18 @@
 // Fuzzes loading the parameter definitions, then a page built from them reading, checking and writing a
 // small plugin file.
-#include <cstdio>
-#include <cstdlib>
-
 #include <QBuffer>
 
 #include "gui/TextReader.h"
-#include "gui/TextWriter.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
+#include "tests/fuzz/FailIf.h"
+#include "tests/support/WrittenBytes.h"
 
 namespace {
 
 const QByteArray pluginText = "- title\r\nMein Plugin\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nWiese\r\n<\r\n"
                               ">\r\n- plugintyp\r\nHaus\r\n- etagen\r\n2\r\n<\r\n";
-
-void failIf(bool failed, const char* what)
-{
-    if (!failed)
-        return;
-    std::fprintf(stderr, "failed: %s\n", what);
-    std::abort();
-}
 
 // A group line and a record's four lines are taken once each; only a record cut short by the end of the
 // file counts lines it did not have (three at most).
@@ -58,10 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     values.readBlocks(*reader);
     values.insertBlock(0);
     values.notReadBack();
-    QBuffer saved;
-    saved.open(QIODevice::WriteOnly);
-    gui::TextWriter writer(&saved);
-    values.write(writer);
-    failIf(!writer.Close(), "writing into memory");
+    failIf(!writtenBytes([&](gui::TextWriter& writer) { values.write(writer); }), "writing into memory");
     return 0;
 }

@@ -1,19 +1,18 @@
 // Fuzzes reading a plugin file and everything a page looks up in it: every answer of the reader's index
 // is checked against the plain walk over the lines, then the file is loaded into a page's values with
 // small definitions, reported on, written and read again.
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include <QBuffer>
 #include <QStringList>
 
-#include "gui/TextWriter.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
+#include "tests/fuzz/FailIf.h"
 #include "tests/support/PlainWalk.h"
+#include "tests/support/WrittenBytes.h"
 
 namespace {
 
@@ -23,14 +22,6 @@ constexpr int maxScopes = 8;
 const QByteArray definitionText = "Titel\ntitle\ntitle\n\n"
                                   ">Park\nName\nname\nname\nNeuer Park\nBreite\nbreite\nwidth\n3\n<\n"
                                   ">Haus\nName\nname\nname\n\nEtagen\netagen\nEtagen\n\n<\n";
-
-void failIf(bool failed, const char* what)
-{
-    if (!failed)
-        return;
-    std::fprintf(stderr, "mismatch: %s\n", what);
-    std::abort();
-}
 
 const TPlugin& definitions()
 {
@@ -118,13 +109,10 @@ void loadAndSave(const TPluginReader& reader)
         QString(), report.describe(QStringLiteral("Kopf"), [](int block) { return QString::number(block); }));
     values.notReadBack();
 
-    QBuffer saved;
-    saved.open(QIODevice::WriteOnly);
-    gui::TextWriter writer(&saved);
-    values.write(writer);
-    failIf(!writer.Close(), "writing into memory");
-    saved.close();
-    failIf(!TPluginReader::read(&saved), "reading the saved file");
+    std::optional<QByteArray> saved = writtenBytes([&](gui::TextWriter& writer) { values.write(writer); });
+    failIf(!saved, "writing into memory");
+    QBuffer savedFile(&*saved);
+    failIf(!TPluginReader::read(&savedFile), "reading the saved file");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
+#include "tests/support/WrittenBytes.h"
 
 namespace {
 
@@ -33,13 +34,7 @@ std::unique_ptr<TPluginReader> reader(const QByteArray& bytes)
 
 QByteArray written(const PluginValues& values)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    gui::TextWriter writer(&buffer);
-    values.write(writer);
-    writer.Close();
-    return bytes;
+    return writtenBytes([&](gui::TextWriter& writer) { values.write(writer); }).value_or(QByteArray());
 }
 
 TEST(PluginValues, ReadsEveryBlockAndWritesTheChosenTypesInFileOrder)
