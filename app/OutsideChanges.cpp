@@ -136,8 +136,7 @@ void OutsideChanges::reload(const std::shared_ptr<TTab>& page)
         return;
     if (!fresh->useFile(old->fileName)) {
         // The old page stays as it was; a cancelled load is no failed one.
-        fresh->panel->Free();
-        fresh->panel = nullptr;
+        fresh->freePanel();
         if (!fresh->cancelled())
             app._loadError(old->fileName);
         return;
@@ -145,8 +144,7 @@ void OutsideChanges::reload(const std::shared_ptr<TTab>& page)
     forget(page.get());
     *at = fresh;
     app.rebuildTabber();
-    page->panel->Free();
-    page->panel = nullptr;
+    page->freePanel();
     watch(fresh.get());
     app.updateTabber();
 }

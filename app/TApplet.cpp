@@ -475,8 +475,7 @@ int TApplet::removeTab(TTab* page)
         tabs.clear();
         for (int j = 0; j < tabber->CountItems(); ++j)
             tabs.push_back(std::dynamic_pointer_cast<TTab>(tabber->ItemExtraShared(j)));
-        page->panel->Free();
-        page->panel = nullptr;
+        page->freePanel();
         outsideChanges->forget(page);
         SelectItem(std::max(i - 1, 0), nullptr);
         rebuildTabber();

@@ -13,6 +13,12 @@ void TTab::allocPanel(TApplet* owner)
     panel->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
 }
 
+void TTab::freePanel()
+{
+    panel->Free();
+    panel = nullptr;
+}
+
 QString TTab::tabText() const
 {
     return GetName();

@@ -24,6 +24,8 @@ public:
 
     // Creates the page's panel in the application's main tabber, filling its client area.
     void allocPanel(TApplet* owner);
+    // Deletes the panel with everything on it; the page is shown nowhere afterwards.
+    void freePanel();
 
     virtual int getIcon() const = 0;
     virtual QString GetName() const = 0;
