@@ -105,13 +105,8 @@ int TPluginTab::OnEvent(const gui::Event& event)
         }
         return 0;
     }
-    // A text field sends this event for every edit the user makes, and only for those.
-    if (event.id == gui::GadgetAction) {
-        if (TTextField* row = TTextField::rowOf(headerInformations, event.source)) {
-            row->takeText();
-            setModified(true);
-        }
-    }
+    if (TTextField::takeEdit(headerInformations, event))
+        setModified(true);
     // Held here: the page's remove button may take it out of the tabber while it handles the event.
     if (const std::shared_ptr<TPluginTabGroup> current = CurrentTabGroup())
         current->OnEvent(event);

@@ -161,13 +161,8 @@ int TPluginTabGroup::OnEvent(const gui::Event& event)
             tab->setModified(true);
     } else {
         TPluginType* form = currentPluginType();
-        // A text field sends this event for every edit the user makes, and only for those.
-        if (event.id == gui::GadgetAction) {
-            if (TTextField* row = TTextField::rowOf(form->textfields, event.source)) {
-                row->takeText();
-                tab->setModified(true);
-            }
-        }
+        if (TTextField::takeEdit(form->textfields, event))
+            tab->setModified(true);
         form->OnEvent(event);
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "editor/TTextField.h"
 
+#include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "plugin/FieldValues.h"
@@ -13,14 +14,18 @@ std::unique_ptr<TTextField> TTextField::Create(int x, int y, int labelWidth, int
     return row;
 }
 
-TTextField* TTextField::rowOf(
-    const std::vector<std::unique_ptr<TTextField>>& column, const gui::Gadget* source)
+// A text field sends this event for every edit the user makes, and only for those.
+bool TTextField::takeEdit(const std::vector<std::unique_ptr<TTextField>>& column, const gui::Event& event)
 {
+    if (event.id != gui::GadgetAction)
+        return false;
     for (const auto& row : column) {
-        if (row->txtField == source)
-            return row.get();
+        if (row->txtField == event.source) {
+            row->takeText();
+            return true;
+        }
     }
-    return nullptr;
+    return false;
 }
 
 void TTextField::generate(int x, int y, int labelWidth, int rowWidth, int rowHeight, gui::Gadget* parent,

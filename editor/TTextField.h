@@ -7,6 +7,7 @@
 #include "gui/Object.h"
 
 namespace gui {
+struct Event;
 class Gadget;
 class TextWriter;
 } // namespace gui
@@ -22,9 +23,9 @@ class TTextField : public gui::Object
 public:
     static std::unique_ptr<TTextField> Create(int x, int y, int labelWidth, int rowWidth, int rowHeight,
         gui::Gadget* parent, FieldValues& values, int index);
-    // The row of `column` whose text field is `source`; null when there is none.
-    static TTextField* rowOf(
-        const std::vector<std::unique_ptr<TTextField>>& column, const gui::Gadget* source);
+    // When `event` is an edit the user made in a row of `column`, the typed text becomes that row's value:
+    // true then.
+    static bool takeEdit(const std::vector<std::unique_ptr<TTextField>>& column, const gui::Event& event);
 
     virtual void generate(int x, int y, int labelWidth, int rowWidth, int rowHeight, gui::Gadget* parent,
         FieldValues& values, int index);
