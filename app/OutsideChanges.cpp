@@ -28,6 +28,19 @@ void OutsideChanges::watch(TPluginTab* page)
     watcher.addPath(page->fileName());
 }
 
+void OutsideChanges::watchChanged(TPluginTab* page)
+{
+    watch(page);
+    const auto found = pages.find(page);
+    if (found == pages.end())
+        return;
+    // No file has a negative size below the missing one's: the file as it is now is never the page's.
+    found->second.stamp.size = -2;
+    found->second.suspect = true;
+    if (lastShown == page)
+        lastShown = nullptr;
+}
+
 void OutsideChanges::forget(const TTab* page)
 {
     const auto found = pages.find(page);

@@ -24,6 +24,9 @@ public:
 
     // After the page was loaded from or saved into its file: the file as it is now is the page's.
     void watch(TPluginTab* page);
+    // As watch, for a page whose file was changed while the page was not open (it was brought back from a
+    // recovery copy): the page says so when it is next shown, and saving over the file asks first.
+    void watchChanged(TPluginTab* page);
     void forget(const TTab* page);
 
     // The page's file was changed or removed since the page loaded or saved it.

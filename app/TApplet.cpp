@@ -1,6 +1,7 @@
 #include "app/TApplet.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +9,8 @@
 #include <QUrl>
 
 #include "app/OutsideChanges.h"
+#include "app/RecoveredWork.h"
+#include "app/Recovery.h"
 #include "app/THelpTab.h"
 #include "app/TTab.h"
 #include "document/PluginDocument.h"
@@ -22,6 +25,7 @@
 #include "gui/KeyList.h"
 #include "gui/NativePath.h"
 #include "gui/Pixmap.h"
+#include "gui/TerminationSignals.h"
 #include "plugin/LoadReport.h"
 #include "plugin/TPlugin.h"
 
@@ -128,6 +132,7 @@ QString closeQuestion(const TPluginTab& page)
 
 TApplet::TApplet()
     : outsideChanges(std::make_unique<OutsideChanges>(*this))
+    , recovery(std::make_unique<Recovery>(*this, Recovery::defaultFolder()))
 { }
 
 TApplet::~TApplet()
@@ -139,9 +144,19 @@ TApplet::~TApplet()
 
 int TApplet::New()
 {
+    const gui::TerminationSignals endRequests;
+    QObject::connect(&endRequests, &gui::TerminationSignals::received, [this] { endAtRequest(); });
     start();
     Main();
     return 0;
+}
+
+void TApplet::endAtRequest()
+{
+    recovery->keepAll();
+    // Without unwinding: the request may come while a dialog waits for an answer, and the work is on the
+    // disk already.
+    std::_Exit(0);
 }
 
 int TApplet::start()
@@ -157,6 +172,8 @@ int TApplet::start()
     Window->SetShow(true);
     prepareHook();
     waitForFirstFrame();
+    // Before the queued files: a file with unsaved work left opens as that work.
+    RecoveredWork(*this, *recovery).offer();
     openFileQueue();
     return 0;
 }
@@ -293,6 +310,7 @@ bool TApplet::fillPage(TPluginTab& page, const QString& path)
     }
     lastFolder = QFileInfo(path).absolutePath();
     outsideChanges->watch(&page);
+    recovery->follow(&page);
     return true;
 }
 
@@ -349,6 +367,7 @@ std::shared_ptr<TPluginTab> TApplet::crateFile()
     if (!page)
         return nullptr;
     tabs.push_back(page);
+    recovery->follow(page.get());
     rebuildTabber();
     SelectItem(tabber->CountItems() - 1, nullptr);
     updateTabber();
@@ -480,6 +499,7 @@ int TApplet::removeTab(TTab* page)
             tabs.push_back(std::dynamic_pointer_cast<TTab>(tabber->ItemExtraShared(j)));
         page->freePanel();
         outsideChanges->forget(page);
+        recovery->drop(page);
         SelectItem(std::max(i - 1, 0), nullptr);
         rebuildTabber();
         updateTabber();

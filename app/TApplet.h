@@ -14,6 +14,7 @@ struct Event;
 } // namespace gui
 
 class OutsideChanges;
+class Recovery;
 class TPlugin;
 class TPluginTab;
 class TTab;
@@ -86,6 +87,8 @@ public:
     std::vector<std::shared_ptr<TTab>> tabs;
     // Changes made by other programs to the files of open pages.
     const std::unique_ptr<OutsideChanges> outsideChanges;
+    // Copies of the pages' unsaved work, kept until they are saved or dropped.
+    const std::unique_ptr<Recovery> recovery;
     int mustClose = 0;
     int currentItem = 0;
 
@@ -126,4 +129,7 @@ private:
     int onWindowEvent(int id, const gui::Event& event);
     int onToolbarEvent(const gui::Event& event);
     int onTabberEvent(const gui::Event& event);
+    // The system asks the program to end (logout, shutdown, Ctrl+C): the unsaved work is kept in
+    // recovery copies and the program ends at once, asking nothing.
+    [[noreturn]] void endAtRequest();
 };

@@ -40,6 +40,14 @@ void PluginDocument::saved(const QString& path)
     history_.setClean();
 }
 
+void PluginDocument::recovered(const QString& path, const QStringList& report)
+{
+    fileName_ = path;
+    unknownContent_ = report;
+    // No state of the history is the file's: only a save makes one.
+    history_.resetClean();
+}
+
 void PluginDocument::editField(
     const std::shared_ptr<BlockValues>& block, int type, int parameter, const QString& text)
 {

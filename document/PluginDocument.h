@@ -41,6 +41,9 @@ public:
     // The values were just written into `path`: the document belongs to that file now, and the state saved
     // is the one a later undo returns to unmodified.
     void saved(const QString& path);
+    // The values were just read from a recovery copy of unsaved work on `path` ("" for work never saved):
+    // the document belongs to that file again and holds changes not saved into it.
+    void recovered(const QString& path, const QStringList& report);
 
     // The user's changes; each is one step of the history. A null block stands for the header.
     void editField(const std::shared_ptr<BlockValues>& block, int type, int parameter, const QString& text);

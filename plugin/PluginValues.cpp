@@ -66,14 +66,21 @@ int PluginValues::indexOf(const BlockValues* block) const
 
 bool PluginValues::write(gui::TextWriter& stream, const Step& step) const
 {
-    header.write(stream);
-    int done = 0;
-    for (const auto& block : blocks) {
-        block->write(stream);
-        if (step && !step(++done))
+    writePart(stream, 0);
+    for (int part = 1; part < partCount(); ++part) {
+        writePart(stream, part);
+        if (step && !step(part))
             return false;
     }
     return true;
+}
+
+void PluginValues::writePart(gui::TextWriter& stream, int part) const
+{
+    if (part == 0)
+        header.write(stream);
+    else
+        block(part - 1)->write(stream);
 }
 
 std::vector<UnreadableValue> PluginValues::notReadBack() const

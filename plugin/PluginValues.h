@@ -46,6 +46,10 @@ public:
 
     // The header's entries, then every block. False when a step stopped the work.
     bool write(gui::TextWriter& stream, const Step& step = {}) const;
+    // The lines of write() in parts, so that long work can pause between them: part 0 is the header,
+    // part i + 1 block i.
+    int partCount() const { return blockCount() + 1; }
+    void writePart(gui::TextWriter& stream, int part) const;
     // Every value a reload would not give back unchanged, header first, then block by block.
     std::vector<UnreadableValue> notReadBack() const;
 

@@ -18,6 +18,8 @@ AppFixture::AppFixture()
     QDir(folder.path()).mkdir("help");
     writeBytes(folder.filePath("help/index.htm"), "<html><body><h1>Hilfe</h1></body></html>");
     QDir::setCurrent(folder.path());
+    // Recovery copies of the test's own.
+    qputenv("XDG_DATA_HOME", folder.filePath("data").toLocal8Bit());
     TApplet::helpFile = "file://" + folder.path() + "/help/index.htm";
     TApplet::openThisQueue.clear();
 }

@@ -1,0 +1,317 @@
+#include "app/Recovery.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "app/OutsideChanges.h"
+#include "app/RecoveryNote.h"
+#include "app/TApplet.h"
+#include "document/PluginDocument.h"
+#include "editor/TPluginTab.h"
+#include "gui/Dialogs.h"
+#include "gui/TextWriter.h"
+#include "plugin/PluginValues.h"
+
+namespace {
+
+// A name no other run has: the time it started and its process.
+QString runName()
+{
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QLatin1Char('-')
+        + QString::number(QCoreApplication::applicationPid());
+}
+
+QString reasonOf(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("die Datei lässt sich nicht anlegen");
+    case QFileDevice::WriteError:
+    case QFileDevice::ResizeError:
+        return QStringLiteral("der Datenträger ist voll oder lässt sich nicht beschreiben");
+    case QFileDevice::RenameError:
+        return QStringLiteral("die Datei lässt sich nicht an ihren Platz bringen");
+    default:
+        return QStringLiteral("die Datei lässt sich nicht schreiben");
+    }
+}
+
+} // namespace
+
+Recovery::Recovery(TApplet& app, const QString& folder)
+    : app(app)
+    , folder_(folder)
+    , runFolder_(folder + QLatin1Char('/') + runName())
+    , lock(lockOf(runFolder_))
+{
+    // A run holds its lock as long as it lives, however long that is: only a run that is gone leaves it.
+    lock.setStaleLockTime(0);
+    QDir().mkpath(folder_);
+    lock.tryLock(0);
+    QDir().mkpath(runFolder_);
+    // Within the time promised, not up to a twentieth later.
+    quiet.setTimerType(Qt::PreciseTimer);
+    quiet.setSingleShot(true);
+    quiet.setInterval(quietMs);
+    slice.setSingleShot(true);
+    slice.setInterval(0);
+    connect(&quiet, &QTimer::timeout, this, &Recovery::work);
+    connect(&slice, &QTimer::timeout, this, &Recovery::work);
+}
+
+Recovery::~Recovery()
+{
+    endWriting();
+    // A normal end: every page was saved or its changes dropped.
+    if (!keep)
+        QDir(runFolder_).removeRecursively();
+}
+
+QString Recovery::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+        + QStringLiteral("/recovery");
+}
+
+QString Recovery::lockOf(const QString& runFolder)
+{
+    return runFolder + QStringLiteral(".lock");
+}
+
+void Recovery::follow(TPluginTab* page)
+{
+    if (copies.count(page))
+        return;
+    copies[page] = Copy {page, ++lastNumber};
+    const PluginDocument* document = page->document.get();
+    const auto onChange = [this, page] { changed(page); };
+    connect(document, &PluginDocument::fieldChanged, this, onChange);
+    connect(document, &PluginDocument::typeChanged, this, onChange);
+    connect(document, &PluginDocument::blocksInserted, this, onChange);
+    connect(document, &PluginDocument::blocksRemoved, this, onChange);
+    connect(document, &PluginDocument::blockMoved, this, onChange);
+    connect(document, &PluginDocument::modifiedChanged, this, [this, page](bool modified) {
+        if (modified)
+            changed(page);
+        else
+            saved(page);
+    });
+    // A page freed without being closed (the program ends, or it gave way to a new one): its copy stays.
+    connect(document, &QObject::destroyed, this, [this, page] { forget(page); });
+    if (page->isModified())
+        changed(page);
+}
+
+void Recovery::drop(const TTab* page)
+{
+    Copy* copy = find(page);
+    if (!copy)
+        return;
+    removeFiles(*copy);
+    copy->page->document->disconnect(this);
+    forget(copy->page);
+}
+
+void Recovery::adopt(const TPluginTab* page, const QString& bytes, const QString& note)
+{
+    Copy* copy = find(page);
+    if (!copy)
+        return;
+    abort(*copy);
+    removeFiles(*copy);
+    if (!QFile::rename(bytes, fileOf(*copy, bytesSuffix)) || !QFile::rename(note, fileOf(*copy, noteSuffix)))
+        return;
+    copy->written = true;
+    copy->due = false;
+}
+
+void Recovery::keepAll()
+{
+    keep = true;
+    quiet.stop();
+    slice.stop();
+    endWriting();
+    for (auto& [page, copy] : copies) {
+        if (!copy.page->isModified() || (copy.written && !copy.due))
+            continue;
+        // Failures are not told: the program is ending and asks nothing more.
+        copy.failureTold = true;
+        if (begin(copy) && writeParts(-1))
+            finish();
+    }
+    lock.unlock();
+}
+
+QString Recovery::copyOf(const TTab* page) const
+{
+    const auto found = copies.find(page);
+    if (found == copies.end() || !found->second.written)
+        return {};
+    return fileOf(found->second, bytesSuffix);
+}
+
+Recovery::State Recovery::state() const
+{
+    if (writing.copy)
+        return State::Writing;
+    for (const auto& [page, copy] : copies) {
+        if (copy.due)
+            return State::Waiting;
+    }
+    return State::Idle;
+}
+
+QString Recovery::fileOf(const Copy& copy, const char* suffix) const
+{
+    return runFolder_ + QLatin1Char('/') + QString::number(copy.number) + QLatin1String(suffix);
+}
+
+Recovery::Copy* Recovery::find(const TTab* page)
+{
+    const auto found = copies.find(page);
+    return found == copies.end() ? nullptr : &found->second;
+}
+
+void Recovery::changed(const TPluginTab* page)
+{
+    Copy* copy = find(page);
+    if (!copy)
+        return;
+    copy->due = true;
+    // A copy half written holds an older state: it begins again once the user pauses.
+    abort(*copy);
+    quiet.start();
+}
+
+// Saved, or undone back to the file: the file holds the work now.
+void Recovery::saved(const TPluginTab* page)
+{
+    Copy* copy = find(page);
+    if (!copy)
+        return;
+    abort(*copy);
+    copy->due = false;
+    removeFiles(*copy);
+}
+
+void Recovery::forget(const TPluginTab* page)
+{
+    if (Copy* copy = find(page)) {
+        abort(*copy);
+        copies.erase(page);
+    }
+}
+
+void Recovery::removeFiles(Copy& copy)
+{
+    QFile::remove(fileOf(copy, bytesSuffix));
+    QFile::remove(fileOf(copy, noteSuffix));
+    copy.written = false;
+}
+
+void Recovery::work()
+{
+    if (!writing.copy && !beginNext())
+        return;
+    if (writeParts(sliceMs))
+        finish();
+    // A change meanwhile restarted the wait: the copies due wait for it.
+    if (writing.copy || (!quiet.isActive() && state() != State::Idle))
+        slice.start();
+}
+
+bool Recovery::beginNext()
+{
+    for (auto& [page, copy] : copies) {
+        if (copy.due && begin(copy))
+            return true;
+    }
+    return false;
+}
+
+bool Recovery::begin(Copy& copy)
+{
+    copy.due = false;
+    writing.copy = &copy;
+    writing.file = std::make_unique<QSaveFile>(fileOf(copy, bytesSuffix));
+    if (!writing.file->open(QIODevice::WriteOnly)) {
+        const QString reason = reasonOf(writing.file->error());
+        endWriting();
+        failed(copy, reason);
+        return false;
+    }
+    writing.writer = std::make_unique<gui::TextWriter>(writing.file.get());
+    return true;
+}
+
+bool Recovery::writeParts(int ms)
+{
+    const PluginValues& values = writing.copy->page->values();
+    QElapsedTimer clock;
+    clock.start();
+    while (writing.part < values.partCount()) {
+        values.writePart(*writing.writer, writing.part++);
+        if (ms >= 0 && clock.elapsed() >= ms)
+            break;
+    }
+    return writing.part >= values.partCount();
+}
+
+void Recovery::finish()
+{
+    Copy& copy = *writing.copy;
+    const bool written = writing.writer->Close() && writing.file->commit();
+    const QString reason = reasonOf(writing.file->error());
+    endWriting();
+    if (!written || !writeNote(copy)) {
+        failed(copy, reason);
+        return;
+    }
+    copy.written = true;
+    copy.failureTold = false;
+}
+
+bool Recovery::writeNote(const Copy& copy)
+{
+    const TPluginTab& page = *copy.page;
+    const RecoveryNote note
+        = RecoveryNote::of(page.fileName(), page.unknownContent(), app.outsideChanges->changedOutside(&page));
+    QSaveFile file(fileOf(copy, noteSuffix));
+    return file.open(QIODevice::WriteOnly) && file.write(note.toJson()) >= 0 && file.commit();
+}
+
+void Recovery::abort(const Copy& copy)
+{
+    // The temporary file goes with the writer, uncommitted.
+    if (writing.copy == &copy)
+        endWriting();
+}
+
+void Recovery::endWriting()
+{
+    // The writer first: it refers to the file.
+    writing.writer.reset();
+    writing.file.reset();
+    writing.copy = nullptr;
+    writing.part = 0;
+}
+
+void Recovery::failed(Copy& copy, const QString& reason)
+{
+    if (copy.failureTold)
+        return;
+    copy.failureTold = true;
+    const QString name = copy.page->fileName().isEmpty() ? QString::fromLatin1(TPluginTab::emptyFilename)
+                                                         : copy.page->fileName();
+    gui::Notify(QStringLiteral("Die Wiederherstellungskopie von ") + name
+            + QStringLiteral(" konnte nicht geschrieben werden: ") + reason
+            + QStringLiteral(
+                ".\r\nBis Sie das Plugin speichern, sind Ihre Änderungen daran bei einem Absturz "
+                "nicht geschützt. Sie können weiterarbeiten."),
+        true);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+class QSaveFile;
+class TApplet;
+class TPluginTab;
+class TTab;
+namespace gui {
+class TextWriter;
+}
+
+// Recovery copies of unsaved work, so that a page's changes outlive a crash, a kill or a logout. For every
+// page with unsaved changes a copy is kept: the bytes a save would write, and a RecoveryNote. The copies
+// of one run lie in a folder of their own below the user's data folder for the program (never beside a
+// plugin file: the game loads every file of its plugin folder), marked by a lock while the run is alive.
+// A copy is written once the user has paused (`quietMs` after the last change), in slices between events
+// so that typing is never held up, and goes when the page is saved, undone back to its file or closed, and
+// when the program ends normally.
+class Recovery : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int quietMs = 2000;
+    // The longest stretch of writing between two events.
+    static constexpr int sliceMs = 4;
+    static constexpr const char* bytesSuffix = ".ini";
+    static constexpr const char* noteSuffix = ".json";
+
+    // `folder` holds the folders of the runs.
+    Recovery(TApplet& app, const QString& folder);
+    ~Recovery() override;
+
+    // The user's data folder for the program + "/recovery".
+    static QString defaultFolder();
+    // The lock that marks the run whose copies are in `runFolder` as alive.
+    static QString lockOf(const QString& runFolder);
+
+    const QString& folder() const { return folder_; }
+    const QString& runFolder() const { return runFolder_; }
+
+    // Keeps a copy of the page whenever it holds unsaved changes; a page followed already stays as it is.
+    void follow(TPluginTab* page);
+    // The page goes, and with it its copy.
+    void drop(const TTab* page);
+    // Copies brought back from an earlier run become the page's copy, as they are.
+    void adopt(const TPluginTab* page, const QString& bytes, const QString& note);
+    // For an end that is not normal: the copy of every modified page written at once, without telling of
+    // failures; the copies stay for the next start.
+    void keepAll();
+
+    // The file of the page's copy; "" while it has none written.
+    QString copyOf(const TTab* page) const;
+    enum class State {
+        Idle,
+        // A copy is due, once the user pauses.
+        Waiting,
+        // A copy is being written, slice by slice.
+        Writing,
+    };
+    State state() const;
+
+private:
+    struct Copy
+    {
+        TPluginTab* page = nullptr;
+        int number = 0;
+        // Changed since the copy was last written.
+        bool due = false;
+        bool written = false;
+        bool failureTold = false;
+    };
+    // The copy being written, slice by slice.
+    struct Writing
+    {
+        Copy* copy = nullptr;
+        std::unique_ptr<QSaveFile> file;
+        std::unique_ptr<gui::TextWriter> writer;
+        int part = 0;
+    };
+
+    QString fileOf(const Copy& copy, const char* suffix) const;
+    void changed(const TPluginTab* page);
+    void saved(const TPluginTab* page);
+    void forget(const TPluginTab* page);
+    void removeFiles(Copy& copy);
+    Copy* find(const TTab* page);
+
+    // One slice of work: goes on with the copy being written, or begins the next one due.
+    void work();
+    bool beginNext();
+    bool begin(Copy& copy);
+    // True once every part is written; a negative `ms` writes them all.
+    bool writeParts(int ms);
+    void finish();
+    bool writeNote(const Copy& copy);
+    void abort(const Copy& copy);
+    // Drops the copy being written; its temporary file goes uncommitted.
+    void endWriting();
+    void failed(Copy& copy, const QString& reason);
+
+    TApplet& app;
+    const QString folder_;
+    const QString runFolder_;
+    QLockFile lock;
+    std::map<const TTab*, Copy> copies;
+    int lastNumber = 0;
+    Writing writing;
+    // Restarted by every change: the copies are written when it runs out.
+    QTimer quiet;
+    // The next slice, once the events that came in meanwhile are handled.
+    QTimer slice;
+    bool keep = false;
+};

@@ -1,0 +1,363 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest/QTest>
+
+#include "AppFixture.h"
+#include "app/RecoveredWork.h"
+#include "app/Recovery.h"
+#include "document/PluginDocument.h"
+#include "editor/TPluginTab.h"
+#include "editor/TTextField.h"
+#include "gui/Gadget.h"
+#include "gui/TextWriter.h"
+#include "plugin/PluginValues.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/UserTyping.h"
+#include "tests/support/WrittenBytes.h"
+
+namespace {
+
+enum Button { New, Open, Save, SaveAs, CloseTab, CloseAll };
+// Long enough for the quiet time, the writing and a loaded machine.
+constexpr int copyWaitMs = Recovery::quietMs + 1500;
+
+QByteArray saveBytes(const TPluginTab* page)
+{
+    return writtenBytes([&](gui::TextWriter& stream) { page->values().write(stream); }).value_or("");
+}
+
+// Every file below `folder`, relative to it.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList found;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        found.append(QDir(folder).relativeFilePath(it.next()));
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+// Unsaved work is kept in recovery copies once the user pauses, and brought back at the next start.
+class RecoveryTest : public AppFixture
+{
+protected:
+    void SetUp() override { start(); }
+
+    TPluginTab* current() const { return dynamic_cast<TPluginTab*>(applet->currentTab()); }
+    TPluginTab* openFile(const QString& name)
+    {
+        drop(QFile::exists(path(name)) ? path(name) : writePlugin(name, "Alt"));
+        return current();
+    }
+    static void type(TPluginTab* page, const QString& text)
+    {
+        typeInto(page->headerInformations.at(0)->txtField, text);
+    }
+    static QString titleOf(const TPluginTab* page) { return page->headerInformations.at(0)->getValue(); }
+    QString copyOf(const TPluginTab* page) const { return applet->recovery->copyOf(page); }
+    void waitForCopy(const TPluginTab* page) const
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !copyOf(page).isEmpty() && applet->recovery->state() == Recovery::State::Idle, copyWaitMs);
+    }
+    QString recoveryFolder() const { return path("data/app_tests/recovery"); }
+
+    // The run ends as at a logout: the copies written at once and kept.
+    void endAtRequest()
+    {
+        applet->recovery->keepAll();
+        applet.reset();
+    }
+    // A new run in the same data folder; `answers` for the questions about the copies left.
+    void restart(std::initializer_list<bool> answers)
+    {
+        for (const bool answer : answers)
+            script->answerConfirm(answer);
+        start();
+    }
+    QString question() const
+    {
+        for (const auto& shown : script->shown()) {
+            if (shown.kind == ScriptedDialogs::Kind::Confirm)
+                return shown.text;
+        }
+        return {};
+    }
+};
+
+TEST_F(RecoveryTest, CopyIsWrittenOncePausedWithTheSavesBytesAndNeverBesideTheFile)
+{
+    EXPECT_EQ(Recovery::defaultFolder(), recoveryFolder());
+    TPluginTab* page = openFile("first.ini");
+    type(page, "Neu 1");
+    // Not per keystroke: typing on within the quiet time restarts it.
+    QTest::qWait(Recovery::quietMs * 3 / 4);
+    type(page, "Neu 2");
+    QTest::qWait(Recovery::quietMs * 3 / 4);
+    EXPECT_TRUE(copyOf(page).isEmpty());
+    QElapsedTimer sinceLastChange;
+    sinceLastChange.start();
+    type(page, "Neu 3");
+    waitForCopy(page);
+    EXPECT_GE(sinceLastChange.elapsed(), Recovery::quietMs - 50);
+
+    EXPECT_TRUE(copyOf(page).startsWith(recoveryFolder() + "/"));
+    EXPECT_EQ(readBytes(copyOf(page)), saveBytes(page));
+    EXPECT_TRUE(saveBytes(page).contains("Neu 3"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+        QStringList({"first.ini", "icons.png", "plugin_parameter.def"}));
+    // The bytes and the note, nothing else: no temporary file is left.
+    EXPECT_EQ(filesBelow(applet->recovery->runFolder()), QStringList({"1.ini", "1.json"}));
+    EXPECT_TRUE(script->shown().empty());
+}
+
+TEST_F(RecoveryTest, UnmodifiedPagesHaveNoCopy)
+{
+    TPluginTab* page = openFile("first.ini");
+    clickToolbar(New);
+    type(page, "Neu");
+    type(page, "Alt");
+    QTest::qWait(copyWaitMs);
+    EXPECT_TRUE(filesBelow(recoveryFolder()).filter(".ini").isEmpty());
+}
+
+enum class Ending { Saved, ClosedWithNein, UndoneToTheFile, NormalExit };
+
+class CopyGoes : public RecoveryTest, public testing::WithParamInterface<Ending>
+{
+};
+
+TEST_P(CopyGoes, WhenTheWorkIsSavedOrDropped)
+{
+    TPluginTab* page = openFile("first.ini");
+    type(page, "Neu");
+    waitForCopy(page);
+    const QString copy = copyOf(page);
+    switch (GetParam()) {
+    case Ending::Saved:
+        clickToolbar(Save);
+        EXPECT_TRUE(readBytes(path("first.ini")).contains("Neu"));
+        break;
+    case Ending::ClosedWithNein:
+        script->answerProceed(0);
+        clickToolbar(CloseTab);
+        break;
+    case Ending::UndoneToTheFile:
+        page->undo();
+        EXPECT_FALSE(page->isModified());
+        break;
+    case Ending::NormalExit:
+        script->answerProceed(0);
+        applet->Window->widget()->close();
+        EXPECT_EQ(applet->mustClose, 1);
+        applet.reset();
+        break;
+    }
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_TRUE(filesBelow(recoveryFolder()).filter(".ini").isEmpty());
+    if (GetParam() == Ending::NormalExit) {
+        EXPECT_TRUE(QDir(recoveryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recovery, CopyGoes,
+    testing::Values(Ending::Saved, Ending::ClosedWithNein, Ending::UndoneToTheFile, Ending::NormalExit));
+
+TEST_F(RecoveryTest, AChangeWhileACopyIsWrittenStartsItAgain)
+{
+    // Big enough to be written in several slices.
+    QByteArray blocks;
+    for (int i = 0; i < 20000; ++i)
+        blocks += ">\r\n- plugintyp\r\nPark\r\n- name\r\nPark " + QByteArray::number(i) + "\r\n<\r\n";
+    writeBytes(path("big.ini"), "- title\r\nAlt\r\n" + blocks);
+    TPluginTab* page = openFile("big.ini");
+    type(page, "Erste");
+    const auto halfWritten = [&] { return applet->recovery->state() == Recovery::State::Writing; };
+    QElapsedTimer waited;
+    waited.start();
+    while (!halfWritten() && waited.elapsed() < copyWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    ASSERT_TRUE(halfWritten()) << "the copy was written in one go";
+    EXPECT_TRUE(copyOf(page).isEmpty());
+
+    type(page, "Zweite");
+    EXPECT_FALSE(halfWritten());
+    waitForCopy(page);
+    EXPECT_EQ(readBytes(copyOf(page)), saveBytes(page));
+    EXPECT_TRUE(saveBytes(page).startsWith("- title\r\nZweite\r\n"));
+}
+
+TEST_F(RecoveryTest, JaBringsBackEveryPageModifiedAndBoundToItsFile)
+{
+    clickToolbar(New);
+    TPluginTab* unnamed = current();
+    type(unnamed, "Ohne Datei");
+    waitForCopy(unnamed);
+    TPluginTab* named = openFile("first.ini");
+    type(named, "Neu");
+    waitForCopy(named);
+    const QByteArray namedBytes = saveBytes(named);
+    const QByteArray unnamedBytes = saveBytes(unnamed);
+    const QString oldRun = applet->recovery->runFolder();
+    endAtRequest();
+    EXPECT_TRUE(readBytes(path("first.ini")).contains("Alt"));
+
+    restart({true});
+    // The copies in the order they were written, each with its time.
+    const QString time = "\\(\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\)";
+    EXPECT_TRUE(QRegularExpression(
+        QRegularExpression::anchoredPattern("modBench wurde nicht ordnungsgemäß beendet\\. Ungesicherte "
+                                            "Änderungen an 2 Plugins können wiederhergestellt werden\\. "
+                                            "Wiederherstellen\\?\r\nneues Plugin "
+            + time + "\r\n" + QRegularExpression::escape(path("first.ini")) + " " + time))
+                    .match(question())
+                    .hasMatch())
+        << question().toStdString();
+
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "<unknown> *", "first.ini *"}));
+    EXPECT_EQ(pluginPage(1)->fileName(), "");
+    EXPECT_EQ(pluginPage(2)->fileName(), path("first.ini"));
+    EXPECT_EQ(saveBytes(pluginPage(1)), unnamedBytes);
+    EXPECT_EQ(saveBytes(pluginPage(2)), namedBytes);
+    EXPECT_TRUE(pluginPage(2)->isModified());
+    // Nothing to undo: no state of the history is the file's.
+    pluginPage(2)->undo();
+    EXPECT_TRUE(pluginPage(2)->isModified());
+    // The copies belong to this run now; the old run is gone.
+    EXPECT_FALSE(QFile::exists(oldRun));
+    EXPECT_EQ(readBytes(copyOf(pluginPage(2))), namedBytes);
+
+    applet->SelectItem(2, nullptr);
+    clickToolbar(Save);
+    EXPECT_EQ(readBytes(path("first.ini")), namedBytes);
+    EXPECT_EQ(tabNames().at(2), "first.ini");
+    EXPECT_TRUE(copyOf(pluginPage(2)).isEmpty());
+}
+
+TEST_F(RecoveryTest, NeinKeepsTheCopiesUnlessTheUserAgreesToDeleteThem)
+{
+    type(openFile("first.ini"), "Neu");
+    endAtRequest();
+    const QStringList left = filesBelow(recoveryFolder());
+    ASSERT_EQ(left.filter(".ini").size(), 1);
+
+    // Nein, and Nein to deleting: the copies stay and are offered again.
+    restart({false, false});
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+    EXPECT_EQ(script->shown().size(), 2u);
+    applet.reset();
+    EXPECT_EQ(filesBelow(recoveryFolder()).filter(".ini"), left.filter(".ini"));
+
+    // Nein, and Ja to deleting.
+    restart({false, true});
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
+    applet.reset();
+    EXPECT_TRUE(filesBelow(recoveryFolder()).isEmpty());
+    restart({});
+    EXPECT_EQ(script->shown().size(), 4u);
+}
+
+TEST_F(RecoveryTest, ARunStillAliveIsNeverOffered)
+{
+    TPluginTab* page = openFile("first.ini");
+    type(page, "Neu");
+    waitForCopy(page);
+    const QString copy = copyOf(page);
+
+    TApplet second;
+    second.start();
+    EXPECT_TRUE(script->shown().empty());
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "first.ini *"}));
+}
+
+TEST_F(RecoveryTest, AFileChangedAfterTheCopyIsToldAsAnOutsideChange)
+{
+    type(openFile("first.ini"), "Neu");
+    endAtRequest();
+    QTest::qWait(20);
+    writePlugin("first.ini", "Von anderswo");
+    const QString changed = "Die Datei " + path("first.ini") + " wurde außerhalb von modBench geändert.";
+
+    script->answerConfirm(true);
+    script->expectNotify();
+    start();
+    ASSERT_EQ(script->shown().size(), 2u);
+    EXPECT_EQ(script->shown().back().text, changed);
+    EXPECT_EQ(titleOf(pluginPage(1)), "Neu");
+
+    // Saving over the change asks first.
+    script->answerProceed(0);
+    clickToolbar(Save);
+    EXPECT_EQ(script->shown().back().text, changed + "\r\nTrotzdem speichern?");
+    EXPECT_TRUE(readBytes(path("first.ini")).contains("Von anderswo"));
+}
+
+TEST_F(RecoveryTest, AnUnchangedFileIsNoOutsideChange)
+{
+    type(openFile("first.ini"), "Neu");
+    endAtRequest();
+    restart({true});
+    clickToolbar(Save);
+    EXPECT_EQ(script->shown().size(), 1u);
+    EXPECT_TRUE(readBytes(path("first.ini")).contains("Neu"));
+}
+
+TEST_F(RecoveryTest, FilesOfTheCommandLineOpenAfterTheQuestionAndAFileWithACopyOnlyOnce)
+{
+    type(openFile("first.ini"), "Neu");
+    endAtRequest();
+    writePlugin("second.ini", "Zweite");
+
+    TApplet::regFileToOpen(path("first.ini"));
+    TApplet::regFileToOpen(path("second.ini"));
+    restart({true});
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "first.ini *", "second.ini"}));
+    EXPECT_EQ(titleOf(pluginPage(1)), "Neu");
+    endAtRequest();
+
+    // Not restored: the file opens from the disk.
+    TApplet::regFileToOpen(path("first.ini"));
+    restart({false, false});
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "first.ini"}));
+    EXPECT_EQ(titleOf(pluginPage(1)), "Alt");
+}
+
+TEST_F(RecoveryTest, AFailedWriteIsToldOnceUntilOneSucceeds)
+{
+    TPluginTab* page = openFile("first.ini");
+    const QString told = "Die Wiederherstellungskopie von " + path("first.ini")
+        + " konnte nicht geschrieben werden: der Datenträger ist voll oder lässt sich nicht beschreiben."
+          "\r\nBis Sie das Plugin speichern, sind Ihre Änderungen daran bei einem Absturz nicht geschützt. "
+          "Sie "
+          "können weiterarbeiten.";
+    {
+        const FileSizeLimit diskFull(16);
+        script->expectNotify();
+        type(page, "Neu 1");
+        QTRY_COMPARE_WITH_TIMEOUT(script->shown().size(), 1u, copyWaitMs);
+        EXPECT_EQ(script->shown().back().text, told);
+        // Editing goes on, and the next failures are not told.
+        type(page, "Neu 2");
+        QTest::qWait(copyWaitMs);
+        EXPECT_EQ(titleOf(page), "Neu 2");
+        EXPECT_TRUE(copyOf(page).isEmpty());
+        EXPECT_TRUE(filesBelow(applet->recovery->runFolder()).isEmpty());
+    }
+    type(page, "Neu 3");
+    waitForCopy(page);
+    EXPECT_EQ(script->shown().size(), 1u);
+
+    // After a copy was written, a failure is told again.
+    const FileSizeLimit diskFull(16);
+    script->expectNotify();
+    type(page, "Neu 4");
+    QTRY_COMPARE_WITH_TIMEOUT(script->shown().size(), 2u, copyWaitMs);
+    // The copy written before stays.
+    EXPECT_TRUE(readBytes(copyOf(page)).contains("Neu 3"));
+}
