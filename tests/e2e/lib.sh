@@ -7,6 +7,9 @@ readonly TITLE='modBench for Veldmoor, v0.0.1'
 readonly WAIT=30 # seconds for anything to appear, vanish or end
 
 work=$(mktemp -d)
+# The user's data folder, where the program keeps its recovery copies, is the test's own.
+export XDG_DATA_HOME="$work/data"
+readonly RECOVERY="$XDG_DATA_HOME/modbench/recovery"
 xvfb_pid=
 wm_pid=
 app_pid=
@@ -165,3 +168,33 @@ write_plugin() {
             }
         }' "$1"
 }
+
+# The recovery copies' bytes left in the data folder, one path per line.
+recovery_copies() {
+    find "$RECOVERY" -name '*.ini' 2>/dev/null | sort
+}
+has_recovery_copy() { [ -n "$(recovery_copies)" ]; }
+
+# type_version TEXT: types TEXT over the version (the third header row) of the page shown.
+type_version() {
+    local y
+    y=$(row_y 3)
+    [ -n "$y" ] || fail "no header rows found"
+    focus "$main_window"
+    xdotool mousemove --window "$main_window" "$ROW_X" "$y" click 1
+    xdotool key ctrl+a
+    xdotool type "$1"
+    sync_app
+}
+
+# answer_restore KEYS...: waits for the question about recovery copies left, and answers it with KEYS
+# (j for Ja, n for Nein).
+answer_restore() {
+    wait_for "$WAIT" has_other_window || fail "the program did not offer the recovery copies"
+    local question
+    question=$(other_window)
+    focus "$question"
+    xdotool key "$@"
+    wait_for "$WAIT" window_gone "$question" || fail "the question did not close"
+}
+window_gone() { ! app_windows | grep -q -x "$1"; }
