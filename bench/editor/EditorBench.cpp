@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "app/Recovery.h"
 #include "app/TApplet.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginTabGroup.h"
@@ -307,6 +308,58 @@ void BM_KeystrokeInBigPage(benchmark::State& state)
     closeAll();
 }
 
+// One keystroke in the header of a 20,000-block page, and the events it leaves to handle, with the page's
+// recovery copy followed (1) or not (0). Keystrokes come faster than the quiet time, as in typing: what
+// recovery adds to each is taking note of the change.
+void BM_KeystrokeInHugePage(benchmark::State& state)
+{
+    applet->LoadFile(pluginFile(20000));
+    const std::shared_ptr<TPluginTab> page = openedPage();
+    if (state.range(0) == 0)
+        applet->recovery->drop(page.get());
+    QCoreApplication::processEvents();
+    TTextField* name = page->headerInformations.at(0).get();
+    gui::Event typed;
+    typed.id = gui::GadgetAction;
+    typed.source = name->txtField;
+    int count = 0;
+    for (auto _ : state) {
+        name->txtField->SetText(QStringLiteral("Name %1").arg(++count));
+        page->OnEvent(typed);
+        QCoreApplication::processEvents();
+    }
+    failOnDialogs(state);
+    closeAll();
+}
+
+// The user types again while the copy of a 20,000-block page is being written: the slice of writing that
+// runs before the keystroke is handled, then the keystroke, which starts the copy again.
+void BM_KeystrokeWhileCopyIsWritten(benchmark::State& state)
+{
+    applet->LoadFile(pluginFile(20000));
+    const std::shared_ptr<TPluginTab> page = openedPage();
+    TTextField* name = page->headerInformations.at(0).get();
+    gui::Event typed;
+    typed.id = gui::GadgetAction;
+    typed.source = name->txtField;
+    int count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        name->txtField->SetText(QStringLiteral("Pause %1").arg(++count));
+        page->OnEvent(typed);
+        while (applet->recovery->state() != Recovery::State::Writing)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.ResumeTiming();
+        QCoreApplication::processEvents();
+        name->txtField->SetText(QStringLiteral("Name %1").arg(count));
+        page->OnEvent(typed);
+    }
+    if (applet->recovery->state() == Recovery::State::Writing)
+        state.SkipWithError("the keystroke did not start the copy again");
+    failOnDialogs(state);
+    closeAll();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -317,6 +370,8 @@ int main(int argc, char** argv)
     gui::GuiApplication app(argc, argv);
     QTemporaryDir dir;
     files = &dir;
+    // Recovery copies go into the run's own folder, never among the user's.
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
     QStringList dialogs;
     shownDialogs = &dialogs;
     gui::SetDialogProvider(std::make_unique<SilentDialogs>());
@@ -354,7 +409,18 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
 
+    benchmark::RegisterBenchmark("KeystrokeInHugePage", BM_KeystrokeInHugePage)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("KeystrokeWhileCopyIsWritten", BM_KeystrokeWhileCopyIsWritten)
+        ->Iterations(8)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+
     RatioReporter reporter({
+        {"KeystrokeInHugePage/1/real_time", "KeystrokeInHugePage/0/real_time", 1.1},
         {"LoadFile/500/real_time", "ReadAndLookUp/500/real_time", 3.0},
         {"LoadFile/2000/real_time", "ReadAndLookUp/2000/real_time", 3.0},
         {"LoadFile/10000/real_time", "ReadAndLookUp/10000/real_time", 3.0},
