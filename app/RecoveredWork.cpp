@@ -64,7 +64,8 @@ QString RecoveredWork::question() const
 {
     QString text = QStringLiteral("modBench wurde nicht ordnungsgemäß beendet. Ungesicherte Änderungen an %1 "
                                   "Plugins können wiederhergestellt werden. Wiederherstellen?")
-                       .arg(left.size());
+                       .arg(left.size())
+        + QStringLiteral("\r\n");
     for (const Left& copy : left) {
         const QString name = copy.note.file.isEmpty() ? QStringLiteral("neues Plugin") : copy.note.file;
         text += QStringLiteral("\r\n") + name + QStringLiteral(" (")

@@ -26,9 +26,6 @@ public:
     // Asks about the copies left, if there are any, and does what the user answers.
     void offer();
 
-    // The question, with one line per copy: its file (or "neues Plugin") and when it was written.
-    QString question() const;
-
 private:
     struct Left
     {
@@ -42,6 +39,8 @@ private:
         std::unique_ptr<QLockFile> lock;
     };
 
+    // The question, with one line per copy: its file (or "neues Plugin") and when it was written.
+    QString question() const;
     void collect();
     void collectRun(const QString& folder);
     void restore(const Left& left);

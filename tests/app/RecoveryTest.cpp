@@ -213,7 +213,7 @@ TEST_F(RecoveryTest, JaBringsBackEveryPageModifiedAndBoundToItsFile)
     EXPECT_TRUE(QRegularExpression(
         QRegularExpression::anchoredPattern("modBench wurde nicht ordnungsgemäß beendet\\. Ungesicherte "
                                             "Änderungen an 2 Plugins können wiederhergestellt werden\\. "
-                                            "Wiederherstellen\\?\r\nneues Plugin "
+                                            "Wiederherstellen\\?\r\n\r\nneues Plugin "
             + time + "\r\n" + QRegularExpression::escape(path("first.ini")) + " " + time))
                     .match(question())
                     .hasMatch())
