@@ -608,19 +608,27 @@ void TPluginTab::onBlocksRemoved(int index, int count)
     updateTabber();
 }
 
+// The items between the two places take the next one's page: a move by one place changes two items,
+// whatever the number of blocks.
 void TPluginTab::onBlockMoved(int from, int to)
 {
-    const std::shared_ptr<TPluginTabGroup> group = groupAt(from);
-    tabber->RemoveItem(from);
-    tabber->InsertItem(to, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
+    const std::shared_ptr<TPluginTabGroup> moved = groupAt(from);
+    const int step = from < to ? 1 : -1;
+    for (int index = from; index != to; index += step)
+        setItemOf(index, groupAt(index + step));
+    setItemOf(to, moved);
     SelectItem(to);
     updateTabber();
 }
 
 void TPluginTab::relabel(int block)
 {
-    const std::shared_ptr<TPluginTabGroup> group = groupAt(block);
-    tabber->SetItem(block, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
+    setItemOf(block, groupAt(block));
+}
+
+void TPluginTab::setItemOf(int index, const std::shared_ptr<TPluginTabGroup>& group)
+{
+    tabber->SetItem(index, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
 }
 
 QList<QKeySequence> TPluginTab::keysOf(Command command)

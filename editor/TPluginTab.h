@@ -145,6 +145,8 @@ private:
     QString hitLine(const SearchHit& hit) const;
     // The item of one block shows its name and type again.
     void relabel(int block);
+    // Item `index` carries and shows `group`.
+    void setItemOf(int index, const std::shared_ptr<TPluginTabGroup>& group);
     // The remove buttons follow the number of blocks: on from two blocks.
     void followBlockCount();
     void showBlockMenu();
