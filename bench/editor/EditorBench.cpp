@@ -429,56 +429,54 @@ void BM_WalkValues(benchmark::State& state)
     closeAll();
 }
 
-// One keystroke in the header of a 20,000-block page, and the events it leaves to handle, with the page's
-// recovery copy followed (1) or not (0). Keystrokes come faster than the quiet time, as in typing: what
-// recovery adds to each is taking note of the change.
-void BM_KeystrokeInHugePage(benchmark::State& state)
+// One keystroke in the name row of the block shown: the field's new text and the event it sends.
+void typeName(TPluginTab& page, const QString& text)
 {
-    applet->LoadFile(pluginFile(20000));
-    const std::shared_ptr<TPluginTab> page = openedPage();
-    if (state.range(0) == 0)
-        applet->recovery->drop(page.get());
-    QCoreApplication::processEvents();
-    TTextField* name = page->headerInformations.at(0).get();
+    TTextField* name = page.CurrentTabGroup()->currentPluginType()->nameTF;
     gui::Event typed;
     typed.id = gui::GadgetAction;
     typed.source = name->txtField;
+    typed.extra = text;
+    name->txtField->SetText(text);
+    page.OnEvent(typed);
+}
+
+// A keystroke on a 20,000-block page and the events it leaves to handle, with the page's recovery copy
+// followed (1) or not (0). Keystrokes come faster than the quiet time, as in typing: what recovery adds to
+// each is taking note of the change.
+void BM_KeystrokeWithRecovery(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(20000);
+    if (state.range(0) == 0)
+        applet->recovery->drop(page.get());
     int count = 0;
     for (auto _ : state) {
-        name->txtField->SetText(QStringLiteral("Name %1").arg(++count));
-        page->OnEvent(typed);
+        typeName(*page, QStringLiteral("Name %1").arg(++count));
         QCoreApplication::processEvents();
     }
-    failOnDialogs(state);
     closeAll();
+    failOnDialogs(state);
 }
 
 // The user types again while the copy of a 20,000-block page is being written: the slice of writing that
 // runs before the keystroke is handled, then the keystroke, which starts the copy again.
 void BM_KeystrokeWhileCopyIsWritten(benchmark::State& state)
 {
-    applet->LoadFile(pluginFile(20000));
-    const std::shared_ptr<TPluginTab> page = openedPage();
-    TTextField* name = page->headerInformations.at(0).get();
-    gui::Event typed;
-    typed.id = gui::GadgetAction;
-    typed.source = name->txtField;
+    const std::shared_ptr<TPluginTab> page = shownPage(20000);
     int count = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        name->txtField->SetText(QStringLiteral("Pause %1").arg(++count));
-        page->OnEvent(typed);
+        typeName(*page, QStringLiteral("Pause %1").arg(++count));
         while (applet->recovery->state() != Recovery::State::Writing)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.ResumeTiming();
         QCoreApplication::processEvents();
-        name->txtField->SetText(QStringLiteral("Name %1").arg(count));
-        page->OnEvent(typed);
+        typeName(*page, QStringLiteral("Name %1").arg(count));
     }
     if (applet->recovery->state() == Recovery::State::Writing)
         state.SkipWithError("the keystroke did not start the copy again");
-    failOnDialogs(state);
     closeAll();
+    failOnDialogs(state);
 }
 
 } // namespace
@@ -560,7 +558,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FindInValues", BM_FindInValues)->Arg(20000)->Unit(micro)->UseRealTime();
     benchmark::RegisterBenchmark("WalkValues", BM_WalkValues)->Arg(20000)->Unit(micro)->UseRealTime();
 
-    benchmark::RegisterBenchmark("KeystrokeInHugePage", BM_KeystrokeInHugePage)
+    benchmark::RegisterBenchmark("KeystrokeWithRecovery", BM_KeystrokeWithRecovery)
         ->Arg(0)
         ->Arg(1)
         ->Unit(benchmark::kMicrosecond)
@@ -571,7 +569,7 @@ int main(int argc, char** argv)
         ->UseRealTime();
 
     RatioReporter reporter({
-        {"KeystrokeInHugePage/1/real_time", "KeystrokeInHugePage/0/real_time", 1.1},
+        {"KeystrokeWithRecovery/1/real_time", "KeystrokeWithRecovery/0/real_time", 1.1},
         {"LoadFile/500/real_time", "ReadAndLookUp/500/real_time", 3.0},
         {"LoadFile/2000/real_time", "ReadAndLookUp/2000/real_time", 3.0},
         {"LoadFile/10000/real_time", "ReadAndLookUp/10000/real_time", 3.0},
