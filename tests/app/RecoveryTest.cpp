@@ -361,3 +361,17 @@ TEST_F(RecoveryTest, AFailedWriteIsToldOnceUntilOneSucceeds)
     // The copy written before stays.
     EXPECT_TRUE(readBytes(copyOf(page)).contains("Neu 3"));
 }
+
+TEST_F(RecoveryTest, CopiesThatCannotBeReadAreNotOfferedAndStay)
+{
+    applet.reset();
+    const QString run = recoveryFolder() + "/20260101-000000-000-1";
+    ASSERT_TRUE(QDir().mkpath(run));
+    writeBytes(run + "/1.json", "kein JSON");
+    writeBytes(run + "/1.ini", "- title\r\nAlt\r\n");
+    // A note whose bytes are missing.
+    writeBytes(run + "/2.json", R"({"file": "", "written": "2026-01-01T00:00:00.000Z"})");
+    start();
+    EXPECT_TRUE(script->shown().empty());
+    EXPECT_EQ(filesBelow(run), QStringList({"1.ini", "1.json", "2.json"}));
+}

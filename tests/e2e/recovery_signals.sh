@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How the program ends decides what is kept: SIGTERM, SIGHUP and SIGINT write the copy at once and end with
 # status 0; after SIGKILL and SIGSEGV the copy written once the user paused remains. Each time the next start
-# offers the copy.
+# offers the copy. A request to end while a question is open ends the program too.
 . "$(dirname "$0")/lib.sh"
 
 start_display
@@ -39,4 +39,16 @@ while read -r signal wait_copy status; do
     expect_exit 0
     echo "$signal: ok"
 done <<<"$cases"
+
+# A request to end while a question waits for its answer ends the program all the same, asking nothing more.
+rm -rf "$RECOVERY"
+cp "$EXAMPLES/muehle.ini" "$work/muehle.ini"
+start_app "$work/muehle.ini"
+type_version 2.0
+xdotool key ctrl+w
+wait_for "$WAIT" has_other_window || fail "closing the edited page asked no question"
+kill -TERM "$app_pid"
+expect_exit 0
+grep -q '^2\.0' "$(recovery_copies)" || fail "TERM during a question: the copy lacks the change"
+echo "TERM during a question: ok"
 echo "passed"
