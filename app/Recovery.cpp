@@ -124,8 +124,12 @@ void Recovery::adopt(const TPluginTab* page, const QString& bytes, const QString
         return;
     abort(*copy);
     removeFiles(*copy);
-    if (!QFile::rename(bytes, fileOf(*copy, bytesSuffix)) || !QFile::rename(note, fileOf(*copy, noteSuffix)))
+    if (!QFile::rename(bytes, fileOf(*copy, bytesSuffix))
+        || !QFile::rename(note, fileOf(*copy, noteSuffix))) {
+        // Half taken over, the copy would be offered no more: the page's own is written instead.
+        changed(page);
         return;
+    }
     copy->written = true;
     copy->due = false;
 }
