@@ -668,7 +668,8 @@ int TApplet::onToolbarEvent(const gui::Event& event)
 int TApplet::onTabberEvent(const gui::Event& event)
 {
     // The strip's copy and paste keys mean nothing for the pages themselves.
-    if (event.id == gui::HotKeyHit || event.data < 0 || event.data >= tabber->CountItems())
+    if (event.id == gui::HotKeyHit || event.id == gui::GadgetItemMoved || event.data < 0
+        || event.data >= tabber->CountItems())
         return 0;
     currentItem = event.data;
     updateTabber();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -223,6 +224,8 @@ void TabStrip::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         if (choosable && index != current_)
             choose(index);
+        pressed_ = choosable && !tab(index).clickOnly ? index : -1;
+        pressedAt_ = at;
         return;
     }
     if (event->button() == Qt::RightButton) {
@@ -240,12 +243,33 @@ void TabStrip::mousePressEvent(QMouseEvent* event)
 
 void TabStrip::mouseMoveEvent(QMouseEvent* event)
 {
+    if (pressed_ >= 0 && (event->buttons() & Qt::LeftButton) && !dragging_
+        && (event->position().toPoint() - pressedAt_).manhattanLength()
+            >= QApplication::startDragDistance()) {
+        dragging_ = true;
+        setCursor(Qt::ClosedHandCursor);
+    }
     const int index = tabAt(event->position().toPoint());
     if (index != hovered_) {
         hovered_ = index;
         update();
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void TabStrip::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int from = pressed_;
+    const bool dropped = dragging_ && event->button() == Qt::LeftButton;
+    pressed_ = -1;
+    if (dragging_) {
+        dragging_ = false;
+        unsetCursor();
+    }
+    const int to = tabAt(event->position().toPoint());
+    if (dropped && to >= 0 && to != from && !tab(to).clickOnly)
+        emit moveRequested(from, to);
+    QWidget::mouseReleaseEvent(event);
 }
 
 void TabStrip::leaveEvent(QEvent* event)

@@ -59,6 +59,9 @@ signals:
     void menuRequested(int index, QPoint at);
     // The platform's copy or paste key while the strip has the keyboard.
     void keyCommand(int command);
+    // A tab dragged onto another one: it should take that one's place. Tabs that act only on click are
+    // neither dragged nor passed.
+    void moveRequested(int from, int to);
 
 protected:
     bool event(QEvent* event) override;
@@ -67,6 +70,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -101,6 +105,10 @@ private:
     // The tab with the keyboard focus ring, when it is not the current one (a click-only tab).
     int focusTab_ = -1;
     int hovered_ = -1;
+    // The tab pressed with the left button, where, and whether it is being dragged.
+    int pressed_ = -1;
+    QPoint pressedAt_;
+    bool dragging_ = false;
     int wheelRest_ = 0;
     bool iconRoom_ = false;
     bool layoutPosted_ = false;

@@ -70,6 +70,35 @@ TEST_F(TabberTest, RightClickOnATabSelectsIt)
     }
 }
 
+// Dragging a tab onto another asks for a move; the click-only item is neither dragged nor passed, and a
+// click without a drag only chooses.
+TEST_F(TabberTest, ATabDraggedOntoAnotherAsksToTakeItsPlace)
+{
+    tabberWith(4, true);
+    tabber->SelectGadgetItem(0);
+    QApplication::processEvents();
+    const auto drag = [this](int from, int to) {
+        takeEvents();
+        QTest::mousePress(strip, Qt::LeftButton, {}, strip->tabRect(from).center());
+        QTest::mouseMove(
+            strip, strip->tabRect(from).center() + QPoint(QApplication::startDragDistance() + 1, 0));
+        QTest::mouseMove(strip, strip->tabRect(to).center());
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, strip->tabRect(to).center());
+        std::vector<std::pair<int, int>> moves;
+        for (const gui::Event& event : takeEvents()) {
+            if (event.id == gui::GadgetItemMoved)
+                moves.emplace_back(event.data, event.x);
+        }
+        return moves;
+    };
+    using Moves = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(drag(1, 3), Moves({{1, 3}}));
+    EXPECT_EQ(drag(3, 0), Moves({{3, 0}}));
+    EXPECT_EQ(drag(2, 4), Moves()) << "onto the click-only item";
+    EXPECT_EQ(drag(4, 1), Moves()) << "the click-only item itself";
+    EXPECT_EQ(drag(2, 2), Moves()) << "back onto itself";
+}
+
 // The last item adds something: only a deliberate choice may reach it.
 TEST_F(TabberTest, ClickOnlyItemIsChosenByLeftClickOrEnterOnly)
 {
