@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "gui/TabListAccessible.h"
+
 namespace gui {
 
 namespace {
@@ -25,8 +27,10 @@ QString lineText(const TabListPopup::Line& line)
 
 TabListPopup::TabListPopup(std::vector<Line> lines, int current, QWidget* parent)
     : QFrame(parent, Qt::Popup)
+    , lines_(std::move(lines))
     , list_(new QListWidget(this))
 {
+    TabListAccessible::install();
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
     auto* layout = new QVBoxLayout(this);
@@ -34,7 +38,7 @@ TabListPopup::TabListPopup(std::vector<Line> lines, int current, QWidget* parent
     layout->addWidget(list_);
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
-    for (const Line& line : lines) {
+    for (const Line& line : lines_) {
         auto* item = new QListWidgetItem(lineText(line), list_);
         item->setToolTip(line.tip);
         if (!line.enabled)
@@ -65,6 +69,21 @@ void TabListPopup::popUpBelow(QWidget* anchor)
     move(placed.topLeft());
     show();
     list_->setFocus();
+}
+
+AccessibleTabs::Tab TabListPopup::accessibleTab(int index) const
+{
+    const Line& line = lines_[static_cast<size_t>(index)];
+    const QListWidgetItem* item = list_->item(index);
+    const QRect shown = list_->visualItemRect(item).intersected(list_->viewport()->rect());
+    return {
+        line.text, line.tip, item->isSelected(), line.enabled, shown.translated(list_->viewport()->pos())};
+}
+
+void TabListPopup::accessiblePress(int index)
+{
+    if (index >= 0 && index < accessibleCount() && lines_[static_cast<size_t>(index)].enabled)
+        finish(index);
 }
 
 void TabListPopup::finish(int row)

@@ -4,13 +4,16 @@
 #include <QString>
 #include <vector>
 
+#include "gui/AccessibleTabs.h"
+
 class QListWidget;
 
 namespace gui {
 
 // A pop-up list of every tab of a strip, the current one marked; choosing a line (click, Enter) closes it
-// and names the tab. It deletes itself when it closes.
-class TabListPopup : public QFrame
+// and names the tab. It deletes itself when it closes. Assistive technology sees its list as a page tab
+// list whose selected tab is the highlighted line.
+class TabListPopup : public QFrame, public AccessibleTabs
 {
     Q_OBJECT
 public:
@@ -27,12 +30,17 @@ public:
     void popUpBelow(QWidget* anchor);
     QListWidget* list() const { return list_; }
 
+    int accessibleCount() const override { return static_cast<int>(lines_.size()); }
+    AccessibleTabs::Tab accessibleTab(int index) const override;
+    void accessiblePress(int index) override;
+
 signals:
     void chosen(int index);
 
 private:
     void finish(int row);
 
+    const std::vector<Line> lines_;
     QListWidget* const list_;
     bool finished_ = false;
 };
