@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QUrl>
@@ -11,6 +12,7 @@
 #include "gui/EventQueue.h"
 #include "gui/GadgetFactory.h"
 #include "gui/NativePath.h"
+#include "gui/Pixmap.h"
 
 namespace gui {
 
@@ -51,6 +53,11 @@ void WindowGadget::SetMinWindowSize(int width, int height)
 {
     minimumOuter_ = QSize(width, height);
     applyMinimumSize();
+}
+
+void WindowGadget::SetWindowIcon(const Pixmap& picture)
+{
+    widget()->setWindowIcon(QIcon(QPixmap::fromImage(picture.image())));
 }
 
 void WindowGadget::SetHotKey(int data, const QList<QKeySequence>& keys)
