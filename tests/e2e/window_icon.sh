@@ -6,8 +6,10 @@
 start_display
 start_window_manager
 start_app
-xprop -id "$main_window" _NET_WM_ICON >"$work/icon.txt" || fail "xprop could not read the window"
-grep -q 'Icon (256 x 256)' "$work/icon.txt" || fail "no 256 x 256 icon on the window: $(head -n 2 "$work/icon.txt")"
+# The property starts with the first icon's width and height.
+size=$(xprop -id "$main_window" -len 16 -notype -f _NET_WM_ICON 32c '=$0x$1\n' _NET_WM_ICON) \
+    || fail "xprop could not read the window"
+[ "$size" = "_NET_WM_ICON=256x256" ] || fail "no 256 x 256 icon on the window: $size"
 screenshot window_icon
 close_main
 expect_exit 0
