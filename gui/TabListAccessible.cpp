@@ -1,6 +1,6 @@
 #include "gui/TabListAccessible.h"
 
-#include <QListWidget>
+#include <QListView>
 
 #include "gui/AccessibleTabs.h"
 #include "gui/PageTabAccessible.h"
@@ -16,7 +16,7 @@ QAccessibleInterface* makeInterface(const QString&, QObject* object)
     if (auto* strip = qobject_cast<TabStrip*>(object))
         return new TabListAccessible(strip, strip);
     // The popup's list has the keyboard, so it is the one that speaks for the popup.
-    if (auto* list = qobject_cast<QListWidget*>(object)) {
+    if (auto* list = qobject_cast<QListView*>(object)) {
         if (auto* popup = qobject_cast<TabListPopup*>(list->parent()); popup && popup->list() == list)
             return new TabListAccessible(list, popup);
     }

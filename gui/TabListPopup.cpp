@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <QListWidget>
-#include <QRegularExpression>
+#include <QListView>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -16,19 +15,12 @@ namespace {
 constexpr int listWidth = 360;
 constexpr int maxRowsShown = 20;
 
-// The tab's text, and the first line of its tooltip (for a block: its type) after a dash.
-QString lineText(const TabListPopup::Line& line)
-{
-    const QString tip = line.tip.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
-    return tip.isEmpty() ? line.text : line.text + QStringLiteral(" \u2013 ") + tip;
-}
-
 } // namespace
 
-TabListPopup::TabListPopup(std::vector<Line> lines, int current, QWidget* parent)
+TabListPopup::TabListPopup(int count, TabListModel::LineAt lineAt, int current, QWidget* parent)
     : QFrame(parent, Qt::Popup)
-    , lines_(std::move(lines))
-    , list_(new QListWidget(this))
+    , list_(new QListView(this))
+    , model_(new TabListModel(count, std::move(lineAt), list_))
 {
     TabListAccessible::install();
     setAttribute(Qt::WA_DeleteOnClose);
@@ -38,23 +30,19 @@ TabListPopup::TabListPopup(std::vector<Line> lines, int current, QWidget* parent
     layout->addWidget(list_);
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
-    for (const Line& line : lines_) {
-        auto* item = new QListWidgetItem(lineText(line), list_);
-        item->setToolTip(line.tip);
-        if (!line.enabled)
-            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    list_->setModel(model_);
+    if (current >= 0 && current < count) {
+        const QModelIndex shown = list_->model()->index(current, 0);
+        list_->setCurrentIndex(shown);
+        list_->scrollTo(shown, QAbstractItemView::PositionAtCenter);
     }
-    if (current >= 0 && current < list_->count()) {
-        list_->setCurrentRow(current);
-        list_->scrollToItem(list_->item(current), QAbstractItemView::PositionAtCenter);
-    }
-    connect(list_, &QListWidget::clicked, this, [this](const QModelIndex& index) { finish(index.row()); });
-    connect(list_, &QListWidget::activated, this, [this](const QModelIndex& index) { finish(index.row()); });
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { finish(index.row()); });
+    connect(list_, &QListView::activated, this, [this](const QModelIndex& index) { finish(index.row()); });
 }
 
 void TabListPopup::popUpBelow(QWidget* anchor)
 {
-    const int rows = std::clamp(list_->count(), 1, maxRowsShown);
+    const int rows = std::clamp(list_->model()->rowCount(), 1, maxRowsShown);
     const int rowHeight = std::max(list_->sizeHintForRow(0), fontMetrics().height());
     resize(listWidth, rows * rowHeight + 2 * frameWidth() + 2);
     const QPoint below = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height()));
@@ -71,18 +59,23 @@ void TabListPopup::popUpBelow(QWidget* anchor)
     list_->setFocus();
 }
 
+int TabListPopup::accessibleCount() const
+{
+    return model_->rowCount();
+}
+
 AccessibleTabs::Tab TabListPopup::accessibleTab(int index) const
 {
-    const Line& line = lines_[static_cast<size_t>(index)];
-    const QListWidgetItem* item = list_->item(index);
-    const QRect shown = list_->visualItemRect(item).intersected(list_->viewport()->rect());
-    return {
-        line.text, line.tip, item->isSelected(), line.enabled, shown.translated(list_->viewport()->pos())};
+    const TabListModel::Line line = model_->line(index);
+    const QModelIndex row = model_->index(index, 0);
+    const QRect shown = list_->visualRect(row).intersected(list_->viewport()->rect());
+    return {line.text, line.tip, list_->selectionModel()->isSelected(row), line.enabled,
+        shown.translated(list_->viewport()->pos())};
 }
 
 void TabListPopup::accessiblePress(int index)
 {
-    if (index >= 0 && index < accessibleCount() && lines_[static_cast<size_t>(index)].enabled)
+    if (index >= 0 && index < accessibleCount() && model_->line(index).enabled)
         finish(index);
 }
 

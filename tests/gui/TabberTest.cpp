@@ -2,7 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMap>
 #include <QProxyStyle>
 #include <QStyleOptionTab>
@@ -150,14 +150,15 @@ TEST_F(TabberTest, TabsThatDoNotFitAreListedAndChosenFromTheList)
     auto* popup = strip->findChild<gui::TabListPopup*>();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(popup->isVisible());
-    QListWidget* lines = popup->list();
-    ASSERT_EQ(lines->count(), 201);
-    EXPECT_EQ(lines->currentRow(), 0) << "the current tab is marked";
-    EXPECT_EQ(lines->item(150)->text(), QStringLiteral("Block 150 \u2013 Typ 150"));
-    EXPECT_EQ(lines->item(200)->text(), QStringLiteral("Hinzufügen"));
-    lines->scrollToItem(lines->item(150));
+    QListView* lines = popup->list();
+    const QAbstractItemModel* model = lines->model();
+    ASSERT_EQ(model->rowCount(), 201);
+    EXPECT_EQ(lines->currentIndex().row(), 0) << "the current tab is marked";
+    EXPECT_EQ(model->index(150, 0).data().toString(), QStringLiteral("Block 150 \u2013 Typ 150"));
+    EXPECT_EQ(model->index(200, 0).data().toString(), QStringLiteral("Hinzufügen"));
+    lines->scrollTo(model->index(150, 0));
     QTest::mouseClick(
-        lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(lines->item(150)).center());
+        lines->viewport(), Qt::LeftButton, {}, lines->visualRect(model->index(150, 0)).center());
 
     EXPECT_EQ(eventData(gui::GadgetAction), std::vector<int>({150}));
     EXPECT_EQ(tabber->SelectedGadgetItem(), 150);
@@ -169,7 +170,7 @@ TEST_F(TabberTest, TabsThatDoNotFitAreListedAndChosenFromTheList)
     list->click();
     popup = strip->findChild<gui::TabListPopup*>();
     ASSERT_TRUE(popup);
-    popup->list()->setCurrentRow(7);
+    popup->list()->setCurrentIndex(popup->list()->model()->index(7, 0));
     QTest::keyClick(popup->list(), Qt::Key_Return);
     EXPECT_EQ(eventData(gui::GadgetAction), std::vector<int>({7}));
     EXPECT_EQ(tabber->SelectedGadgetItem(), 7);
@@ -232,18 +233,20 @@ TEST_F(TabberTest, TabStripIsAPageTabListForAssistiveTechnology)
 
 TEST_F(TabberTest, TabListPopupIsAPageTabListForAssistiveTechnology)
 {
-    auto* popup
-        = new gui::TabListPopup({{u"Block 0"_s, u"Typ 0"_s, true}, {u"Block 1"_s, u"Typ 1\r\nmehr"_s, false},
-                                    {u"Hinzufügen"_s, {}, true}},
-            0, window->widget());
+    const std::vector<gui::TabListModel::Line> lines = {{u"Block 0"_s, u"Typ 0"_s, true},
+        {u"Block 1"_s, u"Typ 1\r\nmehr"_s, false}, {u"Hinzufügen"_s, {}, true}};
+    auto* popup = new gui::TabListPopup(
+        static_cast<int>(lines.size()), [&](int row) { return lines[static_cast<size_t>(row)]; }, 0,
+        window->widget());
     std::vector<int> chosen;
     QObject::connect(popup, &gui::TabListPopup::chosen, [&](int index) { chosen.push_back(index); });
     popup->popUpBelow(window->widget());
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(popup->list());
     expectPageTabs(list, {u"Block 0"_s, u"Block 1"_s, u"Hinzufügen"_s},
         {u"Typ 0"_s, u"Typ 1\r\nmehr"_s, QString()}, 0, 1);
-    popup->list()->setCurrentRow(2);
+    popup->list()->setCurrentIndex(popup->list()->model()->index(2, 0));
     EXPECT_TRUE(list->child(2)->state().selected) << "the highlighted line is the selected tab";
+    EXPECT_FALSE(list->child(0)->state().selected);
 
     list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(chosen.empty());
