@@ -38,6 +38,9 @@ constexpr int windowStyle = gui::WindowTitleBar | gui::WindowResizable | gui::Wi
     | gui::WindowAcceptFiles | gui::WindowCenter;
 
 constexpr const char* iconFile = "icons.png";
+// The same strip at twice the size, for screens with a device pixel ratio above 1; optional.
+constexpr const char* doubledIconFile = "icons@2x.png";
+constexpr const char* windowIconFile = "modbench.png";
 constexpr const char* definitionFile = "plugin_parameter.def";
 constexpr const char* pluginExtension = "ini";
 
@@ -149,6 +152,8 @@ int TApplet::start()
     loadResources();
     Window = gui::CreateWindow(appName, 0, 0, windowWidth, windowHeight, nullptr, windowStyle);
     Window->SetMinWindowSize(windowMinWidth, windowMinHeight);
+    if (const auto picture = gui::Pixmap::LoadPixmap(windowIconFile))
+        Window->SetWindowIcon(*picture);
     prepareToolbar();
     prepareTabber();
     prepareHotKeys();
@@ -194,7 +199,7 @@ int TApplet::openFileQueue()
 int TApplet::loadResources()
 {
     if (const auto picture = gui::Pixmap::LoadPixmap(iconFile))
-        iconStrip = gui::IconStrip::LoadIconStrip(*picture);
+        iconStrip = gui::IconStrip::LoadIconStrip(*picture, gui::Pixmap::LoadPixmap(doubledIconFile).get());
     plugin = TPlugin::Load(definitionFile);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include "gui/Event.h"
+#include "gui/TabListAccessible.h"
 #include "gui/TabListPopup.h"
 
 namespace gui {
@@ -42,6 +43,7 @@ TabStrip::TabStrip(QWidget* parent)
     , right_(makeButton(this, Qt::RightArrow, QStringLiteral("Nach rechts blättern")))
     , list_(makeButton(this, Qt::DownArrow, QStringLiteral("Alle Tabs auflisten")))
 {
+    TabListAccessible::install();
     setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -109,6 +111,7 @@ void TabStrip::setCurrentIndex(int index)
     focusTab_ = -1;
     revealCurrent_ = true;
     changed();
+    announce(QAccessible::Selection, current_);
 }
 
 void TabStrip::setIconRoom(bool room)
@@ -319,6 +322,7 @@ void TabStrip::keyPressEvent(QKeyEvent* event)
             // Only the focus ring goes there; Enter or Space chooses it.
             focusTab_ = next;
             changed();
+            announce(QAccessible::Focus, next);
         } else {
             choose(next);
         }
@@ -335,6 +339,27 @@ void TabStrip::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+AccessibleTabs::Tab TabStrip::accessibleTab(int index) const
+{
+    const Tab& shown = tab(index);
+    return {shown.text, shown.tip, index == current_, shown.enabled, tabRect(index)};
+}
+
+void TabStrip::accessiblePress(int index)
+{
+    if (index >= 0 && index < count() && tab(index).enabled && index != current_)
+        choose(index);
+}
+
+void TabStrip::announce(QAccessible::Event change, int index)
+{
+    if (!QAccessible::isActive() || index < 0)
+        return;
+    QAccessibleEvent event(this, change);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TabStrip::choose(int index)

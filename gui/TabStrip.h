@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QAccessible>
 #include <QIcon>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <vector>
+
+#include "gui/AccessibleTabs.h"
 
 class QStyleOptionTab;
 class QToolButton;
@@ -18,7 +21,10 @@ namespace gui {
 // The user's choices arrive as signals; changes made by the program send nothing. A tab that acts only on
 // click is chosen only by a left click or by Enter/Space while it has the keyboard focus: the wheel, the
 // arrow keys and a right click pass it by.
-class TabStrip : public QWidget
+//
+// Assistive technology sees a page tab list (TabListAccessible); its press action chooses a tab as a
+// click does.
+class TabStrip : public QWidget, public AccessibleTabs
 {
     Q_OBJECT
 public:
@@ -51,6 +57,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    int accessibleCount() const override { return count(); }
+    AccessibleTabs::Tab accessibleTab(int index) const override;
+    void accessiblePress(int index) override;
 
 signals:
     // The user chose a tab (left click, keys, wheel, the list).
@@ -86,6 +96,8 @@ private:
     static constexpr int maxTextWidth = 250;
 
     void choose(int index);
+    // Tells assistive technology about a change of the tab at `index`.
+    void announce(QAccessible::Event change, int index);
     // The next tab from `from` in `step` direction that the wheel or keys may reach; -1 when none.
     int nextReachable(int from, int step, bool clickOnlyToo) const;
     void showList();
