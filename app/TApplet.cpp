@@ -42,6 +42,9 @@ constexpr int windowStyle = gui::WindowTitleBar | gui::WindowResizable | gui::Wi
     | gui::WindowAcceptFiles | gui::WindowCenter;
 
 constexpr const char* iconFile = "icons.png";
+// The same strip at twice the size, for screens with a device pixel ratio above 1; optional.
+constexpr const char* doubledIconFile = "icons@2x.png";
+constexpr const char* windowIconFile = "modbench.png";
 constexpr const char* definitionFile = "plugin_parameter.def";
 constexpr const char* pluginExtension = "ini";
 
@@ -164,6 +167,8 @@ int TApplet::start()
     loadResources();
     Window = gui::CreateWindow(appName, 0, 0, windowWidth, windowHeight, nullptr, windowStyle);
     Window->SetMinWindowSize(windowMinWidth, windowMinHeight);
+    if (const auto picture = gui::Pixmap::LoadPixmap(windowIconFile))
+        Window->SetWindowIcon(*picture);
     prepareToolbar();
     prepareTabber();
     prepareHotKeys();
@@ -211,7 +216,7 @@ int TApplet::openFileQueue()
 int TApplet::loadResources()
 {
     if (const auto picture = gui::Pixmap::LoadPixmap(iconFile))
-        iconStrip = gui::IconStrip::LoadIconStrip(*picture);
+        iconStrip = gui::IconStrip::LoadIconStrip(*picture, gui::Pixmap::LoadPixmap(doubledIconFile).get());
     plugin = TPlugin::Load(definitionFile);
     return 0;
 }
@@ -688,7 +693,8 @@ int TApplet::onToolbarEvent(const gui::Event& event)
 int TApplet::onTabberEvent(const gui::Event& event)
 {
     // The strip's copy and paste keys mean nothing for the pages themselves.
-    if (event.id == gui::HotKeyHit || event.data < 0 || event.data >= tabber->CountItems())
+    if (event.id == gui::HotKeyHit || event.id == gui::GadgetItemMoved || event.data < 0
+        || event.data >= tabber->CountItems())
         return 0;
     currentItem = event.data;
     updateTabber();

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     const QStringList args = TApplet::commandLine(argc, argv, QDir::currentPath());
     int qtArgc = 1;
     gui::GuiApplication application(qtArgc, argv);
+    // Wayland desktops find the desktop entry, and with it the icon, by this name.
+    gui::GuiApplication::setDesktopFileName(QStringLiteral("io.github.modbench.ModBench"));
     QDir::setCurrent(gui::GuiApplication::applicationFolder());
     TApplet::helpFile = TApplet::helpAddress(QDir::currentPath());
 

@@ -120,6 +120,13 @@ int TPluginTab::OnEvent(const gui::Event& event)
                 pasteBlocks();
             return 0;
         }
+        if (event.id == gui::GadgetItemMoved) {
+            // The add item stays last: blocks move among the blocks only.
+            const int blocks = values().blockCount();
+            if (event.data >= 0 && event.data < blocks && event.x >= 0 && event.x < blocks)
+                document->moveBlock(event.data, event.x);
+            return 0;
+        }
         // A right click beside the items gives -1.
         if (event.data >= 0 && event.data < tabber->CountItems()) {
             currentItem = event.data;

@@ -40,6 +40,7 @@ void TTextField::generate(int x, int y, int labelWidth, int rowWidth, int rowHei
     txtField = gui::CreateTextField(x + labelWidth, y, rowWidth - labelWidth, rowHeight, parent, 0);
     txtField->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
     txtField->SetTooltip(GetTooltip());
+    txtField->SetAccessibleName(param->edtName);
     // An empty field stands for the default: it shows it, greyed.
     txtField->SetPlaceholder(param->defaultValue);
     showText();

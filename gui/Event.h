@@ -15,6 +15,8 @@ enum EventId : int {
     GadgetMenu = 0x2004,
     GadgetDone = 0x2007,
     GadgetLostFocus = 0x2008,
+    // A tabber's item dragged onto another: `data` is its index, `x` the index of the one it should replace.
+    GadgetItemMoved = 0x2010,
     WindowSize = 0x4002,
     WindowClose = 0x4003,
     WindowAccept = 0x4005,

@@ -183,6 +183,11 @@ QString Gadget::GetTooltip() const
     return tip_;
 }
 
+void Gadget::SetAccessibleName(const QString& name)
+{
+    widget_->setAccessibleName(name);
+}
+
 const GadgetItem& Gadget::Item(int index) const
 {
     static const GadgetItem none;
@@ -297,6 +302,7 @@ QString Gadget::HtmlViewCurrentURL() const
 }
 void Gadget::SetItemShortcut(int, const QList<QKeySequence>&) { }
 void Gadget::SetMinWindowSize(int, int) { }
+void Gadget::SetWindowIcon(const Pixmap&) { }
 void Gadget::SetHotKey(int, const QList<QKeySequence>&) { }
 void Gadget::EnableHotKey(int, bool) { }
 bool Gadget::ClaimsKey(const QKeySequence&) const

@@ -18,6 +18,7 @@ class QWidget;
 namespace gui {
 
 class IconStrip;
+class Pixmap;
 
 enum class GadgetKind {
     Window,
@@ -81,6 +82,8 @@ public:
     virtual void SelectText(int start, int length);
     void SetTooltip(const QString& tip);
     QString GetTooltip() const;
+    // The name assistive technology reads for the gadget, such as the label of a text field.
+    void SetAccessibleName(const QString& name);
 
     // Item list (tabber, combo box, toolbar).
     int CountItems() const { return static_cast<int>(items_.size()); }
@@ -122,6 +125,8 @@ public:
 
     // Window: the smallest outer size the user can give it.
     virtual void SetMinWindowSize(int width, int height);
+    // Window: the picture the desktop shows for it (title bar, task bar, window switcher).
+    virtual void SetWindowIcon(const Pixmap& picture);
     // Window: keys that send HotKeyHit with `data` from the window while the hot key is enabled (it is
     // from the start). A key of a hot key and of an enabled toolbar item at once triggers neither.
     virtual void SetHotKey(int data, const QList<QKeySequence>& keys);

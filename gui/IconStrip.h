@@ -14,8 +14,10 @@ class Pixmap;
 class IconStrip
 {
 public:
-    // Null for a picture of zero height or one narrower than it is high.
-    static std::shared_ptr<const IconStrip> LoadIconStrip(const Pixmap& pixmap);
+    // Null for a picture of zero height or one narrower than it is high. `doubled`, when given and exactly
+    // twice the picture's size, holds the same icons for screens with a device pixel ratio above 1.
+    static std::shared_ptr<const IconStrip> LoadIconStrip(
+        const Pixmap& pixmap, const Pixmap* doubled = nullptr);
 
     int count() const { return static_cast<int>(icons_.size()); }
     QSize iconSize() const { return iconSize_; }

@@ -26,6 +26,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The line of a tab as the tabs give it.
+    Line line(int row) const { return lineAt_(row); }
     // The tab's text, and the first line of its tooltip (for a block: its type) after a dash.
     static QString lineText(const Line& line);
 

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "gui/TabListAccessible.h"
+
 namespace gui {
 
 namespace {
@@ -18,7 +20,9 @@ constexpr int maxRowsShown = 20;
 TabListPopup::TabListPopup(int count, TabListModel::LineAt lineAt, int current, QWidget* parent)
     : QFrame(parent, Qt::Popup)
     , list_(new QListView(this))
+    , model_(new TabListModel(count, std::move(lineAt), list_))
 {
+    TabListAccessible::install();
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
     auto* layout = new QVBoxLayout(this);
@@ -26,7 +30,7 @@ TabListPopup::TabListPopup(int count, TabListModel::LineAt lineAt, int current, 
     layout->addWidget(list_);
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setModel(new TabListModel(count, std::move(lineAt), list_));
+    list_->setModel(model_);
     if (current >= 0 && current < count) {
         const QModelIndex shown = list_->model()->index(current, 0);
         list_->setCurrentIndex(shown);
@@ -53,6 +57,26 @@ void TabListPopup::popUpBelow(QWidget* anchor)
     move(placed.topLeft());
     show();
     list_->setFocus();
+}
+
+int TabListPopup::accessibleCount() const
+{
+    return model_->rowCount();
+}
+
+AccessibleTabs::Tab TabListPopup::accessibleTab(int index) const
+{
+    const TabListModel::Line line = model_->line(index);
+    const QModelIndex row = model_->index(index, 0);
+    const QRect shown = list_->visualRect(row).intersected(list_->viewport()->rect());
+    return {line.text, line.tip, list_->selectionModel()->isSelected(row), line.enabled,
+        shown.translated(list_->viewport()->pos())};
+}
+
+void TabListPopup::accessiblePress(int index)
+{
+    if (index >= 0 && index < accessibleCount() && model_->line(index).enabled)
+        finish(index);
 }
 
 void TabListPopup::finish(int row)

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+#include "gui/AccessibleTabs.h"
 #include "gui/TabListModel.h"
 
 class QListView;
@@ -10,8 +11,9 @@ namespace gui {
 
 // A pop-up list of every tab of a strip, the current one marked; choosing a line (click, Enter) closes it
 // and names the tab. Typing jumps to the next line that starts with what was typed. Lines are read from the
-// tabs only as they come into view. It deletes itself when it closes.
-class TabListPopup : public QFrame
+// tabs only as they come into view. It deletes itself when it closes. Assistive technology sees its list as
+// a page tab list whose selected tab is the highlighted line.
+class TabListPopup : public QFrame, public AccessibleTabs
 {
     Q_OBJECT
 public:
@@ -21,6 +23,10 @@ public:
     void popUpBelow(QWidget* anchor);
     QListView* list() const { return list_; }
 
+    int accessibleCount() const override;
+    AccessibleTabs::Tab accessibleTab(int index) const override;
+    void accessiblePress(int index) override;
+
 signals:
     void chosen(int index);
 
@@ -28,6 +34,7 @@ private:
     void finish(int row);
 
     QListView* const list_;
+    TabListModel* const model_;
     bool finished_ = false;
 };
 

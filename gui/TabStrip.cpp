@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +15,7 @@
 #include <QWheelEvent>
 
 #include "gui/Event.h"
+#include "gui/TabListAccessible.h"
 #include "gui/TabListPopup.h"
 
 namespace gui {
@@ -41,6 +43,7 @@ TabStrip::TabStrip(QWidget* parent)
     , right_(makeButton(this, Qt::RightArrow, QStringLiteral("Nach rechts blättern")))
     , list_(makeButton(this, Qt::DownArrow, QStringLiteral("Alle Tabs auflisten")))
 {
+    TabListAccessible::install();
     setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -108,6 +111,7 @@ void TabStrip::setCurrentIndex(int index)
     focusTab_ = -1;
     revealCurrent_ = true;
     changed();
+    announce(QAccessible::Selection, current_);
 }
 
 void TabStrip::setIconRoom(bool room)
@@ -223,6 +227,8 @@ void TabStrip::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         if (choosable && index != current_)
             choose(index);
+        pressed_ = choosable && !tab(index).clickOnly ? index : -1;
+        pressedAt_ = at;
         return;
     }
     if (event->button() == Qt::RightButton) {
@@ -240,12 +246,33 @@ void TabStrip::mousePressEvent(QMouseEvent* event)
 
 void TabStrip::mouseMoveEvent(QMouseEvent* event)
 {
+    if (pressed_ >= 0 && (event->buttons() & Qt::LeftButton) && !dragging_
+        && (event->position().toPoint() - pressedAt_).manhattanLength()
+            >= QApplication::startDragDistance()) {
+        dragging_ = true;
+        setCursor(Qt::ClosedHandCursor);
+    }
     const int index = tabAt(event->position().toPoint());
     if (index != hovered_) {
         hovered_ = index;
         update();
     }
     QWidget::mouseMoveEvent(event);
+}
+
+void TabStrip::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int from = pressed_;
+    const bool dropped = dragging_ && event->button() == Qt::LeftButton;
+    pressed_ = -1;
+    if (dragging_) {
+        dragging_ = false;
+        unsetCursor();
+    }
+    const int to = tabAt(event->position().toPoint());
+    if (dropped && to >= 0 && to != from && !tab(to).clickOnly)
+        emit moveRequested(from, to);
+    QWidget::mouseReleaseEvent(event);
 }
 
 void TabStrip::leaveEvent(QEvent* event)
@@ -295,6 +322,7 @@ void TabStrip::keyPressEvent(QKeyEvent* event)
             // Only the focus ring goes there; Enter or Space chooses it.
             focusTab_ = next;
             changed();
+            announce(QAccessible::Focus, next);
         } else {
             choose(next);
         }
@@ -311,6 +339,27 @@ void TabStrip::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+AccessibleTabs::Tab TabStrip::accessibleTab(int index) const
+{
+    const Tab& shown = tab(index);
+    return {shown.text, shown.tip, index == current_, shown.enabled, tabRect(index)};
+}
+
+void TabStrip::accessiblePress(int index)
+{
+    if (index >= 0 && index < count() && tab(index).enabled && index != current_)
+        choose(index);
+}
+
+void TabStrip::announce(QAccessible::Event change, int index)
+{
+    if (!QAccessible::isActive() || index < 0)
+        return;
+    QAccessibleEvent event(this, change);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TabStrip::choose(int index)

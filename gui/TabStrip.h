@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QAccessible>
 #include <QIcon>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <vector>
+
+#include "gui/AccessibleTabs.h"
 
 class QStyleOptionTab;
 class QToolButton;
@@ -18,7 +21,10 @@ namespace gui {
 // The user's choices arrive as signals; changes made by the program send nothing. A tab that acts only on
 // click is chosen only by a left click or by Enter/Space while it has the keyboard focus: the wheel, the
 // arrow keys and a right click pass it by.
-class TabStrip : public QWidget
+//
+// Assistive technology sees a page tab list (TabListAccessible); its press action chooses a tab as a
+// click does.
+class TabStrip : public QWidget, public AccessibleTabs
 {
     Q_OBJECT
 public:
@@ -52,6 +58,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    int accessibleCount() const override { return count(); }
+    AccessibleTabs::Tab accessibleTab(int index) const override;
+    void accessiblePress(int index) override;
+
 signals:
     // The user chose a tab (left click, keys, wheel, the list).
     void picked(int index);
@@ -59,6 +69,9 @@ signals:
     void menuRequested(int index, QPoint at);
     // The platform's copy or paste key while the strip has the keyboard.
     void keyCommand(int command);
+    // A tab dragged onto another one: it should take that one's place. Tabs that act only on click are
+    // neither dragged nor passed.
+    void moveRequested(int from, int to);
 
 protected:
     bool event(QEvent* event) override;
@@ -67,6 +80,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -82,6 +96,8 @@ private:
     static constexpr int maxTextWidth = 250;
 
     void choose(int index);
+    // Tells assistive technology about a change of the tab at `index`.
+    void announce(QAccessible::Event change, int index);
     // The next tab from `from` in `step` direction that the wheel or keys may reach; -1 when none.
     int nextReachable(int from, int step, bool clickOnlyToo) const;
     void showList();
@@ -101,6 +117,10 @@ private:
     // The tab with the keyboard focus ring, when it is not the current one (a click-only tab).
     int focusTab_ = -1;
     int hovered_ = -1;
+    // The tab pressed with the left button, where, and whether it is being dragged.
+    int pressed_ = -1;
+    QPoint pressedAt_;
+    bool dragging_ = false;
     int wheelRest_ = 0;
     bool iconRoom_ = false;
     bool layoutPosted_ = false;

@@ -14,6 +14,8 @@ TabberGadget::TabberGadget(Gadget* parent, int style)
         emitEvent(GadgetAction, index);
     });
     connect(tabs_, &TabStrip::keyCommand, this, [this](int command) { emitEvent(HotKeyHit, command); });
+    connect(tabs_, &TabStrip::moveRequested, this,
+        [this](int from, int to) { emitEvent(GadgetItemMoved, from, {}, QPoint(to, 0)); });
     connect(tabs_, &TabStrip::menuRequested, this, [this](int index, QPoint at) {
         selected_ = tabs_->currentIndex();
         emitEvent(GadgetMenu, index, {}, at);

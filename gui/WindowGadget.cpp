@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QUrl>
@@ -13,6 +14,7 @@
 #include "gui/EventQueue.h"
 #include "gui/GadgetFactory.h"
 #include "gui/NativePath.h"
+#include "gui/Pixmap.h"
 
 namespace gui {
 
@@ -53,6 +55,11 @@ void WindowGadget::SetMinWindowSize(int width, int height)
 {
     minimumOuter_ = QSize(width, height);
     applyMinimumSize();
+}
+
+void WindowGadget::SetWindowIcon(const Pixmap& picture)
+{
+    widget()->setWindowIcon(QIcon(QPixmap::fromImage(picture.image())));
 }
 
 void WindowGadget::SetHotKey(int data, const QList<QKeySequence>& keys)

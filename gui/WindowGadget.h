@@ -21,6 +21,7 @@ public:
     void SetText(const QString& text) override;
     QString GetText() const override;
     void SetMinWindowSize(int width, int height) override;
+    void SetWindowIcon(const Pixmap& picture) override;
     void SetHotKey(int data, const QList<QKeySequence>& keys) override;
     void EnableHotKey(int data, bool enabled) override;
     bool ClaimsKey(const QKeySequence& key) const override;

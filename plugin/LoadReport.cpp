@@ -111,6 +111,15 @@ struct LoadReport::Scan
         });
     }
 
+    QString typeInOtherCase(const QString& name) const
+    {
+        for (const auto& group : definitions.groups) {
+            if (group->groupName.compare(name, Qt::CaseInsensitive) == 0)
+                return group->groupName;
+        }
+        return {};
+    }
+
     // Why the key line of an entry is not used.
     Entry entryProblem(int keyLine, int scope) const
     {
@@ -137,8 +146,19 @@ LoadReport LoadReport::of(const TPluginReader& reader, const TPlugin& definition
     return *of(reader, definitions, {});
 }
 
+LoadReport LoadReport::complete(const TPluginReader& reader, const TPlugin& definitions)
+{
+    return *take(reader, definitions, {}, true);
+}
+
 std::optional<LoadReport> LoadReport::of(
     const TPluginReader& reader, const TPlugin& definitions, const gui::ShareStep& step)
+{
+    return take(reader, definitions, step, false);
+}
+
+std::optional<LoadReport> LoadReport::take(
+    const TPluginReader& reader, const TPlugin& definitions, const gui::ShareStep& step, bool everything)
 {
     Scan scan {reader, definitions, std::vector<bool>(size_t(reader.lineCount())), {}, {}};
     scan.markParameters(definitions.parameters, 0);
@@ -147,6 +167,7 @@ std::optional<LoadReport> LoadReport::of(
         return std::nullopt;
 
     LoadReport report;
+    report.keepsAll = everything;
     ScopeTracker scopes;
     bool outOfOrder = false;
     int line = 0;
@@ -154,7 +175,10 @@ std::optional<LoadReport> LoadReport::of(
         gui::partOf(step, lookUpShare, 1000), [&](qint64, qint64 end) {
             for (; line < end; ++line) {
                 const QByteArrayView bytes = reader.lineBytes(line);
-                outOfOrder = !scopes.step(bytes) || outOfOrder;
+                const bool inOrder = scopes.step(bytes);
+                if (!inOrder && report.markerBreak < 0)
+                    report.markerBreak = line;
+                outOfOrder = !inOrder || outOfOrder;
                 // The markers of a readable file are written again, one pair per block.
                 if (scan.used[size_t(line)] || bytes.isEmpty() || (blocks >= 0 && isMarker(bytes)))
                     continue;
@@ -174,6 +198,10 @@ std::optional<LoadReport> LoadReport::of(
                     finding.text = reader.line(line);
                     if (finding.reason == Reason::UnreadEntry)
                         finding.entry = scan.entryProblem(line, scope);
+                    if (finding.reason == Reason::UnknownType)
+                        finding.typeInOtherCase = scan.typeInOtherCase(finding.typeName);
+                    else if (scope > 0 && blocks >= 0)
+                        finding.typeName = scan.blockTypes[size_t(scope)]->groupName;
                 }
                 report.add(std::move(finding));
                 // An entry is reported by its key line; its value line goes with it, unless it is a line
@@ -193,7 +221,17 @@ std::optional<LoadReport> LoadReport::of(
 // Findings come in line order, so the first of a reason are the ones listed.
 bool LoadReport::lists(Reason reason) const
 {
-    return listed[size_t(reason)].size() < size_t(listedFindings);
+    return keepsAll || listed[size_t(reason)].size() < size_t(listedFindings);
+}
+
+std::vector<LoadReport::Finding> LoadReport::findings() const
+{
+    std::vector<Finding> all;
+    for (const std::vector<Finding>& ofReason : listed)
+        all.insert(all.end(), ofReason.begin(), ofReason.end());
+    std::stable_sort(
+        all.begin(), all.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    return all;
 }
 
 void LoadReport::add(Finding finding)

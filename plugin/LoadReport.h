@@ -41,9 +41,12 @@ public:
         Reason reason;
         int scope; // 0 the header, k the k-th block
         QString text;
-        // UnknownType: the name the block gives (empty when it gives none).
+        // UnknownType: the name the block gives (empty when it gives none). In a block of a known type: that
+        // type's name.
         QString typeName {};
         Entry entry = Entry::UnknownKey;
+        // UnknownType: the known type whose name differs from the block's only in letter case, if any.
+        QString typeInOtherCase {};
     };
 
     // At most this many findings are listed in a message; the rest are counted.
@@ -55,7 +58,15 @@ public:
     static std::optional<LoadReport> of(
         const TPluginReader& reader, const TPlugin& definitions, const gui::ShareStep& step);
 
+    // Every finding, each with what only a message shows worked out, for checking files outside the window.
+    static LoadReport complete(const TPluginReader& reader, const TPlugin& definitions);
+
     bool isEmpty() const { return count == 0; }
+    // The findings kept, in line order: all of them in a complete report.
+    std::vector<Finding> findings() const;
+    // The line of the first marker out of order (opening inside a block or closing outside one); -1 when
+    // the markers keep their order.
+    int markerBreakLine() const { return markerBreak; }
 
     // The lines of the message: one per listed finding, such as "Zeile 12: - lizenz (Block „Windmühle“:
     // kein Parameter mit diesem Schlüssel)", then "… und N weitere" for the findings not listed. The header
@@ -70,6 +81,9 @@ public:
 private:
     struct Scan;
 
+    static std::optional<LoadReport> take(
+        const TPluginReader& reader, const TPlugin& definitions, const gui::ShareStep& step, bool everything);
+
     static QString describe(
         const Finding& finding, const QString& headerTitle, const std::function<QString(int)>& blockTitle);
 
@@ -81,4 +95,6 @@ private:
     // the first `listedFindings` of each reason.
     std::array<std::vector<Finding>, size_t(Reason::OtherLine) + 1> listed;
     qint64 count = 0;
+    bool keepsAll = false;
+    int markerBreak = -1;
 };

@@ -10,7 +10,9 @@ packages=(
     libpng-dev libjpeg-dev          # the picture loaders for icons.png (zlib comes with libpng)
     libgtest-dev libbenchmark-dev   # unit tests and benchmarks
     xvfb xdotool openbox libx11-dev # the end-to-end tests on a virtual display
+    x11-utils                       # xprop: the window's icon as the desktop sees it
     imagemagick                     # screenshots of the end-to-end tests
+    desktop-file-utils appstream    # checks of the desktop entry and the AppStream metadata
     clang libclang-rt-14-dev        # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
     "$@"
 )

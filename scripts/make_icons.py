@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the icon strip icons.png: eight 32x32 icons side by side on a transparent background.
+"""Draws the icon strip icons.png: eight 32x32 icons side by side on a transparent background, and
+icons@2x.png, the same strip drawn at twice the size for screens with a device pixel ratio of 2.
 
 Order: new, open, save, save as, close tab, close all, help, plugin page. The program cuts the strip
 into icons as high as the picture, so the strip must stay 8 * SIZE wide and SIZE high.
@@ -7,7 +8,7 @@ into icons as high as the picture, so the strip must stay 8 * SIZE wide and SIZE
 Shapes are signed distance functions (negative inside), sampled SUPER x SUPER times per pixel for
 smooth edges. Pure Python 3 with zlib; the output is the same bytes on every run.
 
-Usage: scripts/make_icons.py [output path]   (default: icons.png in the repository root)
+Usage: scripts/make_icons.py [output folder]   (default: the repository root)
 """
 
 import math
@@ -101,8 +102,11 @@ def arc(cx, cy, r, start, end, width, steps=24):
 # Canvas -----------------------------------------------------------------------------------------
 
 class Canvas:
-    def __init__(self, width, height):
+    """Pixels of a picture whose icons are `size` pixels square; shapes are given in SIZE units."""
+
+    def __init__(self, width, height, size=SIZE):
         self.width, self.height = width, height
+        self.size, self.scale = size, size / SIZE
         self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
         step = 1.0 / SUPER
         self.offsets = [(step / 2 + i * step, step / 2 + j * step) for j in range(SUPER) for i in range(SUPER)]
@@ -110,9 +114,10 @@ class Canvas:
     def fill(self, left, shape, colour, grow=0.0):
         """Paints `shape` grown by `grow` pixels (negative shrinks) into the icon whose left edge is `left`."""
         samples = len(self.offsets)
-        for y in range(SIZE):
-            for x in range(SIZE):
-                hits = sum(1 for ox, oy in self.offsets if shape(x + ox, y + oy) <= grow)
+        k = self.scale
+        for y in range(self.size):
+            for x in range(self.size):
+                hits = sum(1 for ox, oy in self.offsets if shape((x + ox) / k, (y + oy) / k) <= grow)
                 if hits:
                     self._over(left + x, y, colour, hits / samples)
 
@@ -244,13 +249,19 @@ def icon_plugin(c, left):
 ICONS = [icon_new, icon_open, icon_save, icon_save_as, icon_close_tab, icon_close_all, icon_help, icon_plugin]
 
 
-def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "icons.png")
-    canvas = Canvas(SIZE * len(ICONS), SIZE)
+def strip(scale):
+    size = SIZE * scale
+    canvas = Canvas(size * len(ICONS), size, size)
     for index, draw in enumerate(ICONS):
-        draw(canvas, index * SIZE)
-    with open(out, "wb") as f:
-        f.write(canvas.png())
+        draw(canvas, index * size)
+    return canvas.png()
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    for name, scale in (("icons.png", 1), ("icons@2x.png", 2)):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(strip(scale))
 
 
 if __name__ == "__main__":

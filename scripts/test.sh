@@ -47,6 +47,14 @@ else
     echo "clang++ is not installed: fuzzing skipped."
 fi
 
+# The desktop entry and the AppStream metadata, as desktops and software centres read them.
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate dist/linux/*.desktop || status=1
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net dist/linux/*.metainfo.xml || status=1
+fi
+
 if cmake -S . -B build -DMODBENCH_TESTS=ON -DMODBENCH_BENCH=ON >/dev/null && cmake --build build -j2; then
     ctest --test-dir build -j2 --timeout 300 --output-on-failure || status=1
 else

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPixmap>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
@@ -14,6 +15,7 @@
 #include "editor/TPluginTab.h"
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
+#include "gui/IconStrip.h"
 #include "gui/NativePath.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -153,6 +155,33 @@ TEST_F(StartupTest, MissingIconsAndDefinitionsDoNotStopTheStart)
     EXPECT_EQ(applet->plugin, nullptr);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
     EXPECT_EQ(toolbarStates(), helpToolbar);
+}
+
+// The window's icon and the sharp icons for screens with a pixel ratio of 2 come from files beside the
+// program; without them the start goes on with the window's default icon and the plain strip.
+TEST_F(StartupTest, WindowIconAndDoubledIconStripComeFromTheApplicationFolder)
+{
+    const struct
+    {
+        const char* name;
+        bool withFiles;
+    } cases[] = {{"with the files", true}, {"without them", false}};
+    for (const auto& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        QFile::remove(path("modbench.png"));
+        QFile::remove(path("icons@2x.png"));
+        if (tried.withFiles) {
+            ASSERT_TRUE(QFile::copy(APP_SOURCE_DIR "/dist/icons/modbench-256.png", path("modbench.png")));
+            ASSERT_TRUE(QFile::copy(APP_SOURCE_DIR "/icons@2x.png", path("icons@2x.png")));
+        }
+        start();
+        const QList<QSize> sizes = applet->Window->widget()->windowIcon().availableSizes();
+        EXPECT_EQ(sizes, tried.withFiles ? QList<QSize> {QSize(256, 256)} : QList<QSize> {});
+        ASSERT_TRUE(applet->iconStrip);
+        const QPixmap sharp = applet->iconStrip->icon(0).pixmap(QSize(32, 32), 2.0);
+        EXPECT_EQ(sharp.size(), tried.withFiles ? QSize(64, 64) : QSize(32, 32));
+        applet.reset();
+    }
 }
 
 TEST_F(StartupTest, QueuedFilesOpenOnlyOnceTheWindowIsOnTheScreen)

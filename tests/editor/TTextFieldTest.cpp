@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,18 @@ TEST_F(TTextFieldTest, TooltipNamesTheSaveKeyAndTheDefaultAndAnEmptyFieldShowsTh
         type(*row, "");
         EXPECT_EQ(row->getValue(), c.defaultValue) << "the placeholder is no value";
     }
+}
+
+// A screen reader names the field by its label, not by the text or the placeholder in it.
+TEST_F(TTextFieldTest, FieldIsNamedByItsLabelForAssistiveTechnology)
+{
+    const auto row = makeRow("D");
+    type(*row, "Wert");
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(row->txtField->widget());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->role(), QAccessible::EditableText);
+    EXPECT_EQ(field->text(QAccessible::Name), "Beschriftung");
+    EXPECT_EQ(field->text(QAccessible::Value), "Wert");
 }
 
 // An empty text stands for the default, whether it is set, typed or read.

@@ -11,6 +11,7 @@
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
 #include "gui/Clipboard.h"
+#include "gui/EventQueue.h"
 #include "gui/Gadget.h"
 #include "gui/TextWriter.h"
 #include "plugin/BlockValues.h"
@@ -122,6 +123,13 @@ TEST_F(UndoTest, EveryCommandIsOneStepThatUndoAndRedoTakeBackAndRepeat)
                 page.run(Command::MoveRight);
             },
             {"Eins", "Drei", "Zwei", "Hinzufügen"}},
+        {"drag a tab onto another",
+            [](TPluginTab& page) {
+                gui::Event dragged = event(gui::GadgetItemMoved, page.tabber, 2);
+                dragged.x = 0;
+                gui::EmitEvent(dragged);
+            },
+            {"Drei", "Eins", "Zwei", "Hinzufügen"}},
         {"paste",
             [](TPluginTab& page) {
                 gui::SetClipboardText("Text davor\n>\n- plugintyp\nHaus\n- name\nVilla\n- etagen\n2\n<\n");

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QStringList>
 
+#include "check/FileCheck.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
@@ -108,6 +109,9 @@ void loadAndSave(const TPluginReader& reader)
     LoadReport::question(
         QString(), report.describe(QStringLiteral("Kopf"), [](int block) { return QString::number(block); }));
     values.notReadBack();
+    // The command-line check names at least one line for whatever the window reports.
+    const QStringList checked = FileCheck::check(QStringLiteral("f.ini"), reader, definitions());
+    failIf(!report.isEmpty() && checked.isEmpty(), "the check names no line of a report");
 
     std::optional<QByteArray> saved = writtenBytes([&](gui::TextWriter& writer) { values.write(writer); });
     failIf(!saved, "writing into memory");

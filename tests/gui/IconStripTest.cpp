@@ -1,6 +1,8 @@
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "gui/IconStrip.h"
 #include "gui/Pixmap.h"
@@ -62,6 +64,49 @@ TEST(IconStripTest, WidthThatIsNoMultipleOfTheHeightGivesWiderIcons)
     ASSERT_TRUE(cut);
     EXPECT_EQ(cut->count(), 3);
     EXPECT_EQ(cut->iconSize(), QSize(33, 30));
+}
+
+// The doubled strip is taken only when it is exactly twice the size; then a screen with a ratio of 2 gets
+// its pixels, and a screen with a ratio of 1 keeps the plain strip's.
+TEST(IconStripTest, DoubledStripServesScreensWithAPixelRatioOfTwo)
+{
+    const QImage plain = stripPicture(256, 32, 8, 5);
+    QImage twice = stripPicture(512, 64, 8, 5);
+    twice.setPixelColor(2 * 32 - 1, 63, Qt::blue);
+    const struct
+    {
+        const char* name;
+        std::optional<QImage> doubled;
+        bool sharp;
+    } cases[] = {
+        {"none", std::nullopt, false},
+        {"twice the size", twice, true},
+        {"wrong height", twice.copy(0, 0, 512, 60), false},
+        {"wrong width", twice.copy(0, 0, 480, 64), false},
+    };
+    for (const auto& tried : cases) {
+        SCOPED_TRACE(tried.name);
+        std::optional<gui::Pixmap> doubled;
+        if (tried.doubled)
+            doubled.emplace(*tried.doubled);
+        const auto strip = gui::IconStrip::LoadIconStrip(gui::Pixmap(plain), doubled ? &*doubled : nullptr);
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(strip->iconSize(), QSize(32, 32));
+        EXPECT_TRUE(strip->isEmpty(5));
+
+        const QPixmap onRatio2 = strip->icon(0).pixmap(QSize(32, 32), 2.0);
+        if (tried.sharp) {
+            EXPECT_EQ(onRatio2.size(), QSize(64, 64));
+            EXPECT_EQ(onRatio2.devicePixelRatio(), 2.0);
+            EXPECT_EQ(onRatio2.toImage().pixelColor(63, 63), QColor(Qt::blue));
+        } else {
+            EXPECT_EQ(onRatio2.toImage().pixelColor(onRatio2.width() - 1, onRatio2.height() - 1),
+                QColor(0, 20, 30));
+        }
+        const QPixmap onRatio1 = strip->icon(0).pixmap(QSize(32, 32), 1.0);
+        EXPECT_EQ(onRatio1.size(), QSize(32, 32));
+        EXPECT_EQ(onRatio1.toImage().pixelColor(31, 31), QColor(0, 20, 30));
+    }
 }
 
 TEST(IconStripTest, PictureNarrowerThanHighOrEmptyGivesNoStrip)

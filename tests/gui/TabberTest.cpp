@@ -1,5 +1,6 @@
 #include <functional>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QListView>
 #include <QMap>
@@ -14,6 +15,8 @@
 #include "gui/TabListPopup.h"
 #include "gui/TabStrip.h"
 #include "tests/gui/WindowFixture.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -68,6 +71,35 @@ TEST_F(TabberTest, RightClickOnATabSelectsIt)
         EXPECT_EQ(tabber->SelectedGadgetItem(), index);
         EXPECT_EQ(strip->currentIndex(), index);
     }
+}
+
+// Dragging a tab onto another asks for a move; the click-only item is neither dragged nor passed, and a
+// click without a drag only chooses.
+TEST_F(TabberTest, ATabDraggedOntoAnotherAsksToTakeItsPlace)
+{
+    tabberWith(4, true);
+    tabber->SelectGadgetItem(0);
+    QApplication::processEvents();
+    const auto drag = [this](int from, int to) {
+        takeEvents();
+        QTest::mousePress(strip, Qt::LeftButton, {}, strip->tabRect(from).center());
+        QTest::mouseMove(
+            strip, strip->tabRect(from).center() + QPoint(QApplication::startDragDistance() + 1, 0));
+        QTest::mouseMove(strip, strip->tabRect(to).center());
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, strip->tabRect(to).center());
+        std::vector<std::pair<int, int>> moves;
+        for (const gui::Event& event : takeEvents()) {
+            if (event.id == gui::GadgetItemMoved)
+                moves.emplace_back(event.data, event.x);
+        }
+        return moves;
+    };
+    using Moves = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(drag(1, 3), Moves({{1, 3}}));
+    EXPECT_EQ(drag(3, 0), Moves({{3, 0}}));
+    EXPECT_EQ(drag(2, 4), Moves()) << "onto the click-only item";
+    EXPECT_EQ(drag(4, 1), Moves()) << "the click-only item itself";
+    EXPECT_EQ(drag(2, 2), Moves()) << "back onto itself";
 }
 
 // The last item adds something: only a deliberate choice may reach it.
@@ -171,6 +203,84 @@ TEST_F(TabberTest, TabsThatDoNotFitAreListedAndChosenFromTheList)
     QTest::keyClick(popup->list(), Qt::Key_Return);
     EXPECT_EQ(eventData(gui::GadgetAction), std::vector<int>({7}));
     EXPECT_EQ(tabber->SelectedGadgetItem(), 7);
+}
+
+// What a screen reader sees of a tab list: one page tab per item with its text, tooltip and selected state,
+// and a press action that chooses the tab as a click would (never a disabled one).
+void expectPageTabs(QAccessibleInterface* list, const std::vector<QString>& names,
+    const std::vector<QString>& tips, int selected, int disabled)
+{
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    ASSERT_EQ(list->childCount(), static_cast<int>(names.size()));
+    for (int i = 0; i < list->childCount(); ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* tab = list->child(i);
+        ASSERT_TRUE(tab);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->parent(), list);
+        EXPECT_EQ(list->indexOfChild(tab), i);
+        EXPECT_EQ(list->child(i), tab) << "a tab keeps its interface";
+        EXPECT_EQ(tab->text(QAccessible::Name), names[static_cast<size_t>(i)]);
+        EXPECT_EQ(tab->text(QAccessible::Description), tips[static_cast<size_t>(i)]);
+        EXPECT_EQ(tab->state().selected, i == selected);
+        EXPECT_EQ(tab->state().disabled, i == disabled);
+        ASSERT_TRUE(tab->actionInterface());
+        EXPECT_EQ(
+            tab->actionInterface()->actionNames(), QStringList {QAccessibleActionInterface::pressAction()});
+    }
+    EXPECT_FALSE(list->child(list->childCount()));
+}
+
+TEST_F(TabberTest, TabStripIsAPageTabListForAssistiveTechnology)
+{
+    tabberWith(3, true);
+    tabber->DisableGadgetItem(1);
+    tabber->SelectGadgetItem(2);
+    QApplication::processEvents();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(strip);
+    expectPageTabs(list, {u"Block 0"_s, u"Block 1"_s, u"Block 2"_s, u"Hinzufügen"_s},
+        {u"Typ 0"_s, u"Typ 1"_s, u"Typ 2"_s, QString()}, 2, 1);
+    const QRect shown = list->child(0)->rect();
+    EXPECT_EQ(shown, QRect(strip->mapToGlobal(strip->tabRect(0).topLeft()), strip->tabRect(0).size()));
+    EXPECT_EQ(list->childAt(shown.center().x(), shown.center().y()), list->child(0));
+
+    list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(eventData(gui::GadgetAction), std::vector<int>()) << "a disabled tab is not chosen";
+    list->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(eventData(gui::GadgetAction), std::vector<int>({0}));
+    EXPECT_TRUE(list->child(0)->state().selected);
+    EXPECT_FALSE(list->child(2)->state().selected);
+
+    // The list follows the items as they come and go.
+    tabber->RemoveItem(3);
+    tabber->InsertItem(0, u"Neu"_s, u"Typ neu"_s, -1, nullptr, 0);
+    EXPECT_EQ(list->childCount(), 4);
+    EXPECT_EQ(list->child(0)->text(QAccessible::Name), u"Neu"_s);
+    EXPECT_EQ(list->child(3)->text(QAccessible::Name), u"Block 2"_s);
+}
+
+TEST_F(TabberTest, TabListPopupIsAPageTabListForAssistiveTechnology)
+{
+    const std::vector<gui::TabListModel::Line> lines = {{u"Block 0"_s, u"Typ 0"_s, true},
+        {u"Block 1"_s, u"Typ 1\r\nmehr"_s, false}, {u"Hinzufügen"_s, {}, true}};
+    auto* popup = new gui::TabListPopup(
+        static_cast<int>(lines.size()), [&](int row) { return lines[static_cast<size_t>(row)]; }, 0,
+        window->widget());
+    std::vector<int> chosen;
+    QObject::connect(popup, &gui::TabListPopup::chosen, [&](int index) { chosen.push_back(index); });
+    popup->popUpBelow(window->widget());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(popup->list());
+    expectPageTabs(list, {u"Block 0"_s, u"Block 1"_s, u"Hinzufügen"_s},
+        {u"Typ 0"_s, u"Typ 1\r\nmehr"_s, QString()}, 0, 1);
+    popup->list()->setCurrentIndex(popup->list()->model()->index(2, 0));
+    EXPECT_TRUE(list->child(2)->state().selected) << "the highlighted line is the selected tab";
+    EXPECT_FALSE(list->child(0)->state().selected);
+
+    list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(chosen.empty());
+    list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(chosen, std::vector<int>({2}));
 }
 
 TEST_F(TabberTest, ScrollButtonsMoveTheViewNotTheSelection)

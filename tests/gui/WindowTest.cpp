@@ -11,6 +11,7 @@
 
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
+#include "gui/Pixmap.h"
 #include "tests/gui/WindowFixture.h"
 
 namespace {
@@ -39,6 +40,20 @@ TEST_F(WindowTest, HiddenUntilShownAndCentredOnTheDesktop)
     EXPECT_EQ(main->widget()->frameGeometry().size(), QSize(600, 500)) << "the size given includes the frame";
     EXPECT_EQ(main->GetText(), QStringLiteral("modBench"));
     main->Free();
+}
+
+TEST_F(WindowTest, WindowIconIsThePictureGiven)
+{
+    EXPECT_TRUE(window->widget()->windowIcon().isNull()) << "none until one is given";
+    QImage picture(48, 48, QImage::Format_ARGB32);
+    picture.fill(QColor(10, 200, 30));
+    window->SetWindowIcon(gui::Pixmap(picture));
+    const QIcon icon = window->widget()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), QList<QSize> {QSize(48, 48)});
+    EXPECT_EQ(icon.pixmap(QSize(48, 48)).toImage().pixelColor(20, 20), QColor(10, 200, 30));
+    EXPECT_EQ(window->widget()->windowHandle()->icon().availableSizes(), QList<QSize> {QSize(48, 48)})
+        << "the desktop gets it through the window";
 }
 
 TEST_F(WindowTest, CloseButtonSendsWindowCloseAndTheWindowStays)

@@ -1,0 +1,246 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include "check/CheckCommand.h"
+#include "tests/plugin/QtPrinters.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A header parameter, a type with two parameters (one read and written under different keys) and a
+// second type with one.
+const QStringList definitionLines = {u"Titel"_s, u"title"_s, u"title"_s, u""_s, u">M\u00fchle"_s, u"Name"_s,
+    u"name"_s, u"name"_s, u"Neue M\u00fchle"_s, u"Leistung"_s, u"leistung"_s, u"power"_s, u"5"_s, u"<"_s,
+    u">Park"_s, u"Name"_s, u"name"_s, u"name"_s, u"Neuer Park"_s, u"<"_s};
+
+struct Output
+{
+    int status;
+    // The lines printed, without empty ones.
+    QStringList out;
+    QString err;
+    QString printed;
+};
+
+class CheckCommandTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        write(u"plugin_parameter.def"_s, definitionLines);
+    }
+
+    // One byte per character, as the program reads files.
+    QString write(const QString& name, const QStringList& lines) const
+    {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines.join(u"\r\n"_s).toLatin1() + "\r\n");
+        return file.fileName();
+    }
+
+    // Runs in the folder, which also holds the default definitions.
+    Output run(const QStringList& arguments) const
+    {
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const int status = CheckCommand::run(arguments, folder.path(), outStream, errStream);
+        outStream.flush();
+        errStream.flush();
+        QDir::setCurrent(previous);
+        return {status, out.split(u'\n', Qt::SkipEmptyParts), err, out};
+    }
+
+    QTemporaryDir folder;
+};
+
+struct FileCase
+{
+    const char* name;
+    QStringList lines;
+    QStringList printed;
+};
+
+// One line per finding, in line order, with the line counted from 1 and the reason as the window's load
+// report and save warning see it.
+TEST_F(CheckCommandTest, PrintsEachFindingOfAFileWithItsLine)
+{
+    const FileCase cases[] = {
+        {"clean file",
+            {u"- title"_s, u"T"_s, u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- name"_s, u"N"_s, u"<"_s},
+            {}},
+        {"unknown key in a block",
+            {u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- bauzeitt"_s, u"5"_s, u"<"_s},
+            {u"f.ini:4: Schl\u00fcssel \u201ebauzeitt\u201c wird von keinem Parameter des Typs "
+             u"\u201eM\u00fchle\u201c "
+             u"gelesen"_s}},
+        {"unknown key in the header", {u"- autor"_s, u"X"_s},
+            {u"f.ini:1: Schl\u00fcssel \u201eautor\u201c wird von keinem Parameter der Plugininformationen gelesen"_s}},
+        {"key twice in one block",
+            {u">"_s, u"- plugintyp"_s, u"Park"_s, u"- name"_s, u"A"_s, u"- name"_s, u"B"_s, u"<"_s},
+            {u"f.ini:6: Schl\u00fcssel \u201ename\u201c doppelt, gelesen wird nur der erste Eintrag"_s}},
+        {"written key that is not read",
+            {u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- power"_s, u"7"_s, u"<"_s},
+            {u"f.ini:4: Schl\u00fcssel \u201epower\u201c wird von einem Parameter des Typs "
+             u"\u201eM\u00fchle\u201c "
+             u"geschrieben, aber unter einem anderen Schl\u00fcssel gelesen"_s}},
+        {"type in other letter case, named once for its block",
+            {u">"_s, u"- plugintyp"_s, u"park"_s, u"- name"_s, u"X"_s, u"Notiz"_s, u"<"_s},
+            {u"f.ini:2: unbekannter Plugintyp \u201epark\u201c (bekannt ist \u201ePark\u201c), der Block "
+             u"wird nicht "
+             u"gelesen"_s}},
+        {"unknown type", {u">"_s, u"- plugintyp"_s, u"Drache"_s, u"<"_s},
+            {u"f.ini:2: unbekannter Plugintyp \u201eDrache\u201c, der Block wird nicht gelesen"_s}},
+        {"block without a type", {u">"_s, u"- name"_s, u"X"_s, u"<"_s},
+            {u"f.ini:2: kein Plugintyp angegeben, der Block wird nicht gelesen"_s}},
+        {"marker opening a block inside a block, named once",
+            {u"- title"_s, u"T"_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s, u">"_s, u"- plugintyp"_s,
+                u"Park"_s, u">"_s, u"- name"_s, u"X"_s, u"<"_s},
+            {u"f.ini:10: Blockmarke in falscher Reihenfolge, kein Block der Datei wird gelesen"_s}},
+        {"marker closing outside a block, after a header finding", {u"- autor"_s, u"X"_s, u"<"_s},
+            {u"f.ini:1: Schl\u00fcssel \u201eautor\u201c wird von keinem Parameter der Plugininformationen gelesen"_s,
+                u"f.ini:3: Blockmarke in falscher Reihenfolge, kein Block der Datei wird gelesen"_s}},
+        {"other line", {u"- title"_s, u"T"_s, u"Notiz zum Plugin"_s},
+            {u"f.ini:3: weder Eintrag noch Blockmarke: \u201eNotiz zum Plugin\u201c"_s}},
+        {"key line without a value at the end", {u"- title"_s, u"T"_s, u"- autor"_s},
+            {u"f.ini:3: Eintrag \u201eautor\u201c ohne Wertzeile am Dateiende"_s}},
+        {"value that would be read as a marker", {u"- title"_s, u">"_s},
+            {u"f.ini:2: Wert von \u201eTitel\u201c w\u00fcrde nach dem Speichern nicht unver\u00e4ndert gelesen"_s}},
+        {"value that would be read as a key line of its scope", {u"- title"_s, u"- title"_s},
+            {u"f.ini:2: Wert von \u201eTitel\u201c w\u00fcrde nach dem Speichern nicht unver\u00e4ndert gelesen"_s}},
+        {"findings of several kinds in line order",
+            {u"- autor"_s, u"X"_s, u">"_s, u"- plugintyp"_s, u"Ware"_s, u"<"_s, u">"_s, u"- plugintyp"_s,
+                u"M\u00fchle"_s, u"- lizenz"_s, u"frei"_s, u"<"_s},
+            {u"f.ini:1: Schl\u00fcssel \u201eautor\u201c wird von keinem Parameter der Plugininformationen gelesen"_s,
+                u"f.ini:4: unbekannter Plugintyp \u201eWare\u201c, der Block wird nicht gelesen"_s,
+                u"f.ini:10: Schl\u00fcssel \u201elizenz\u201c wird von keinem Parameter des Typs "
+                u"\u201eM\u00fchle\u201c "
+                u"gelesen"_s}},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(u"f.ini"_s, c.lines);
+        const Output output = run({u"f.ini"_s});
+        EXPECT_EQ(output.out, c.printed);
+        EXPECT_EQ(output.status, c.printed.isEmpty() ? CheckCommand::NoFinding : CheckCommand::Findings);
+        EXPECT_EQ(output.err, QString());
+    }
+}
+
+// The window lists fifteen findings and counts the rest; the check prints every one.
+TEST_F(CheckCommandTest, PrintsEveryFindingNotOnlyThoseAMessageLists)
+{
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << u"- extra%1"_s.arg(i) << u"x"_s;
+    write(u"f.ini"_s, lines);
+    const Output output = run({u"f.ini"_s});
+    ASSERT_EQ(output.out.size(), 40);
+    EXPECT_TRUE(output.out.last().startsWith(u"f.ini:79: Schl\u00fcssel \u201eextra39\u201c"_s))
+        << output.out.last().toStdString();
+}
+
+struct CommandCase
+{
+    const char* name;
+    QStringList arguments;
+    int status;
+    QStringList out;
+    // The start of what goes to the error output; empty when nothing does.
+    QString err;
+};
+
+TEST_F(CheckCommandTest, CommandLineFilesAndDefinitions)
+{
+    write(u"clean.ini"_s, {u"- title"_s, u"T"_s});
+    write(u"notiz.ini"_s, {u"Notiz"_s});
+    write(u"other.def"_s, {u"Autor"_s, u"autor"_s, u"autor"_s, u""_s, u">Park"_s, u"<"_s});
+    write(u"typeless.def"_s, {u"Titel"_s, u"title"_s, u"title"_s, u""_s});
+    const QString notiz = u"notiz.ini:1: weder Eintrag noch Blockmarke: \u201eNotiz\u201c"_s;
+    const CommandCase cases[] = {
+        {"clean file", {u"clean.ini"_s}, 0, {}, {}},
+        {"files in order", {u"notiz.ini"_s, u"clean.ini"_s, u"notiz.ini"_s}, 1, {notiz, notiz}, {}},
+        {"other definitions", {u"--definitions"_s, u"other.def"_s, u"clean.ini"_s}, 1,
+            {u"clean.ini:1: Schl\u00fcssel \u201etitle\u201c wird von keinem Parameter der Plugininformationen gelesen"_s},
+            {}},
+        {"other definitions with =", {u"--definitions=other.def"_s, u"clean.ini"_s}, 1,
+            {u"clean.ini:1: Schl\u00fcssel \u201etitle\u201c wird von keinem Parameter der Plugininformationen gelesen"_s},
+            {}},
+        {"a file after -- that looks like an option", {u"--"_s, u"--definitions"_s}, 2, {},
+            u"--definitions: Die Datei konnte nicht gelesen werden."_s},
+        {"unreadable file among others", {u"fehlt.ini"_s, u"notiz.ini"_s}, 2, {notiz},
+            u"fehlt.ini: Die Datei konnte nicht gelesen werden."_s},
+        {"a folder is no plugin file", {u"."_s}, 2, {}, u".: Die Datei konnte nicht gelesen werden."_s},
+        {"unreadable definitions", {u"--definitions"_s, u"fehlt.def"_s, u"clean.ini"_s}, 2, {},
+            u"modbench-check: Die Parameterdefinitionen fehlt.def konnten nicht gelesen werden."_s},
+        {"definitions without a type", {u"--definitions"_s, u"typeless.def"_s, u"clean.ini"_s}, 2, {},
+            u"modbench-check: Die Parameterdefinitionen typeless.def enthalten keinen Plugintyp."_s},
+        {"no file", {}, 2, {}, u"modbench-check: keine Plugindatei angegeben\n\nAufruf: modbench-check"_s},
+        {"--definitions without its file", {u"clean.ini"_s, u"--definitions"_s}, 2, {},
+            u"modbench-check: --definitions braucht eine Datei"_s},
+        {"unknown option", {u"-v"_s, u"clean.ini"_s}, 2, {},
+            u"modbench-check: unbekannte Option \u201e-v\u201c"_s},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Output output = run(c.arguments);
+        EXPECT_EQ(output.status, c.status);
+        EXPECT_EQ(output.out, c.out);
+        EXPECT_TRUE(c.err.isEmpty() ? output.err.isEmpty() : output.err.startsWith(c.err))
+            << output.err.toStdString();
+    }
+}
+
+TEST_F(CheckCommandTest, HelpIsGermanAndNamesTheExitStatus)
+{
+    for (const QString& option : {u"--help"_s, u"-h"_s}) {
+        const Output output = run({option});
+        EXPECT_EQ(output.status, 0);
+        EXPECT_EQ(output.printed, CheckCommand::usage());
+        EXPECT_TRUE(CheckCommand::usage().startsWith(
+            u"Aufruf: modbench-check [--definitions DATEI] PLUGINDATEI..."_s));
+        EXPECT_TRUE(CheckCommand::usage().contains(u"0 ohne Fund, 1 bei mindestens einem Fund, 2 wenn"_s));
+    }
+}
+
+// The built program lies in the application folder, beside plugin_parameter.def, and finds nothing in the
+// examples, which the window opens without a report.
+TEST(CheckProgram, ChecksTheExamplesWithTheDefinitionsBesideIt)
+{
+    QProcess check;
+    const QDir examples(QStringLiteral(MODBENCH_SOURCE_DIR "/examples"));
+    const QStringList files = examples.entryList({u"*.ini"_s}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    check.setWorkingDirectory(examples.path());
+    check.start(QStringLiteral(MODBENCH_CHECK_PROGRAM), files);
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString()
+                                   << check.readAllStandardError().toStdString();
+
+    QTemporaryDir folder;
+    QFile faulty(folder.filePath(u"muehle.ini"_s));
+    ASSERT_TRUE(faulty.open(QIODevice::WriteOnly));
+    faulty.write("- lizenz\r\nfrei\r\n");
+    faulty.close();
+    check.setWorkingDirectory(folder.path());
+    check.start(QStringLiteral(MODBENCH_CHECK_PROGRAM), {u"muehle.ini"_s});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(check.readAllStandardOutput()),
+        u"muehle.ini:1: Schl\u00fcssel \u201elizenz\u201c wird von keinem Parameter der Plugininformationen gelesen\n"_s);
+}
+
+} // namespace
