@@ -167,16 +167,19 @@ void TApplet::waitForFirstFrame() const
         gui::WaitForFirstFrame(Window, longestWaitMs);
 }
 
-int TApplet::_loadError(const QString& path)
+int TApplet::_loadError(const QString& path, const gui::FileError& reason)
 {
-    gui::Notify(QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!"), true);
+    gui::Notify(
+        reason.explain(QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!")),
+        true);
     return 0;
 }
 
-int TApplet::_saveError(const QString& path)
+int TApplet::_saveError(const QString& path, const gui::FileError& reason)
 {
-    gui::Notify(
-        QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht abgespeichert werden!"), true);
+    gui::Notify(reason.explain(QStringLiteral("Die Datei ") + path
+                    + QStringLiteral(" konnte nicht abgespeichert werden!")),
+        true);
     return 0;
 }
 
@@ -272,7 +275,7 @@ int TApplet::LoadFile(const QString& path)
     if (!page->useFile(chosen)) {
         removeTab(page.get());
         if (!page->cancelled())
-            _loadError(chosen);
+            _loadError(chosen, page->fileError());
         return 0;
     }
     lastFolder = QFileInfo(chosen).absolutePath();
@@ -351,7 +354,7 @@ int TApplet::saveFile(TPluginTab* page)
         return 0;
     if (!page->saveIn("")) {
         if (!page->cancelled())
-            _saveError(page->fileName);
+            _saveError(page->fileName, page->fileError());
         return 0;
     }
     page->setModified(false);
@@ -377,7 +380,7 @@ int TApplet::saveFileAs(TPluginTab* page)
         return 0;
     if (!page->saveIn(path)) {
         if (!page->cancelled())
-            _saveError(path);
+            _saveError(path, page->fileError());
         return 0;
     }
     bindToFile(page, path);

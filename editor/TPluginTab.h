@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/TTab.h"
+#include "gui/FileError.h"
 #include "gui/ShareStep.h"
+#include "gui/platform/FileCalls.h"
 
 class BlockValues;
 class FieldValues;
@@ -65,6 +67,10 @@ public:
     bool saveIn(const QString& path);
     // True when the last load or save stopped because the user cancelled it.
     bool cancelled() const { return workCancelled; }
+    // Why the last load or save failed; None after a success or a cancel.
+    gui::FileError fileError() const { return lastError; }
+    // The file as the last load read it or the last save wrote it; Missing before either.
+    gui::FileStatus fileStatus() const { return lastStatus; }
     void addAddTab();
     std::shared_ptr<TPluginTabGroup> addTab();
     std::shared_ptr<TPluginTabGroup> CurrentTabGroup() const;
@@ -93,6 +99,8 @@ public:
 private:
     bool modified = false;
     bool workCancelled = false;
+    gui::FileError lastError;
+    gui::FileStatus lastStatus;
 
     bool load(const QString& path);
     // One step of a long load or save; false, noted in cancelled(), once the user has cancelled.
