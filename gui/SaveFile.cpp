@@ -199,15 +199,20 @@ bool SaveFile::commit()
 {
     const bool done = !failure.isError() && handle >= 0 && syncAndClose()
         && (inPlace ? commitInPlace() : commitReplacing());
-    if (!done)
+    if (!done) {
         discard();
+        savedStatus = FileStatus {};
+    }
     return done;
 }
 
+// The stamp of the new file is taken from it, not from the name, which another program may have taken over.
 bool SaveFile::syncAndClose()
 {
     const bool synced = calls.sync(handle) == 0;
     const int code = errno;
+    if (!synced || calls.handleStatus(handle, &savedStatus) != 0)
+        savedStatus = FileStatus {};
     const bool closed = calls.close(handle) == 0;
     handle = -1;
     if (!synced)
@@ -233,8 +238,6 @@ bool SaveFile::commitReplacing()
     if (calls.replace(temporary.constData(), target.constData()) != 0)
         return failWithSystemError();
     temporary.clear();
-    if (calls.status(target.constData(), &savedStatus) != 0)
-        savedStatus = FileStatus {};
     calls.syncFolder(folderOf(target).constData());
     return true;
 }

@@ -12,6 +12,7 @@ packages=(
     xvfb xdotool openbox libx11-dev # the end-to-end tests on a virtual display
     imagemagick                     # screenshots of the end-to-end tests
     clang libclang-rt-14-dev        # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+    g++-mingw-w64-x86-64-posix      # compiling every source for Windows, syntax only
     "$@"
 )
 
