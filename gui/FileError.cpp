@@ -44,8 +44,19 @@ FileError FileError::fromSystem(int code)
     }
 }
 
+FileError FileError::keptIn(const QString& copy) const
+{
+    FileError error = *this;
+    error.copy = copy;
+    return error;
+}
+
 QString FileError::sentence() const
 {
+    if (!copy.isEmpty()) {
+        return FileError(why).sentence() + QStringLiteral("\r\nDie alte Fassung der Datei liegt in ") + copy
+            + QStringLiteral(".");
+    }
     switch (why) {
     case None:
         return QString();

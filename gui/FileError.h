@@ -33,9 +33,13 @@ public:
     // The reason for an error number the system gave (errno; on Windows mapped to the same numbers).
     static FileError fromSystem(int code);
 
+    // The same reason, and where a copy of the file's old bytes was left because they could not be put
+    // back into the file.
+    FileError keptIn(const QString& copy) const;
+
     Reason reason() const { return why; }
     bool isError() const { return why != None; }
-    // One German sentence; "" for None.
+    // One German sentence, and one more naming the copy of the old bytes; "" for None.
     QString sentence() const;
     // `first` with the sentence on a line of its own below it, as the message boxes show a failure.
     QString explain(const QString& first) const;
@@ -44,6 +48,7 @@ public:
 
 private:
     Reason why = None;
+    QString copy;
 };
 
 } // namespace gui

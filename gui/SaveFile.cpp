@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <utility>
 
+#include <QDateTime>
 #include <QDir>
 #include <QList>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 
 #include "gui/NativePath.h"
@@ -22,11 +24,17 @@ constexpr unsigned newFileMode = 0666;
 // Copies while writing in place go in blocks of this size.
 constexpr long long copyBlock = 1 << 16;
 
+constexpr const char* temporaryPrefix = ".modbench-";
+constexpr const char* temporarySuffix = ".tmp";
+// A temporary file this old is left by a save that was killed: no save takes that long.
+constexpr long long staleSeconds = 60 * 60;
+
 // A short name of its own beside any file, so that it fits the system's limit for one name whatever the
 // file is called. Hidden, and not ending in ".ini": the game loads every such file of its folder.
 QByteArray temporaryName(const QByteArray& folder)
 {
-    return folder + "/.modbench-" + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+    return folder + '/' + temporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate(), 36)
+        + temporarySuffix;
 }
 
 QByteArray folderOf(const QByteArray& name)
@@ -92,6 +100,7 @@ bool SaveFile::start(const QByteArray& name)
     if (createTemporary(folderOf(target), exists ? old.mode & 0777 : newFileMode, temporary)) {
         if (exists)
             keepAccess();
+        removeStaleTemporaries(folderOf(target));
         return true;
     }
     // Only a folder that may not be written falls back, and to a way that changes nothing before commit().
@@ -167,6 +176,28 @@ void SaveFile::copyAttributes()
         if (calls.getAttribute(target.constData(), attribute.constData(), &value) != 0
             || calls.setAttribute(handle, attribute.constData(), value) != 0)
             accessKept = false;
+    }
+}
+
+// Once per folder and run: a folder of a few thousand files costs a few milliseconds to list.
+void SaveFile::removeStaleTemporaries(const QByteArray& folder)
+{
+    static QSet<QByteArray> cleaned;
+    if (cleaned.contains(folder))
+        return;
+    cleaned.insert(folder);
+    QList<QByteArray> names;
+    if (calls.listFolder(folder.constData(), &names) != 0)
+        return;
+    const long long now = QDateTime::currentSecsSinceEpoch();
+    for (const QByteArray& name : names) {
+        if (!name.startsWith(temporaryPrefix) || !name.endsWith(temporarySuffix))
+            continue;
+        const QByteArray path = folder + '/' + name;
+        FileStatus status;
+        if (path != temporary && calls.linkStatus(path.constData(), &status) == 0
+            && status.kind == FileStatus::Regular && now - status.modifiedSeconds > staleSeconds)
+            calls.remove(path.constData());
     }
 }
 
@@ -267,8 +298,10 @@ bool SaveFile::overwrite(int file)
     if (copyFrom(temporary, file, written))
         return true;
     failWithSystemError();
-    if (!copyFrom(oldCopy, file, old.size))
+    if (!copyFrom(oldCopy, file, old.size)) {
         kept = std::exchange(oldCopy, {});
+        failure = failure.keptIn(backup());
+    }
     return false;
 }
 

@@ -17,9 +17,10 @@ namespace gui {
 // with more than one hard link (a new file would leave the other names with the old bytes), and a writable
 // file in a folder that may not be written. Then the new bytes are first written and synced to a copy in
 // the program's data folder, the old bytes are copied there too, the space is reserved, and a failure
-// while the file is overwritten puts the old bytes back. A symbolic link, dangling or not, stays a link:
-// the file it names is saved. Works on the name's bytes (gui::NativePath), so names that are not UTF-8 can
-// be saved too. Every system call goes through gui::FileCalls.
+// while the file is overwritten puts the old bytes back. The new file's hidden name is short and ends in
+// ".tmp", never ".ini"; such files left beside a file by a save that was killed are removed. A symbolic link,
+// dangling or not, stays a link: the file it names is saved. Works on the name's bytes (gui::NativePath), so
+// names that are not UTF-8 can be saved too. Every system call goes through gui::FileCalls.
 class SaveFile
 {
 public:
@@ -53,6 +54,7 @@ private:
     bool createTemporary(const QByteArray& folder, unsigned mode, QByteArray& name);
     void keepAccess();
     void copyAttributes();
+    void removeStaleTemporaries(const QByteArray& folder);
     bool startInPlace();
     bool syncAndClose();
     void discard();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 namespace gui {
 
@@ -67,6 +68,8 @@ struct FileCalls
     // Replaces `to` by `from` in one step; `to` may exist.
     int (*replace)(const char* from, const char* to);
     int (*remove)(const char* name);
+    // The names in a folder, without "." and "..".
+    int (*listFolder)(const char* folder, QList<QByteArray>* names);
     // Makes a rename in the folder last through a power cut; 0 where the system does that by itself.
     int (*syncFolder)(const char* folder);
 

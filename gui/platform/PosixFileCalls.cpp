@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -258,6 +259,21 @@ int remove(const char* name)
     return ::unlink(name);
 }
 
+int listFolder(const char* folder, QList<QByteArray>* names)
+{
+    DIR* const listing = ::opendir(folder);
+    if (!listing)
+        return -1;
+    names->clear();
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names->append(name);
+    }
+    ::closedir(listing);
+    return 0;
+}
+
 int syncFolder(const char* folder)
 {
     const int handle = retried([&] { return ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
@@ -282,7 +298,7 @@ const FileCalls& FileCalls::system()
         gui::writeSome, gui::seek, gui::truncate, gui::reserve, gui::sync, gui::closeHandle, gui::status,
         gui::linkStatus, gui::handleStatus, gui::readLink, gui::canonical, gui::mayWrite, gui::setOwner,
         gui::setMode, gui::listAttributes, gui::getAttribute, gui::setAttribute, gui::replace, gui::remove,
-        gui::syncFolder};
+        gui::listFolder, gui::syncFolder};
     return calls;
 }
 

@@ -255,6 +255,22 @@ int remove(const char* name)
     return ::DeleteFileW(wide(name).c_str()) ? 0 : failWith(::GetLastError());
 }
 
+int listFolder(const char* folder, QList<QByteArray>* names)
+{
+    WIN32_FIND_DATAW found {};
+    const HANDLE search = ::FindFirstFileW((wide(folder) + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return failWith(::GetLastError());
+    names->clear();
+    do {
+        const QByteArray name = QString::fromWCharArray(found.cFileName).toUtf8();
+        if (name != "." && name != "..")
+            names->append(name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return 0;
+}
+
 // MOVEFILE_WRITE_THROUGH made the rename last.
 int syncFolder(const char*)
 {
@@ -269,7 +285,7 @@ const FileCalls& FileCalls::system()
         gui::writeSome, gui::seek, gui::truncate, gui::reserve, gui::sync, gui::closeHandle, gui::status,
         gui::statusByName, gui::handleStatus, gui::readLink, gui::canonical, gui::mayWrite, gui::setOwner,
         gui::setMode, gui::listAttributes, gui::getAttribute, gui::setAttribute, gui::replace, gui::remove,
-        gui::syncFolder};
+        gui::listFolder, gui::syncFolder};
     return calls;
 }
 

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <memory>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -265,6 +266,9 @@ TEST_F(InPlace, KeepsTheCopyOfTheOldBytesWhenTheyCannotBePutBack)
         EXPECT_FALSE(save(*saving, "Neu\r\n"_ba));
         EXPECT_EQ(saving->error().reason(), Reason::FileSystem);
         backup = saving->backup();
+        EXPECT_EQ(saving->error().sentence(),
+            u"Im Dateisystem ist ein Fehler aufgetreten.\r\nDie alte Fassung der Datei liegt in "_s + backup
+                + u"."_s);
     }
     ASSERT_FALSE(backup.isEmpty());
     EXPECT_EQ(readBytes(backup), oldContent);
@@ -397,5 +401,25 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveFileRefused,
         NameCase {"device", u"/dev/null"_s, Reason::NotRegularFile},
         NameCase {"nameTooLong", QString(300, u'n'), Reason::NameTooLong}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+// Hidden files of a save that was killed an hour ago or longer go; younger ones may be another save's.
+TEST_F(SaveFileTest, RemovesTemporaryFilesLeftByAKilledSave)
+{
+    const QString stale = dir.filePath(u".modbench-alt.tmp"_s);
+    const QString young = dir.filePath(u".modbench-jung.tmp"_s);
+    const QString foreign = dir.filePath(u".other-alt.tmp"_s);
+    for (const QString& name : {stale, young, foreign})
+        writeBytes(name, "- halb"_ba);
+    const QDateTime hoursAgo = QDateTime::currentDateTime().addSecs(-2 * 60 * 60);
+    for (const QString& name : {stale, foreign}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(hoursAgo, QFileDevice::FileModificationTime));
+    }
+    const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
+    ASSERT_TRUE(saving);
+    EXPECT_TRUE(save(*saving, newContent()));
+    EXPECT_EQ(entries(), QStringList({u".modbench-jung.tmp"_s, u".other-alt.tmp"_s, u"old.ini"_s}));
+}
 
 } // namespace
