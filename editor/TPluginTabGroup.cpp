@@ -4,7 +4,6 @@
 #include "editor/TPluginTab.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
-#include "gui/Dialogs.h"
 #include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
@@ -94,16 +93,17 @@ TPluginType* TPluginTabGroup::currentPluginType()
     return form.get();
 }
 
+// The plugin page takes the page out of its tabber, and then releases it.
 int TPluginTabGroup::remove()
 {
-    // Taking the item out of the inner tabber drops the page's last reference but this one.
-    const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
-    if (!tab->removeTab(this))
-        return 0;
+    return tab->removeTab(this) ? 1 : 0;
+}
+
+void TPluginTabGroup::release()
+{
     if (panel)
         panel->Free();
     panel = lblCB = comboBox = cmdRemove = nullptr;
-    return 1;
 }
 
 int TPluginTabGroup::selectPluginTypeByText(const QString& text)
@@ -149,20 +149,21 @@ int TPluginTabGroup::SelectItem(int index)
     return 0;
 }
 
+// Changes go to the page's document; the gadgets show them when the document tells of them.
 int TPluginTabGroup::OnEvent(const gui::Event& event)
 {
     if (event.source == comboBox) {
-        if (event.data >= 0 && event.data < comboBox->CountItems() && event.data != currentItem) {
-            choose(event.data);
-            tab->setModified(true);
-        }
+        if (event.data >= 0 && event.data < comboBox->CountItems())
+            tab->chooseType(this, event.data);
     } else if (event.source == cmdRemove) {
-        if (removable && removalConfirmed() && remove())
-            tab->setModified(true);
+        // Held: the page's last reference but this one goes with its item.
+        const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
+        if (removable)
+            remove();
     } else {
         TPluginType* form = currentPluginType();
-        if (TTextField::takeEdit(form->textfields, event))
-            tab->setModified(true);
+        if (const TTextField* row = TTextField::editedRow(form->textfields, event))
+            tab->editField(this, row->parameterIndex(), event.extra);
         form->OnEvent(event);
     }
     return 0;
@@ -234,11 +235,27 @@ void TPluginTabGroup::showValues()
     }
 }
 
-bool TPluginTabGroup::removalConfirmed() const
+void TPluginTabGroup::showType()
 {
-    // A block still at its defaults holds nothing the user would miss.
-    return block->atDefaults()
-        || gui::Confirm(QStringLiteral("Den Block „") + GetName() + QStringLiteral("“ entfernen?"));
+    choose(block->type());
+}
+
+void TPluginTabGroup::showField(int type, int parameter)
+{
+    if (!panel)
+        return;
+    if (TPluginType* form = builtForm(type))
+        form->textfields[static_cast<size_t>(parameter)]->showText();
+}
+
+void TPluginTabGroup::revealField(int parameter, int start, int length)
+{
+    TPluginType* form = currentPluginType();
+    if (parameter < 0 || parameter >= static_cast<int>(form->textfields.size()))
+        return;
+    gui::Gadget* field = form->textfields[static_cast<size_t>(parameter)]->txtField;
+    field->ActivateGadget();
+    field->SelectText(start, length);
 }
 
 void TPluginTabGroup::applyRemovable()

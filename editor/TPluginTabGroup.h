@@ -47,6 +47,15 @@ public:
     int SHOW();
     int HIDE();
 
+    // The gadgets follow the block after a change of its values: the type shown, one field's text.
+    void showType();
+    void showField(int type, int parameter);
+    // Gives the keyboard to a field of the chosen type's form, building the form if needed, and selects
+    // `length` characters of it from `start`.
+    void revealField(int parameter, int start = 0, int length = 0);
+    // The page left the inner tabber: its gadgets go.
+    void release();
+
     TPluginTab* tab = nullptr;
     std::shared_ptr<BlockValues> block;
     gui::Gadget* panel = nullptr;
@@ -64,8 +73,6 @@ private:
     // The built forms show the block's values again.
     void showValues();
     void applyRemovable();
-    // True when the block may go: it holds only defaults, or the user agrees to lose its values.
-    bool removalConfirmed() const;
 
     bool removable = false;
 };

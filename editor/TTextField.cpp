@@ -15,17 +15,16 @@ std::unique_ptr<TTextField> TTextField::Create(int x, int y, int labelWidth, int
 }
 
 // A text field sends this event for every edit the user makes, and only for those.
-bool TTextField::takeEdit(const std::vector<std::unique_ptr<TTextField>>& column, const gui::Event& event)
+TTextField* TTextField::editedRow(
+    const std::vector<std::unique_ptr<TTextField>>& column, const gui::Event& event)
 {
     if (event.id != gui::GadgetAction)
-        return false;
+        return nullptr;
     for (const auto& row : column) {
-        if (row->txtField == event.source) {
-            row->takeText();
-            return true;
-        }
+        if (row->txtField == event.source)
+            return row.get();
     }
-    return false;
+    return nullptr;
 }
 
 void TTextField::generate(int x, int y, int labelWidth, int rowWidth, int rowHeight, gui::Gadget* parent,
@@ -78,11 +77,6 @@ void TTextField::WriteToStream(gui::TextWriter& stream) const
 void TTextField::OnResize()
 {
     txtField->DoLayout();
-}
-
-void TTextField::takeText()
-{
-    values->setText(index, txtField->GetText());
 }
 
 void TTextField::showText()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
@@ -157,8 +158,15 @@ void Gadget::ActivateGadget()
 {
     widget_->setFocus(Qt::OtherFocusReason);
 }
+
+bool Gadget::HasFocus() const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == widget_ || widget_->isAncestorOf(focused));
+}
 void Gadget::SetText(const QString&) { }
 void Gadget::SetPlaceholder(const QString&) { }
+void Gadget::SelectText(int, int) { }
 QString Gadget::GetText() const
 {
     return {};
@@ -291,6 +299,10 @@ void Gadget::SetItemShortcut(int, const QList<QKeySequence>&) { }
 void Gadget::SetMinWindowSize(int, int) { }
 void Gadget::SetHotKey(int, const QList<QKeySequence>&) { }
 void Gadget::EnableHotKey(int, bool) { }
+bool Gadget::ClaimsKey(const QKeySequence&) const
+{
+    return false;
+}
 
 void Gadget::Free()
 {

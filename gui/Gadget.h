@@ -77,6 +77,8 @@ public:
     virtual QString GetText() const;
     // Text field: the grey text shown while the field is empty.
     virtual void SetPlaceholder(const QString& text);
+    // Text field: selects `length` characters from `start`.
+    virtual void SelectText(int start, int length);
     void SetTooltip(const QString& tip);
     QString GetTooltip() const;
 
@@ -124,9 +126,13 @@ public:
     // from the start). A key of a hot key and of an enabled toolbar item at once triggers neither.
     virtual void SetHotKey(int data, const QList<QKeySequence>& keys);
     virtual void EnableHotKey(int data, bool enabled);
+    // Window: true when an enabled hot key has `key`; such a key reaches no text field of the window.
+    virtual bool ClaimsKey(const QKeySequence& key) const;
 
     // Gives the keyboard focus to the gadget (once its window is active).
     void ActivateGadget();
+    // True when the gadget, or a widget inside it, has the keyboard focus.
+    bool HasFocus() const;
 
     // Deletes the gadget, its widget and everything on it. Pointers to it dangle afterwards.
     void Free();

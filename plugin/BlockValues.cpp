@@ -10,6 +10,17 @@ BlockValues::BlockValues(const TPlugin& definitions)
     choose(0);
 }
 
+std::shared_ptr<BlockValues> BlockValues::clone() const
+{
+    auto copy = std::make_shared<BlockValues>(*definitions);
+    copy->chosen = chosen;
+    copy->typed.clear();
+    copy->typed.reserve(typed.size());
+    for (const auto& [type, values] : typed)
+        copy->typed.emplace_back(type, std::make_unique<FieldValues>(*values));
+    return copy;
+}
+
 const TPluginGroup& BlockValues::group() const
 {
     return *definitions->groups[static_cast<size_t>(chosen)];

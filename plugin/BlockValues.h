@@ -27,6 +27,8 @@ public:
 
     // The first plugin type of the definitions, at its defaults. The definitions hold at least one type.
     explicit BlockValues(const TPlugin& definitions);
+    // A block of its own with the same chosen type and the same values of every type.
+    std::shared_ptr<BlockValues> clone() const;
 
     int type() const { return chosen; }
     const TPluginGroup& group() const;

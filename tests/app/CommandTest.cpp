@@ -218,7 +218,6 @@ TEST_F(CommandTest, SavingWritesTheOwnFileAndClearsTheModifiedMark)
     const QString file = writePlugin("own.ini", "Alt");
     drop(file);
     typeInto(titleRow(current())->txtField, "Neu");
-    current()->setModified(true);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "own.ini *"}));
     clickToolbar(Save);
     EXPECT_TRUE(readBytes(file).startsWith("- title\r\nNeu\r\n>\r\n"));
@@ -232,13 +231,13 @@ TEST_F(CommandTest, SaveAsMakesThePageBelongToTheNewFile)
     const QByteArray originalBytes = readBytes(original);
     drop(original);
     TPluginTab* page = current();
-    page->setModified(true);
+    page->editHeader(0, "Ge\u00e4ndert");
     const QString copy = path("jahreslauf_v2.ini");
     script->answerFile(copy);
     clickToolbar(SaveAs);
     EXPECT_EQ(script->shown().back().text, saveTitle);
     EXPECT_TRUE(script->shown().back().save);
-    EXPECT_EQ(page->fileName, copy);
+    EXPECT_EQ(page->fileName(), copy);
     EXPECT_FALSE(page->isModified());
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "jahreslauf_v2.ini"}));
     EXPECT_EQ(applet->tabber->Item(1).tip, "Speicherpfad: " + copy);
@@ -268,14 +267,14 @@ TEST_F(CommandTest, AFailedOrCancelledSaveAsLeavesThePageAsItWas)
     const QString original = writePlugin("stays.ini", "S");
     drop(original);
     TPluginTab* page = current();
-    page->setModified(true);
+    page->editHeader(0, "Ge\u00e4ndert");
     script->answerFile("");
     clickToolbar(SaveAs);
     writeBytes(path("plain"), "x");
     script->answerFile(path("plain/sub.ini"));
     script->expectNotify();
     clickToolbar(SaveAs);
-    EXPECT_EQ(page->fileName, original);
+    EXPECT_EQ(page->fileName(), original);
     EXPECT_TRUE(page->isModified());
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "stays.ini *"}));
 }
@@ -290,7 +289,7 @@ TEST_F(CommandTest, SaveAsOntoAFileOpenInAnotherPageIsRefused)
     const QString own = writePlugin("eigen.ini", "Eigen");
     drop(own);
     TPluginTab* page = current();
-    page->setModified(true);
+    page->editHeader(0, "Ge\u00e4ndert");
     for (const QString& chosen : {taken, path("./offen.ini")}) {
         script->answerFile(chosen);
         script->expectNotify();
@@ -301,7 +300,7 @@ TEST_F(CommandTest, SaveAsOntoAFileOpenInAnotherPageIsRefused)
                   "die "
                   "Datei speichern.");
         EXPECT_EQ(readBytes(taken), takenBytes);
-        EXPECT_EQ(page->fileName, own);
+        EXPECT_EQ(page->fileName(), own);
         EXPECT_TRUE(page->isModified());
     }
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "offen.ini", "eigen.ini *"}));

@@ -143,7 +143,7 @@ TEST_F(StartupTest, RelativeArgumentsOpenFromTheStartFolderAndErrorsNameTheFullP
         "Die Datei " + start.filePath("-style")
             + " konnte nicht geladen werden!\r\nDie Datei existiert nicht.");
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini"}));
-    EXPECT_EQ(pluginPage(1)->fileName, start.filePath("a.ini"));
+    EXPECT_EQ(pluginPage(1)->fileName(), start.filePath("a.ini"));
 }
 
 TEST_F(StartupTest, MissingIconsAndDefinitionsDoNotStopTheStart)

@@ -32,11 +32,11 @@ protected:
         return TTextField::Create(2, 27, 100, 300, 20, parent, *values, 0);
     }
 
-    // The user's edit of the row's field.
-    static void type(TTextField& row, const QString& text)
+    // The user's edit of the row's field, as the page's document takes it into the values.
+    void type(TTextField& row, const QString& text)
     {
         row.txtField->SetText(text);
-        row.takeText();
+        values->setText(row.parameterIndex(), text);
     }
 
     static std::unique_ptr<TPluginReader> reader(const QByteArray& bytes)

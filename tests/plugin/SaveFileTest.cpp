@@ -77,7 +77,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
+        // A data folder of the test's own: tests run side by side.
+        ASSERT_TRUE(QDir(dir.path()).mkdir(u"data"_s));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(u"data"_s)));
         file = dir.filePath(u"old.ini"_s);
         writeBytes(file, oldContent);
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
@@ -271,6 +273,7 @@ TEST_F(InPlace, KeepsTheCopyOfTheOldBytesWhenTheyCannotBePutBack)
                 + u"."_s);
     }
     ASSERT_FALSE(backup.isEmpty());
+    EXPECT_TRUE(backup.startsWith(dir.filePath(u"data/"_s))) << backup.toStdString();
     EXPECT_EQ(readBytes(backup), oldContent);
     EXPECT_TRUE(QFile::remove(backup));
 }
