@@ -1,13 +1,13 @@
 #include "app/OutsideChanges.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 #include "app/TApplet.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
 #include "gui/Gadget.h"
 #include "gui/NativePath.h"
+#include "gui/platform/FileCalls.h"
 
 OutsideChanges::OutsideChanges(TApplet& app)
     : app(app)
@@ -22,7 +22,8 @@ void OutsideChanges::watch(TPluginTab* page)
     forget(page);
     if (page->fileName().isEmpty())
         return;
-    pages[page] = Watched {page->fileName(), stampOf(page->fileName())};
+    // As the page read or wrote it: a change made right after is still one from outside.
+    pages[page] = Watched {page->fileName(), page->fileStatus()};
     // A file replaced by a rename (as saving does) is a new file: its watch is set again.
     watcher.removePath(page->fileName());
     watcher.addPath(page->fileName());
@@ -59,7 +60,7 @@ void OutsideChanges::forget(const TTab* page)
 bool OutsideChanges::changedOutside(const TTab* page) const
 {
     const auto found = pages.find(page);
-    return found != pages.end() && !(stampOf(found->second.path) == found->second.stamp);
+    return found != pages.end() && !stampOf(found->second.path).sameState(found->second.stamp);
 }
 
 bool OutsideChanges::noticed(const TTab* page) const
@@ -83,7 +84,7 @@ void OutsideChanges::shown(TPluginTab* page)
     if (!changedOutside(page))
         return;
     const QString path = found->second.path;
-    if (page->isModified() || stampOf(path) == Stamp {}) {
+    if (page->isModified() || stampOf(path).kind == gui::FileStatus::Missing) {
         gui::Notify(message(path), false);
         return;
     }
@@ -102,20 +103,17 @@ bool OutsideChanges::mayOverwrite(TPluginTab* page, const QString& path)
     const auto found = pages.find(page);
     // A file that is gone holds nothing a save could destroy: saving simply makes it again.
     if (found == pages.end() || found->second.path != path || !changedOutside(page)
-        || stampOf(path) == Stamp {})
+        || stampOf(path).kind == gui::FileStatus::Missing)
         return true;
     return gui::Proceed(message(path) + QStringLiteral("\r\nTrotzdem speichern?"), true) == 1;
 }
 
-OutsideChanges::Stamp OutsideChanges::stampOf(const QString& path)
+gui::FileStatus OutsideChanges::stampOf(const QString& path)
 {
-    struct stat status
-    {
-    };
-    if (::stat(gui::NativePath::encode(path).constData(), &status) != 0)
-        return Stamp {};
-    return Stamp {
-        status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    gui::FileStatus status;
+    if (gui::FileCalls::current().status(gui::NativePath::encode(path).constData(), &status) != 0)
+        return gui::FileStatus {};
+    return status;
 }
 
 QString OutsideChanges::message(const QString& path) const
@@ -130,7 +128,7 @@ void OutsideChanges::onFileChanged(const QString& path)
         if (watched.path == path)
             watched.suspect = true;
     }
-    if (stampOf(path) == Stamp {})
+    if (stampOf(path).kind == gui::FileStatus::Missing)
         return;
     watcher.removePath(path);
     watcher.addPath(path);

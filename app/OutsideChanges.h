@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 
+#include "gui/platform/FileCalls.h"
+
 class TApplet;
 class TPluginTab;
 class TTab;
@@ -42,25 +44,15 @@ public:
     bool mayOverwrite(TPluginTab* page, const QString& path);
 
 private:
-    // What tells one state of a file from another; a missing file is all zero.
-    struct Stamp
-    {
-        unsigned long long device = 0;
-        unsigned long long inode = 0;
-        long long size = -1;
-        long long modifiedSeconds = 0;
-        long long modifiedNanoseconds = 0;
-        bool operator==(const Stamp&) const = default;
-    };
     struct Watched
     {
         QString path;
-        Stamp stamp;
+        gui::FileStatus stamp;
         // The watcher saw the file change since the page was last shown.
         bool suspect = false;
     };
 
-    static Stamp stampOf(const QString& path);
+    static gui::FileStatus stampOf(const QString& path);
     QString message(const QString& path) const;
     void onFileChanged(const QString& path);
     void reload(const std::shared_ptr<TTab>& page);

@@ -191,16 +191,19 @@ void TApplet::waitForFirstFrame() const
         gui::WaitForFirstFrame(Window, longestWaitMs);
 }
 
-int TApplet::_loadError(const QString& path)
+int TApplet::_loadError(const QString& path, const gui::FileError& reason)
 {
-    gui::Notify(QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!"), true);
+    gui::Notify(
+        reason.explain(QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!")),
+        true);
     return 0;
 }
 
-int TApplet::_saveError(const QString& path)
+int TApplet::_saveError(const QString& path, const gui::FileError& reason)
 {
-    gui::Notify(
-        QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht abgespeichert werden!"), true);
+    gui::Notify(reason.explain(QStringLiteral("Die Datei ") + path
+                    + QStringLiteral(" konnte nicht abgespeichert werden!")),
+        true);
     return 0;
 }
 
@@ -310,7 +313,7 @@ bool TApplet::fillPage(TPluginTab& page, const QString& path)
     if (!page.useFile(path)) {
         // A cancelled load is no failed one.
         if (!page.cancelled())
-            _loadError(path);
+            _loadError(path, page.fileError());
         return false;
     }
     lastFolder = QFileInfo(path).absolutePath();
@@ -410,7 +413,7 @@ int TApplet::saveInto(TPluginTab* page, const QString& path)
         return 0;
     if (!page->saveIn(path)) {
         if (!page->cancelled())
-            _saveError(path);
+            _saveError(path, page->fileError());
         return 0;
     }
     // The page now stands for the file it was saved in: further saves go there, not into the old one.

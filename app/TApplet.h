@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/FileError.h"
 #include "gui/Object.h"
 
 namespace gui {
@@ -40,8 +41,9 @@ public:
     // hook, queued files. Tests stop here and drive events themselves.
     int start();
 
-    int _loadError(const QString& path);
-    int _saveError(const QString& path);
+    // The reason, when known, goes on a second line.
+    int _loadError(const QString& path, const gui::FileError& reason = {});
+    int _saveError(const QString& path, const gui::FileError& reason = {});
     int openFileQueue();
     int loadResources();
     int prepareToolbar();

@@ -16,6 +16,8 @@
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/KeyList.h"
+#include "gui/NativePath.h"
+#include "gui/SaveFile.h"
 #include "gui/TextWriter.h"
 #include "plugin/BlockText.h"
 #include "plugin/BlockValues.h"
@@ -218,9 +220,11 @@ void TPluginTab::generate()
 bool TPluginTab::useFile(const QString& path)
 {
     workCancelled = false;
+    lastError = {};
     try {
         return load(path);
     } catch (const std::bad_alloc&) {
+        lastError = gui::FileError::TooBigForMemory;
         return false;
     }
 }
@@ -229,9 +233,15 @@ bool TPluginTab::load(const QString& path)
 {
     const std::unique_ptr<gui::Progress> progress = gui::ShowProgress(QStringLiteral("Datei wird geladen …"));
     const QString name = QFileInfo(path).fileName() + QStringLiteral("\n");
-    const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path, [&](int permille) {
-        return goOn(*progress, name + QStringLiteral("Datei gelesen: %1 %").arg(permille / 10));
-    });
+    // Taken before reading: a change while the file is read is one the page does not hold.
+    gui::FileStatus status;
+    gui::FileCalls::current().status(gui::NativePath::encode(path).constData(), &status);
+    const std::unique_ptr<TPluginReader> reader = TPluginReader::read(
+        path,
+        [&](int permille) {
+            return goOn(*progress, name + QStringLiteral("Datei gelesen: %1 %").arg(permille / 10));
+        },
+        &lastError);
     if (!reader)
         return false;
     const int first = values().blockCount();
@@ -267,6 +277,7 @@ bool TPluginTab::load(const QString& path)
     blank->remove();
     // The history starts with the file as read.
     document->loaded(path, *report);
+    lastStatus = status;
     return true;
 }
 
@@ -289,23 +300,24 @@ std::optional<QStringList> TPluginTab::unknownContentOf(
 bool TPluginTab::saveIn(const QString& path)
 {
     workCancelled = false;
+    lastError = {};
     const QString target = path.isEmpty() ? fileName() : path;
-    const std::unique_ptr<gui::TextWriter> stream = gui::TextWriter::WriteFile(target);
+    const std::unique_ptr<gui::TextWriter> stream = gui::TextWriter::WriteFile(target, &lastError);
     if (!stream)
         return false;
     const std::unique_ptr<gui::Progress> progress
         = gui::ShowProgress(QStringLiteral("Datei wird gespeichert …"));
     const QString name = QFileInfo(target).fileName() + QStringLiteral("\n");
-    const bool written = values().write(*stream, [&](int done) {
-        if (goOn(*progress, name + QStringLiteral("Blöcke geschrieben: %1").arg(done)))
-            return true;
-        // A file written in place has lost its old bytes already: it is finished rather than left cut.
-        workCancelled = stream->keepsOldFileUntilClose();
-        return !workCancelled;
-    });
+    const bool written = values().write(*stream,
+        [&](int done) { return goOn(*progress, name + QStringLiteral("Blöcke geschrieben: %1").arg(done)); });
     // A save that did not reach the file in full must not count as done; a cancelled one leaves the old
     // file as it was, since the writer goes without being closed.
-    return written && stream->Close();
+    if (!written || !stream->Close()) {
+        lastError = stream->error();
+        return false;
+    }
+    lastStatus = stream->saveFile()->saved();
+    return true;
 }
 
 void TPluginTab::addAddTab()

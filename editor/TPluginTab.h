@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/TTab.h"
+#include "gui/FileError.h"
 #include "gui/ShareStep.h"
+#include "gui/platform/FileCalls.h"
 
 class BlockValues;
 class FieldValues;
@@ -79,6 +81,10 @@ public:
     bool saveIn(const QString& path);
     // True when the last load or save stopped because the user cancelled it.
     bool cancelled() const { return workCancelled; }
+    // Why the last load or save failed; None after a success or a cancel.
+    gui::FileError fileError() const { return lastError; }
+    // The file as the last load read it or the last save wrote it; Missing before either.
+    gui::FileStatus fileStatus() const { return lastStatus; }
     void addAddTab();
     std::shared_ptr<TPluginTabGroup> addTab();
     std::shared_ptr<TPluginTabGroup> CurrentTabGroup() const;
@@ -125,6 +131,8 @@ public:
 
 private:
     bool workCancelled = false;
+    gui::FileError lastError;
+    gui::FileStatus lastStatus;
     // The page shown last; the only one that may be visible.
     std::weak_ptr<TPluginTabGroup> shownGroup;
     // Whether the blocks' remove buttons are on: while there are two blocks or more.

@@ -1,8 +1,8 @@
 #include "gui/NativePath.h"
 
-#include <cstdlib>
-
 #include <QUrl>
+
+#include "gui/platform/FileCalls.h"
 
 namespace gui {
 
@@ -57,12 +57,10 @@ QString NativePath::canonical(const QString& path)
 {
     if (path.isEmpty())
         return QString();
-    char* const resolved = ::realpath(encode(path).constData(), nullptr);
-    if (!resolved)
+    QByteArray resolved;
+    if (FileCalls::current().canonical(encode(path).constData(), &resolved) != 0)
         return QString();
-    const QString result = decode(resolved);
-    std::free(resolved);
-    return result;
+    return decode(resolved);
 }
 
 QString NativePath::fromUrl(const QUrl& url)

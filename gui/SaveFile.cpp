@@ -1,13 +1,15 @@
 #include "gui/SaveFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
+#include <QDateTime>
+#include <QDir>
+#include <QList>
 #include <QRandomGenerator>
+#include <QSet>
+#include <QStandardPaths>
 
 #include "gui/NativePath.h"
 
@@ -16,62 +18,127 @@ namespace gui {
 namespace {
 
 constexpr int nameAttempts = 64;
+constexpr int linkHops = 40;
 // New files get what the umask leaves of this.
-constexpr mode_t newFileMode = 0666;
+constexpr unsigned newFileMode = 0666;
+// Copies while writing in place go in blocks of this size.
+constexpr long long copyBlock = 1 << 16;
+
+constexpr const char* temporaryPrefix = ".modbench-";
+constexpr const char* temporarySuffix = ".tmp";
+// A temporary file this old is left by a save that was killed: no save takes that long.
+constexpr long long staleSeconds = 60 * 60;
+
+// A short name of its own beside any file, so that it fits the system's limit for one name whatever the
+// file is called. Hidden, and not ending in ".ini": the game loads every such file of its folder.
+QByteArray temporaryName(const QByteArray& folder)
+{
+    return folder + '/' + temporaryPrefix + QByteArray::number(QRandomGenerator::global()->generate(), 36)
+        + temporarySuffix;
+}
+
+QByteArray folderOf(const QByteArray& name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : name.left(slash);
+}
+
+bool isAbsolute(const QByteArray& name)
+{
+    return name.startsWith('/') || (name.size() > 2 && name[1] == ':');
+}
+
+// Where the copies of a file written in place are kept until the save is done: the program's data folder,
+// or where that cannot be made the system's folder for temporary files.
+QList<QByteArray> copyFolders()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QList<QByteArray> folders;
+    if (!data.isEmpty() && QDir().mkpath(data))
+        folders.append(NativePath::encode(data));
+    folders.append(NativePath::encode(QDir::tempPath()));
+    return folders;
+}
 
 } // namespace
 
+SaveFile::SaveFile(FileCalls& calls)
+    : calls(calls)
+{ }
+
 SaveFile::~SaveFile()
 {
-    file.close();
-    if (descriptor >= 0)
-        ::close(descriptor);
-    if (!temporary.isEmpty())
-        ::unlink(temporary.constData());
+    discard();
 }
 
-std::unique_ptr<SaveFile> SaveFile::open(const QString& path)
+std::unique_ptr<SaveFile> SaveFile::open(const QString& path, FileError* error)
 {
+    std::unique_ptr<SaveFile> saving(new SaveFile(FileCalls::current()));
     const QByteArray name = NativePath::encode(path);
     if (name.isEmpty())
-        return nullptr;
-    std::unique_ptr<SaveFile> saving(new SaveFile);
-    if (!saving->start(name))
-        return nullptr;
-    return saving;
+        saving->fail(FileError::MissingFile);
+    else if (saving->start(name))
+        return saving;
+    if (error)
+        *error = saving->error();
+    return nullptr;
 }
 
 bool SaveFile::start(const QByteArray& name)
 {
-    target = name;
-    // A symbolic link stays a link: the file it points to is saved.
-    if (char resolved[PATH_MAX]; ::realpath(name.constData(), resolved))
-        target = resolved;
-    struct stat old
-    {
-    };
-    const bool exists = ::stat(target.constData(), &old) == 0;
-    if (exists && (!S_ISREG(old.st_mode) || ::access(target.constData(), W_OK) != 0))
-        return false;
-    if (!createBeside(exists ? &old : nullptr)) {
-        // Only a folder that may not be written falls back: on a full disk, writing directly would
-        // destroy the old file before the new bytes are known to fit.
-        if ((errno != EACCES && errno != EPERM) || !openDirectly())
-            return false;
+    if (!resolveLinks(name) || calls.status(target.constData(), &old) != 0)
+        return failWithSystemError();
+    const bool exists = old.kind != FileStatus::Missing;
+    if (exists && old.kind != FileStatus::Regular)
+        return fail(FileError::NotRegularFile);
+    if (exists && calls.mayWrite(target.constData()) != 0)
+        return failWithSystemError();
+    if (exists && old.links > 1)
+        return startInPlace();
+    if (createTemporary(folderOf(target), exists ? old.mode & 0777 : newFileMode, temporary)) {
+        if (exists)
+            keepAccess();
+        removeStaleTemporaries(folderOf(target));
+        return true;
     }
-    return file.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+    // Only a folder that may not be written falls back, and to a way that changes nothing before commit().
+    if (exists && (errno == EACCES || errno == EPERM))
+        return startInPlace();
+    if (errno == ENOENT)
+        return fail(FileError::MissingFolder);
+    return failWithSystemError();
 }
 
-// Sets errno when no new file could be made.
-bool SaveFile::createBeside(const struct stat* old)
+// Only the last part of the name is followed: the folders on the way are the same whatever they are.
+bool SaveFile::resolveLinks(const QByteArray& name)
+{
+    target = name;
+    for (int hop = 0; hop < linkHops; ++hop) {
+        FileStatus status;
+        if (calls.linkStatus(target.constData(), &status) != 0)
+            return false;
+        if (status.kind != FileStatus::Link)
+            return true;
+        QByteArray link;
+        if (calls.readLink(target.constData(), &link) != 0)
+            return false;
+        target = isAbsolute(link) ? link : folderOf(target) + '/' + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Opens `handle` on a new file named into `name`; leaves errno set when no new file could be made.
+bool SaveFile::createTemporary(const QByteArray& folder, unsigned mode, QByteArray& name)
 {
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
-        const QByteArray name
-            = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
-        if (descriptor >= 0) {
-            temporary = name;
-            return !old || keepOwnerAndMode(*old);
+        const QByteArray candidate = temporaryName(folder);
+        handle = calls.createNew(candidate.constData(), mode);
+        if (handle >= 0) {
+            name = candidate;
+            return true;
         }
         if (errno != EEXIST)
             return false;
@@ -79,36 +146,244 @@ bool SaveFile::createBeside(const struct stat* old)
     return false;
 }
 
-bool SaveFile::openDirectly()
+// Owner before mode, since a change of owner clears the set-user-ID and set-group-ID bits; mode before the
+// access list, since setting the list sets the group bits from its mask. A process that may not give the
+// file away may still keep its group. Nothing of this refuses the save: the bytes matter more.
+void SaveFile::keepAccess()
 {
-    descriptor = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, newFileMode);
-    return descriptor >= 0;
+    FileStatus made;
+    if (calls.handleStatus(handle, &made) == 0 && (made.owner != old.owner || made.group != old.group)
+        && calls.setOwner(handle, old.owner, old.group) != 0
+        && (calls.setOwner(handle, unsigned(-1), old.group) != 0 || made.owner != old.owner))
+        accessKept = false;
+    if (calls.setMode(handle, old.mode) != 0)
+        accessKept = false;
+    copyAttributes();
 }
 
-// Owner before mode: a change of owner clears the set-user-ID and set-group-ID bits. A process that may not
-// give the file away may still be allowed to keep its group; when neither is allowed, the new file is the
-// process's own, as any file it creates.
-bool SaveFile::keepOwnerAndMode(const struct stat& old) const
+// Access-control lists are attributes too (system.posix_acl_access on Linux).
+void SaveFile::copyAttributes()
 {
-    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0
-        && ::fchown(descriptor, uid_t(-1), old.st_gid) != 0) { }
-    return ::fchmod(descriptor, old.st_mode & 07777) == 0;
+    QByteArray names;
+    if (calls.listAttributes(target.constData(), &names) != 0) {
+        accessKept = accessKept && (errno == ENOTSUP || errno == EOPNOTSUPP);
+        return;
+    }
+    for (const QByteArray& attribute : names.split('\0')) {
+        if (attribute.isEmpty())
+            continue;
+        QByteArray value;
+        if (calls.getAttribute(target.constData(), attribute.constData(), &value) != 0
+            || calls.setAttribute(handle, attribute.constData(), value) != 0)
+            accessKept = false;
+    }
 }
 
+// Once per folder and run: a folder of a few thousand files costs a few milliseconds to list.
+void SaveFile::removeStaleTemporaries(const QByteArray& folder)
+{
+    static QSet<QByteArray> cleaned;
+    if (cleaned.contains(folder))
+        return;
+    cleaned.insert(folder);
+    QList<QByteArray> names;
+    if (calls.listFolder(folder.constData(), &names) != 0)
+        return;
+    const long long now = QDateTime::currentSecsSinceEpoch();
+    for (const QByteArray& name : names) {
+        if (!name.startsWith(temporaryPrefix) || !name.endsWith(temporarySuffix))
+            continue;
+        const QByteArray path = folder + '/' + name;
+        FileStatus status;
+        if (path != temporary && calls.linkStatus(path.constData(), &status) == 0
+            && status.kind == FileStatus::Regular && now - status.modifiedSeconds > staleSeconds)
+            calls.remove(path.constData());
+    }
+}
+
+bool SaveFile::startInPlace()
+{
+    inPlace = true;
+    for (const QByteArray& folder : copyFolders()) {
+        if (createTemporary(folder, 0600, temporary))
+            return true;
+    }
+    return failWithSystemError();
+}
+
+bool SaveFile::write(const char* data, qsizetype size)
+{
+    if (failure.isError())
+        return false;
+    for (qsizetype done = 0; done < size;) {
+        const long long count = calls.write(handle, data + done, size - done);
+        if (count <= 0)
+            return count < 0 ? failWithSystemError() : fail(FileError::FileSystem);
+        done += count;
+    }
+    written += size;
+    return true;
+}
+
+// Whatever fails, no temporary file stays behind but a copy of old bytes that could not be put back.
 bool SaveFile::commit()
 {
-    file.close();
-    const bool written = ::fsync(descriptor) == 0;
-    const bool closed = ::close(descriptor) == 0;
-    descriptor = -1;
-    if (!written || !closed)
+    const bool done = !failure.isError() && handle >= 0 && syncAndClose()
+        && (inPlace ? commitInPlace() : commitReplacing());
+    if (!done) {
+        discard();
+        savedStatus = FileStatus {};
+    }
+    return done;
+}
+
+// The stamp of the new file is taken from it, not from the name, which another program may have taken over.
+bool SaveFile::syncAndClose()
+{
+    const bool synced = calls.sync(handle) == 0;
+    const int code = errno;
+    if (!synced || calls.handleStatus(handle, &savedStatus) != 0)
+        savedStatus = FileStatus {};
+    const bool closed = calls.close(handle) == 0;
+    handle = -1;
+    if (!synced)
+        return fail(FileError::fromSystem(code));
+    return closed || failWithSystemError();
+}
+
+void SaveFile::discard()
+{
+    closeHandle();
+    for (QByteArray* name : {&temporary, &oldCopy}) {
+        if (!name->isEmpty())
+            calls.remove(name->constData());
+        name->clear();
+    }
+}
+
+// The folder is synced too: a rename that is only in the cache is lost with a power cut.
+bool SaveFile::commitReplacing()
+{
+    if (!unchangedSinceOpen())
         return false;
-    if (temporary.isEmpty())
-        return true;
-    if (::rename(temporary.constData(), target.constData()) != 0)
-        return false;
+    if (calls.replace(temporary.constData(), target.constData()) != 0)
+        return failWithSystemError();
     temporary.clear();
+    calls.syncFolder(folderOf(target).constData());
     return true;
+}
+
+// The new bytes are safe in `temporary`; the old ones are copied beside them before the file changes.
+bool SaveFile::commitInPlace()
+{
+    if (!unchangedSinceOpen())
+        return false;
+    const int file = calls.openWrite(target.constData());
+    if (file < 0)
+        return failWithSystemError();
+    const bool done = overwrite(file);
+    if (done && calls.handleStatus(file, &savedStatus) != 0)
+        savedStatus = FileStatus {};
+    if (calls.close(file) != 0 && done)
+        return failWithSystemError();
+    return done;
+}
+
+// The old bytes are copied beside the new ones and the space is reserved before the file changes; a failure
+// while it is overwritten puts the old bytes back, and where even that fails their copy stays.
+bool SaveFile::overwrite(int file)
+{
+    if (!keepOldBytes(file) || calls.reserve(file, written) != 0)
+        return failWithSystemError();
+    if (copyFrom(temporary, file, written))
+        return true;
+    failWithSystemError();
+    if (!copyFrom(oldCopy, file, old.size)) {
+        kept = std::exchange(oldCopy, {});
+        failure = failure.keptIn(backup());
+    }
+    return false;
+}
+
+bool SaveFile::keepOldBytes(int file)
+{
+    const bool copied = createTemporary(folderOf(temporary), 0600, oldCopy)
+        && copyBytes(file, handle, old.size) && calls.sync(handle) == 0;
+    closeHandle();
+    return copied;
+}
+
+// The whole file becomes the `count` bytes of the copy `name`, synced to the disk.
+bool SaveFile::copyFrom(const QByteArray& name, int file, long long count)
+{
+    const int source = calls.openRead(name.constData());
+    const bool copied = source >= 0 && copyBytes(source, file, count) && calls.truncate(file, count) == 0
+        && calls.sync(file) == 0;
+    const int code = errno;
+    if (source >= 0)
+        calls.close(source);
+    errno = code;
+    return copied;
+}
+
+bool SaveFile::copyBytes(int from, int to, long long count)
+{
+    if (calls.seek(from, 0) != 0 || calls.seek(to, 0) != 0)
+        return false;
+    QByteArray block(std::min(copyBlock, std::max(count, 1LL)), Qt::Uninitialized);
+    for (long long done = 0; done < count;) {
+        const long long got = calls.read(from, block.data(), std::min<long long>(block.size(), count - done));
+        if (got <= 0) {
+            errno = got < 0 ? errno : EIO;
+            return false;
+        }
+        for (long long put = 0; put < got;) {
+            const long long count = calls.write(to, block.constData() + put, got - put);
+            if (count <= 0) {
+                errno = count < 0 ? errno : EIO;
+                return false;
+            }
+            put += count;
+        }
+        done += got;
+    }
+    return true;
+}
+
+// Another program may have changed the file since the save began: its change is not overwritten.
+bool SaveFile::unchangedSinceOpen()
+{
+    FileStatus now;
+    if (calls.status(target.constData(), &now) != 0)
+        return failWithSystemError();
+    return now.sameState(old) || fail(FileError::ChangedDuringSave);
+}
+
+QString SaveFile::backup() const
+{
+    return kept.isEmpty() ? QString() : NativePath::decode(kept);
+}
+
+bool SaveFile::fail(FileError error)
+{
+    if (!failure.isError())
+        failure = error;
+    return false;
+}
+
+bool SaveFile::failWithSystemError()
+{
+    return fail(FileError::fromSystem(errno ? errno : EIO));
+}
+
+// Keeps errno: the reason of the failure that made the handle go.
+void SaveFile::closeHandle()
+{
+    const int code = errno;
+    if (handle >= 0)
+        calls.close(handle);
+    handle = -1;
+    errno = code;
 }
 
 } // namespace gui

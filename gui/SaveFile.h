@@ -1,19 +1,26 @@
 #pragma once
 
 #include <memory>
-#include <sys/stat.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
+
+#include "gui/FileError.h"
+#include "gui/platform/FileCalls.h"
 
 namespace gui {
 
-// A file being saved. The bytes go into a new file beside the old one, which takes the old file's place
-// in commit() only, so a save that fails half-way leaves the old file as it was. The new file gets the old
-// one's permissions and, where the process may, its owner and group. Where no new file can be made in the
-// folder (no write permission there) but the file itself may be written, it is written directly.
-// Works on the name's bytes (gui::NativePath), so names that are not UTF-8 can be saved too.
+// A file being saved, so that whatever fails the file holds either its old bytes or all of the new ones.
+// The bytes go into a new file beside the old one, with the old one's owner, group, permissions, access
+// lists and extended attributes where the system allows, and take the old file's place in commit() only.
+// Where that would change what the file is, it is written in place instead, also in commit() only: a file
+// with more than one hard link (a new file would leave the other names with the old bytes), and a writable
+// file in a folder that may not be written. Then the new bytes are first written and synced to a copy in
+// the program's data folder, the old bytes are copied there too, the space is reserved, and a failure
+// while the file is overwritten puts the old bytes back. The new file's hidden name is short and ends in
+// ".tmp", never ".ini"; such files left beside a file by a save that was killed are removed. A symbolic link,
+// dangling or not, stays a link: the file it names is saved. Works on the name's bytes (gui::NativePath), so
+// names that are not UTF-8 can be saved too. Every system call goes through gui::FileCalls.
 class SaveFile
 {
 public:
@@ -21,28 +28,59 @@ public:
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
-    // Null when the file cannot be written: an existing file without write permission or one that is not
-    // a regular file, a missing folder, a folder the file cannot be created in.
-    static std::unique_ptr<SaveFile> open(const QString& path);
+    // Null, with the reason in `error`, when the file cannot be written: an existing file without write
+    // permission or one that is not a regular file, a missing folder, a folder the file cannot be created in.
+    static std::unique_ptr<SaveFile> open(const QString& path, FileError* error = nullptr);
 
-    QIODevice* device() { return &file; }
-    // True when the old file was truncated at open and is being overwritten in place.
-    bool writesDirectly() const { return temporary.isEmpty(); }
-    // Puts the bytes on the disk and the new file in place of the old one. False when that failed; the
-    // old file is then as it was (unless it was being written directly).
+    // False once a write failed; the rest is then ignored and commit() fails.
+    bool write(const char* data, qsizetype size);
+    // Puts the bytes on the disk and in place of the old ones. False when that failed, with the reason in
+    // error(); the file then holds its old bytes, unless backup() names where they were kept.
     bool commit();
+    FileError error() const { return failure; }
+    // After a failed write in place whose old bytes could not be put back: the copy that holds them.
+    QString backup() const;
+    // False when the owner, the permissions or an attribute of the old file could not be given to the new
+    // one (some network and FUSE file systems refuse them); the save goes on without them.
+    bool keptAccess() const { return accessKept; }
+    // The file as it was saved, taken from the file written; Missing before a successful commit().
+    FileStatus saved() const { return savedStatus; }
+    bool writesInPlace() const { return inPlace; }
 
 private:
-    SaveFile() = default;
-    bool start(const QByteArray& target);
-    bool createBeside(const struct stat* old);
-    bool openDirectly();
-    bool keepOwnerAndMode(const struct stat& old) const;
+    explicit SaveFile(FileCalls& calls);
+    bool start(const QByteArray& name);
+    bool resolveLinks(const QByteArray& name);
+    bool createTemporary(const QByteArray& folder, unsigned mode, QByteArray& name);
+    void keepAccess();
+    void copyAttributes();
+    void removeStaleTemporaries(const QByteArray& folder);
+    bool startInPlace();
+    bool syncAndClose();
+    void discard();
+    bool commitReplacing();
+    bool commitInPlace();
+    bool overwrite(int file);
+    bool keepOldBytes(int file);
+    bool copyFrom(const QByteArray& name, int file, long long count);
+    bool copyBytes(int from, int to, long long count);
+    bool unchangedSinceOpen();
+    bool fail(FileError error);
+    bool failWithSystemError();
+    void closeHandle();
 
-    QByteArray target; // the file's name as the system knows it; a symbolic link is followed
-    QByteArray temporary; // empty when writing directly
-    int descriptor = -1;
-    QFile file;
+    FileCalls& calls;
+    QByteArray target; // the file's name as the system knows it; symbolic links followed
+    QByteArray temporary; // the new bytes: beside the file, or in the data folder when written in place
+    QByteArray oldCopy; // the old bytes while the file is written in place
+    QByteArray kept; // the copy of the old bytes when they could not be put back
+    FileStatus old; // the file at open(); Missing for a new file
+    FileStatus savedStatus;
+    int handle = -1;
+    long long written = 0;
+    bool inPlace = false;
+    bool accessKept = true;
+    FileError failure;
 };
 
 } // namespace gui

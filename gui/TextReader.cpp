@@ -1,16 +1,15 @@
 #include "gui/TextReader.h"
 
 #include <algorithm>
-#include <fcntl.h>
+#include <cerrno>
 #include <limits>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QIODevice>
 
 #include "gui/NativePath.h"
+#include "gui/platform/FileCalls.h"
 
 namespace gui {
 
@@ -33,40 +32,58 @@ bool isTerminator(char c)
 
 // Opened without waiting, since opening a FIFO waits for a writer, and read only when it is a regular file:
 // a FIFO or a device such as /dev/zero may never end.
-std::unique_ptr<TextReader> TextReader::ReadFile(const QString& path, const ShareStep& step)
+std::unique_ptr<TextReader> TextReader::ReadFile(const QString& path, const ShareStep& step, FileError* error)
 {
-    const int descriptor = ::open(NativePath::encode(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    FileCalls& calls = FileCalls::current();
+    const int descriptor = calls.openRead(NativePath::encode(path).constData());
     if (descriptor < 0)
-        return nullptr;
+        return failed(error, FileError::fromSystem(errno));
     QFile file;
     if (!file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return nullptr;
+        calls.close(descriptor);
+        return failed(error, FileError::FileSystem);
     }
-    struct stat status
-    {
-    };
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
-        return nullptr;
-    return Read(&file, step);
+    FileStatus status;
+    if (calls.handleStatus(descriptor, &status) != 0)
+        return failed(error, FileError::fromSystem(errno));
+    if (status.kind != FileStatus::Regular)
+        return failed(error, FileError::NotRegularFile);
+    return Read(&file, step, error);
 }
 
 // A file too large for memory is refused like one that cannot be read, not the end of the program.
-std::unique_ptr<TextReader> TextReader::Read(QIODevice* device, const ShareStep& step)
+std::unique_ptr<TextReader> TextReader::Read(QIODevice* device, const ShareStep& step, FileError* error)
 {
     if (!device || (!device->isOpen() && !device->open(QIODevice::ReadOnly)) || !device->isReadable())
-        return nullptr;
+        return failed(error, FileError::FileSystem);
+    // A stop by the user is no failure.
+    bool stopped = false;
+    ShareStep watched;
+    if (step) {
+        watched = [&](int permille) {
+            stopped = !step(permille);
+            return !stopped;
+        };
+    }
     try {
         QByteArray bytes;
-        if (!readAll(device, bytes, partOf(step, 0, readShare)))
-            return nullptr;
+        if (!readAll(device, bytes, partOf(watched, 0, readShare)))
+            return failed(error, stopped ? FileError::None : FileError::FileSystem);
         auto reader = std::make_unique<TextReader>();
-        if (!reader->split(std::move(bytes), partOf(step, readShare, 1000)))
-            return nullptr;
+        // Apart from a stop, splitting fails only for more lines than an int counts.
+        if (!reader->split(std::move(bytes), partOf(watched, readShare, 1000)))
+            return failed(error, stopped ? FileError::None : FileError::TooBigForMemory);
         return reader;
     } catch (const std::bad_alloc&) {
-        return nullptr;
+        return failed(error, FileError::TooBigForMemory);
     }
+}
+
+std::unique_ptr<TextReader> TextReader::failed(FileError* error, FileError why)
+{
+    if (error)
+        *error = why;
+    return nullptr;
 }
 
 int TextReader::lineCount() const
@@ -95,7 +112,7 @@ bool TextReader::readAll(QIODevice* device, QByteArray& bytes, const ShareStep& 
         return readToEnd(device, bytes, step);
     const qint64 expected = std::max<qint64>(device->size() - device->pos(), 0);
     if (expected >= std::numeric_limits<qsizetype>::max() / 2)
-        return false;
+        throw std::bad_alloc();
     return readSized(device, expected, bytes, step);
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "gui/FileError.h"
 #include "gui/ShareStep.h"
 
 class QIODevice;
@@ -24,12 +25,15 @@ public:
 
     // Null when the file cannot be opened for reading (missing, no permission), is not a regular file (a
     // directory, a FIFO, a device), when a read fails, when it does not fit into memory, when it has more
-    // lines than an int counts, or when `step` stops the work. Never waits for a writer. A large file is
-    // read and split in pieces, with `step` asked between them.
-    static std::unique_ptr<TextReader> ReadFile(const QString& path, const ShareStep& step = {});
+    // lines than an int counts, or when `step` stops the work; `error` then tells why (None when `step`
+    // stopped it). Never waits for a writer. A large file is read and split in pieces, with `step` asked
+    // between them.
+    static std::unique_ptr<TextReader> ReadFile(
+        const QString& path, const ShareStep& step = {}, FileError* error = nullptr);
     // Reads the device from its current position to its end, or for a device of known size as far as that
     // size went when reading began; opens it for reading when it is closed. Null as for ReadFile.
-    static std::unique_ptr<TextReader> Read(QIODevice* device, const ShareStep& step = {});
+    static std::unique_ptr<TextReader> Read(
+        QIODevice* device, const ShareStep& step = {}, FileError* error = nullptr);
 
     int lineCount() const;
     QString line(int index) const;
@@ -37,6 +41,7 @@ public:
     QByteArrayView lineBytes(int index) const;
 
 private:
+    static std::unique_ptr<TextReader> failed(FileError* error, FileError why);
     static bool readAll(QIODevice* device, QByteArray& bytes, const ShareStep& step);
     static bool readSized(QIODevice* device, qint64 expected, QByteArray& bytes, const ShareStep& step);
     static bool readToEnd(QIODevice* device, QByteArray& bytes, const ShareStep& step);

@@ -13,14 +13,13 @@ TextWriter::TextWriter(QIODevice* device)
 
 TextWriter::TextWriter(std::unique_ptr<SaveFile> saveFile)
     : file(std::move(saveFile))
-    , device(file->device())
 { }
 
 TextWriter::~TextWriter() = default;
 
-std::unique_ptr<TextWriter> TextWriter::WriteFile(const QString& path)
+std::unique_ptr<TextWriter> TextWriter::WriteFile(const QString& path, FileError* error)
 {
-    std::unique_ptr<SaveFile> file = SaveFile::open(path);
+    std::unique_ptr<SaveFile> file = SaveFile::open(path, error);
     if (!file)
         return nullptr;
     return std::unique_ptr<TextWriter>(new TextWriter(std::move(file)));
@@ -42,28 +41,27 @@ void TextWriter::WriteLine(const QString& line)
 bool TextWriter::Close()
 {
     flush();
+    // A write that failed made the save fail: committing it then only cleans up.
     if (file) {
-        if (!failed)
-            return file->commit();
-        // Dropping the save leaves the old file in place.
-        file.reset();
-        device = nullptr;
+        if (file->commit())
+            return true;
+        failed = true;
+        failure = file->error();
         return false;
     }
     if (auto* fileDevice = qobject_cast<QFileDevice*>(device); fileDevice && !fileDevice->flush())
         failed = true;
+    if (failed)
+        failure = FileError::FileSystem;
     return !failed;
-}
-
-bool TextWriter::keepsOldFileUntilClose() const
-{
-    return !file || !file->writesDirectly();
 }
 
 void TextWriter::flush()
 {
-    if (!failed && !buffer.isEmpty() && device->write(buffer) != buffer.size())
-        failed = true;
+    if (!failed && !buffer.isEmpty()) {
+        failed
+            = file ? !file->write(buffer.constData(), buffer.size()) : device->write(buffer) != buffer.size();
+    }
     buffer.resize(0);
 }
 

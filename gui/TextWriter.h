@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "gui/FileError.h"
+
 class QIODevice;
 
 namespace gui {
@@ -14,22 +16,23 @@ class SaveFile;
 // Writes text lines one byte per character, the low 8 bits of each, every line followed by CR LF.
 // Lines are gathered in a buffer and reach the device in large blocks; a writer dropped without Close()
 // loses the lines still in its buffer. A file is saved through gui::SaveFile: the new bytes replace the
-// old file in Close() only when every byte was written, and a writer dropped without Close() leaves the
-// old file as it was (except where the file has to be written directly).
+// old ones in Close() only when every byte was written, and a writer dropped without Close() leaves the
+// old file as it was.
 class TextWriter
 {
 public:
     explicit TextWriter(QIODevice* device);
     ~TextWriter();
 
-    // Null when the file cannot be opened for writing (see gui::SaveFile::open).
-    static std::unique_ptr<TextWriter> WriteFile(const QString& path);
+    // Null, with the reason in `error`, when the file cannot be opened for writing (see gui::SaveFile).
+    static std::unique_ptr<TextWriter> WriteFile(const QString& path, FileError* error = nullptr);
 
     void WriteLine(const QString& line);
-    // Flushes; for a file, commits it. False when any write or the commit failed.
+    // Flushes; for a file, commits it. False when any write or the commit failed; error() tells why.
     bool Close();
-    // True when dropping the writer without Close() leaves the old file as it was.
-    bool keepsOldFileUntilClose() const;
+    FileError error() const { return failure; }
+    // The file being saved; null for a device.
+    const SaveFile* saveFile() const { return file.get(); }
 
 private:
     explicit TextWriter(std::unique_ptr<SaveFile> saveFile);
@@ -38,9 +41,10 @@ private:
     static constexpr qsizetype bufferSize = qsizetype(1) << 16;
 
     std::unique_ptr<SaveFile> file;
-    QIODevice* device;
+    QIODevice* device = nullptr;
     QByteArray buffer;
     bool failed = false;
+    FileError failure;
 };
 
 } // namespace gui

@@ -18,10 +18,18 @@ constexpr int textShare = 600;
 
 } // namespace
 
-std::unique_ptr<TPluginReader> TPluginReader::read(const QString& path, const gui::ShareStep& step)
+// Once the text is read, only its index can fail, for want of memory.
+std::unique_ptr<TPluginReader> TPluginReader::read(
+    const QString& path, const gui::ShareStep& step, gui::FileError* error)
 {
-    return fromText(
-        gui::TextReader::ReadFile(path, gui::partOf(step, 0, textShare)), gui::partOf(step, textShare, 1000));
+    std::unique_ptr<gui::TextReader> text
+        = gui::TextReader::ReadFile(path, gui::partOf(step, 0, textShare), error);
+    if (!text)
+        return nullptr;
+    std::unique_ptr<TPluginReader> reader = fromText(std::move(text), gui::partOf(step, textShare, 1000));
+    if (!reader && error)
+        *error = gui::FileError::TooBigForMemory;
+    return reader;
 }
 
 std::unique_ptr<TPluginReader> TPluginReader::read(QIODevice* device, const gui::ShareStep& step)

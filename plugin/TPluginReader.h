@@ -19,9 +19,10 @@ public:
     ~TPluginReader();
 
     // Null when the file cannot be read (missing, unreadable, not a regular file, too large for memory) or
-    // when `step` stops the work. A large file is read and indexed in pieces, with `step` asked between
-    // them.
-    static std::unique_ptr<TPluginReader> read(const QString& path, const gui::ShareStep& step = {});
+    // when `step` stops the work; `error` then tells why (meaningless after a stop). A large file is read
+    // and indexed in pieces, with `step` asked between them.
+    static std::unique_ptr<TPluginReader> read(
+        const QString& path, const gui::ShareStep& step = {}, gui::FileError* error = nullptr);
     static std::unique_ptr<TPluginReader> read(QIODevice* device, const gui::ShareStep& step = {});
 
     QString GetField(const QString& key, int scope, const QString& defaultValue) const;

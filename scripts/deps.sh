@@ -14,6 +14,7 @@ packages=(
     imagemagick                     # screenshots of the end-to-end tests
     desktop-file-utils appstream    # checks of the desktop entry and the AppStream metadata
     clang libclang-rt-14-dev        # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+    g++-mingw-w64-x86-64-posix      # compiling every source for Windows, syntax only
     "$@"
 )
 

@@ -4,6 +4,7 @@
 #   build-asan/  the same code with AddressSanitizer and UndefinedBehaviorSanitizer: unit and widget tests
 #   build-fuzz/  the plugin core built with clang for libFuzzer: each fuzz target runs for 60 s under
 #                AddressSanitizer, starting from tests/fuzz/corpus/ (skipped without clang)
+#   every production source compiled for Windows with MinGW-w64, syntax only (scripts/check_windows.sh)
 # Ends with CTest's summary of the main build; the exit status is non-zero when anything failed.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -54,6 +55,9 @@ fi
 if command -v appstreamcli >/dev/null; then
     appstreamcli validate --no-net dist/linux/*.metainfo.xml || status=1
 fi
+
+# Windows: a call that only POSIX systems have fails here.
+"$root/scripts/check_windows.sh" || { echo "A source does not compile for Windows." >&2; status=1; }
 
 if cmake -S . -B build -DMODBENCH_TESTS=ON -DMODBENCH_BENCH=ON >/dev/null && cmake --build build -j2; then
     ctest --test-dir build -j2 --timeout 300 --output-on-failure || status=1

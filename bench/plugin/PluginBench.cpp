@@ -1,11 +1,16 @@
+#include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
+#include <memory>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "gui/SaveFile.h"
 #include "gui/TextWriter.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
@@ -184,6 +190,52 @@ void BM_LoadDefinitions(benchmark::State& state, const QString& path)
     }
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+constexpr qsizetype saveBlock = qsizetype(1) << 16;
+
+// The reference for saving: the fewest steps that still keep the old file until the new one is complete
+// and on the disk: a new file beside it, written, synced, renamed over it, the folder synced.
+void BM_SaveReference(benchmark::State& state, const QString& source, const QString& target)
+{
+    const QByteArray bytes = fileBytes(source);
+    const QByteArray name = QFile::encodeName(target);
+    const QByteArray temporary = name + ".tmp";
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    for (auto _ : state) {
+        const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool done = file >= 0;
+        for (qsizetype at = 0; done && at < bytes.size(); at += saveBlock)
+            done = ::write(file, bytes.constData() + at, size_t(std::min(saveBlock, bytes.size() - at))) > 0;
+        done = done && ::fsync(file) == 0;
+        done = ::close(file) == 0 && done && ::rename(temporary.constData(), name.constData()) == 0;
+        const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        done = done && dir >= 0 && ::fsync(dir) == 0;
+        ::close(dir);
+        if (!done)
+            state.SkipWithError("the reference file was not saved");
+    }
+}
+
+// An ordinary file saved by the program's file layer, in the blocks the writer hands it.
+void BM_Save(benchmark::State& state, const QString& source, const QString& target)
+{
+    const QByteArray bytes = fileBytes(source);
+    QFile::copy(source, target);
+    for (auto _ : state) {
+        const std::unique_ptr<gui::SaveFile> file = gui::SaveFile::open(target);
+        bool done = file != nullptr;
+        for (qsizetype at = 0; done && at < bytes.size(); at += saveBlock)
+            done = file->write(bytes.constData() + at, std::min(saveBlock, bytes.size() - at));
+        if (!done || !file->commit())
+            state.SkipWithError("the file was not saved");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -220,8 +272,18 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("Read/definitions", BM_Read, definitions, false)->Unit(unit);
     benchmark::RegisterBenchmark("ReadAllLines/definitions", BM_ReadAllLines, definitions)->Unit(unit);
     benchmark::RegisterBenchmark("LoadDefinitions", BM_LoadDefinitions, definitions)->Unit(unit);
+    // Disk times vary: run with --benchmark_repetitions and --benchmark_enable_random_interleaving.
+    benchmark::RegisterBenchmark("SaveReference/blocks2000", BM_SaveReference, blocks2000,
+        dir.filePath(QStringLiteral("reference.ini")))
+        ->Unit(unit)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(
+        "Save/blocks2000", BM_Save, blocks2000, dir.filePath(QStringLiteral("saved.ini")))
+        ->Unit(unit)
+        ->UseRealTime();
     RatioReporter reporter(
-        {{"LoadDefinitions", "ReadAllLines/definitions", 1.2}, {"ReadInPieces/1M", "Read/1M", 1.05}});
+        {{"LoadDefinitions", "ReadAllLines/definitions", 1.2}, {"ReadInPieces/1M", "Read/1M", 1.05},
+            {"Save/blocks2000/real_time", "SaveReference/blocks2000/real_time", 1.05}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

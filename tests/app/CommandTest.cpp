@@ -29,9 +29,15 @@ const QString question = "Dieses Plugin (<unknown>) wurde noch nicht abgespeiche
                          "abspeichern?\r\nWenn Sie es nicht speichern könnte es zu ungewolltem Datenverlust "
                          "kommen!";
 
-QString saveError(const QString& path)
+// The message of a failed save or load: the sentence of the command and the reason below it.
+QString saveError(const QString& path, const QString& reason)
 {
-    return "Die Datei " + path + " konnte nicht abgespeichert werden!";
+    return "Die Datei " + path + " konnte nicht abgespeichert werden!\r\n" + reason;
+}
+
+QString loadError(const QString& path, const QString& reason)
+{
+    return "Die Datei " + path + " konnte nicht geladen werden!\r\n" + reason;
 }
 
 // A small tmpfs, for a full or read-only disk. Needs the right to mount; tests skip without it.
@@ -153,8 +159,7 @@ TEST_F(CommandTest, AnUnreadableFileLeavesTheLastPageCurrent)
     send(gui::GadgetAction, applet->tabber, 1);
     script->expectNotify();
     drop(path("nowhere/c.ini"));
-    EXPECT_EQ(
-        script->shown().back().text, "Die Datei " + path("nowhere/c.ini") + " konnte nicht geladen werden!");
+    EXPECT_EQ(script->shown().back().text, loadError(path("nowhere/c.ini"), "Die Datei existiert nicht."));
     EXPECT_TRUE(script->shown().back().serious);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini", "b.ini"}));
     EXPECT_EQ(applet->currentItem, 2);
@@ -168,7 +173,7 @@ TEST_F(CommandTest, WhatIsNoRegularFileGivesTheLoadErrorAtOnce)
     for (const QString& file : files) {
         script->expectNotify();
         drop(file);
-        EXPECT_EQ(script->shown().back().text, "Die Datei " + file + " konnte nicht geladen werden!");
+        EXPECT_EQ(script->shown().back().text, loadError(file, "Das ist keine gewöhnliche Datei."));
     }
     EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
 }
@@ -392,13 +397,13 @@ TEST_F(CommandTest, AFailedSaveIsReportedAndKeepsTheOldFile)
     disk.fill();
     script->expectNotify();
     clickToolbar(Save);
-    EXPECT_EQ(script->shown().back().text, saveError(file));
+    EXPECT_EQ(script->shown().back().text, saveError(file, "Auf dem Datenträger ist nicht genug Platz."));
     EXPECT_EQ(readBytes(file), before);
 
     ASSERT_TRUE(disk.makeReadOnly());
     script->expectNotify();
     clickToolbar(Save);
-    EXPECT_EQ(script->shown().back().text, saveError(file));
+    EXPECT_EQ(script->shown().back().text, saveError(file, "Das Dateisystem ist schreibgeschützt."));
     EXPECT_EQ(readBytes(file), before);
 
     // Answering yes to the close question and failing to save keeps the page. The edited page that could
@@ -409,7 +414,8 @@ TEST_F(CommandTest, AFailedSaveIsReportedAndKeepsTheOldFile)
     script->answerFile(path("disk/new.ini"));
     script->expectNotify();
     clickToolbar(CloseAll);
-    EXPECT_EQ(script->shown().back().text, saveError(path("disk/new.ini")));
+    EXPECT_EQ(script->shown().back().text,
+        saveError(path("disk/new.ini"), "Das Dateisystem ist schreibgeschützt."));
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "<unknown>"}));
     EXPECT_EQ(applet->currentItem, 1);
 }
@@ -423,7 +429,7 @@ TEST_F(CommandTest, SavingToAFolderThatCannotBeWrittenIsReported)
     script->answerFile(file);
     script->expectNotify();
     clickToolbar(SaveAs);
-    EXPECT_EQ(script->shown().back().text, saveError(file));
+    EXPECT_EQ(script->shown().back().text, saveError(file, "Der Ordner existiert nicht."));
 }
 
 TEST_F(CommandTest, ValuesTheFormatCannotCarryAreAskedAbout)

@@ -175,7 +175,9 @@ TEST_F(LongWorkAndUnknownContentTest, BlocksThatDoNotFitIntoMemoryGiveTheLoadErr
         drop(file);
     }
     ASSERT_EQ(script->shown().size(), 1u);
-    EXPECT_EQ(script->shown()[0].text, u"Die Datei "_s + file + u" konnte nicht geladen werden!"_s);
+    EXPECT_EQ(script->shown()[0].text,
+        u"Die Datei "_s + file
+            + u" konnte nicht geladen werden!\r\nDie Datei ist zu groß für den Arbeitsspeicher."_s);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe"}));
 
     writeBytes(path("klein.ini"), blocks(2));

@@ -78,7 +78,8 @@ TEST_F(StartupTest, AnUnreadableQueuedFileIsReportedAndTheRestOpens)
         EXPECT_EQ(tabNames(), c.tabs);
         EXPECT_EQ(applet->currentItem, c.current);
         ASSERT_FALSE(script->shown().empty());
-        EXPECT_EQ(script->shown().back().text, "Die Datei " + missing + " konnte nicht geladen werden!");
+        EXPECT_EQ(script->shown().back().text,
+            "Die Datei " + missing + " konnte nicht geladen werden!\r\nDie Datei existiert nicht.");
         applet.reset();
     }
 }
@@ -140,8 +141,9 @@ TEST_F(StartupTest, RelativeArgumentsOpenFromTheStartFolderAndErrorsNameTheFullP
     script->expectNotify();
     this->start();
     ASSERT_EQ(script->shown().size(), 1u);
-    EXPECT_EQ(
-        script->shown()[0].text, "Die Datei " + start.filePath("-style") + " konnte nicht geladen werden!");
+    EXPECT_EQ(script->shown()[0].text,
+        "Die Datei " + start.filePath("-style")
+            + " konnte nicht geladen werden!\r\nDie Datei existiert nicht.");
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini"}));
     EXPECT_EQ(pluginPage(1)->fileName(), start.filePath("a.ini"));
 }

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include <QBuffer>
 #include <QDir>
@@ -162,13 +164,25 @@ TEST(TextReader, OpensAClosedDeviceAndRefusesAWriteOnlyOne)
     EXPECT_FALSE(gui::TextReader::Read(nullptr));
 }
 
-TEST(TextReader, GivesNullForPathsThatCannotBeRead)
+TEST(TextReader, GivesNullForPathsThatCannotBeReadAndSaysWhy)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_FALSE(gui::TextReader::ReadFile(dir.filePath(u"missing.ini"_s)));
-    EXPECT_FALSE(gui::TextReader::ReadFile(dir.path()));
-    EXPECT_FALSE(gui::TextReader::ReadFile(QString()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(u"pipe.ini"_s)).constData(), 0600), 0);
+    const std::pair<QString, gui::FileError::Reason> cases[] = {
+        {dir.filePath(u"missing.ini"_s), gui::FileError::MissingFile},
+        {dir.filePath(u"missing/a.ini"_s), gui::FileError::MissingFile},
+        {QString(), gui::FileError::MissingFile},
+        {dir.path(), gui::FileError::NotRegularFile},
+        {dir.filePath(u"pipe.ini"_s), gui::FileError::NotRegularFile},
+        {u"/dev/zero"_s, gui::FileError::NotRegularFile},
+        {dir.filePath(QString(300, u'n')), gui::FileError::NameTooLong},
+    };
+    for (const auto& [path, reason] : cases) {
+        gui::FileError error;
+        EXPECT_FALSE(gui::TextReader::ReadFile(path, {}, &error));
+        EXPECT_EQ(error.reason(), reason) << path.toStdString();
+    }
 }
 
 TEST(TextReader, GivesNullForAFileWithoutReadPermission)

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+namespace gui {
+
+// Why reading or writing a file failed, in the words the user is shown. Kept beside the bool or null of a
+// failed call and carried up to the message, so "konnte nicht abgespeichert werden!" can say why.
+class FileError
+{
+public:
+    enum Reason {
+        None,
+        NoSpace,
+        NoPermission,
+        ReadOnlyFileSystem,
+        MissingFolder,
+        MissingFile,
+        NameTooLong,
+        NotRegularFile,
+        TooBigForMemory,
+        TooManyOpenFiles,
+        InUse,
+        ChangedDuringSave,
+        FileSystem,
+    };
+
+    FileError() = default;
+    FileError(Reason reason)
+        : why(reason)
+    { }
+
+    // The reason for an error number the system gave (errno; on Windows mapped to the same numbers).
+    static FileError fromSystem(int code);
+
+    // The same reason, and where a copy of the file's old bytes was left because they could not be put
+    // back into the file.
+    FileError keptIn(const QString& copy) const;
+
+    Reason reason() const { return why; }
+    bool isError() const { return why != None; }
+    // One German sentence, and one more naming the copy of the old bytes; "" for None.
+    QString sentence() const;
+    // `first` with the sentence on a line of its own below it, as the message boxes show a failure.
+    QString explain(const QString& first) const;
+
+    bool operator==(const FileError&) const = default;
+
+private:
+    Reason why = None;
+    QString copy;
+};
+
+} // namespace gui
