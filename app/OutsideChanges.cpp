@@ -29,11 +29,16 @@ void OutsideChanges::watch(TPluginTab* page)
     watcher.addPath(page->fileName());
 }
 
-void OutsideChanges::watchChanged(TPluginTab* page)
+void OutsideChanges::watchRecovered(TPluginTab* page, bool changed)
 {
     watch(page);
     const auto found = pages.find(page);
     if (found == pages.end())
+        return;
+    // The page was read from its recovery copy, not from the file: the file as it is now is its state,
+    // unless it changed after the copy was written.
+    found->second.stamp = stampOf(found->second.path);
+    if (!changed)
         return;
     // No file has a negative size below the missing one's: the file as it is now is never the page's.
     found->second.stamp.size = -2;

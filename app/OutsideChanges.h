@@ -26,9 +26,10 @@ public:
 
     // After the page was loaded from or saved into its file: the file as it is now is the page's.
     void watch(TPluginTab* page);
-    // As watch, for a page whose file was changed while the page was not open (it was brought back from a
-    // recovery copy): the page says so when it is next shown, and saving over the file asks first.
-    void watchChanged(TPluginTab* page);
+    // As watch, for a page brought back from a recovery copy of work on its file. When the file was
+    // `changed` after the copy was written, the page says so when it is next shown, and saving over the
+    // file asks first.
+    void watchRecovered(TPluginTab* page, bool changed);
     void forget(const TTab* page);
 
     // The page's file was changed or removed since the page loaded or saved it.

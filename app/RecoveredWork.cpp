@@ -105,10 +105,7 @@ void RecoveredWork::restore(const Left& left)
     }
     page->document->recovered(left.note.file, left.note.unknownContent);
     recovery.adopt(page.get(), left.bytes, left.noteFile);
-    if (left.note.fileChanged())
-        app.outsideChanges->watchChanged(page.get());
-    else
-        app.outsideChanges->watch(page.get());
+    app.outsideChanges->watchRecovered(page.get(), left.note.fileChanged());
     app.rebuildTabber();
     app.updateTabber();
 }

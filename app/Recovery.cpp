@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "app/OutsideChanges.h"
@@ -13,6 +12,8 @@
 #include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
+#include "gui/FileError.h"
+#include "gui/SaveFile.h"
 #include "gui/TextWriter.h"
 #include "plugin/PluginValues.h"
 
@@ -23,22 +24,6 @@ QString runName()
 {
     return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + QLatin1Char('-')
         + QString::number(QCoreApplication::applicationPid());
-}
-
-QString reasonOf(QFileDevice::FileError error)
-{
-    switch (error) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("die Datei lässt sich nicht anlegen");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResizeError:
-        return QStringLiteral("der Datenträger ist voll oder lässt sich nicht beschreiben");
-    case QFileDevice::RenameError:
-        return QStringLiteral("die Datei lässt sich nicht an ihren Platz bringen");
-    default:
-        return QStringLiteral("die Datei lässt sich nicht schreiben");
-    }
 }
 
 } // namespace
@@ -241,15 +226,14 @@ bool Recovery::beginNext()
 bool Recovery::begin(Copy& copy)
 {
     copy.due = false;
-    writing.copy = &copy;
-    writing.file = std::make_unique<QSaveFile>(fileOf(copy, bytesSuffix));
-    if (!writing.file->open(QIODevice::WriteOnly)) {
-        const QString reason = reasonOf(writing.file->error());
-        endWriting();
-        failed(copy, reason);
+    gui::FileError error;
+    std::unique_ptr<gui::TextWriter> writer = gui::TextWriter::WriteFile(fileOf(copy, bytesSuffix), &error);
+    if (!writer) {
+        failed(copy, error);
         return false;
     }
-    writing.writer = std::make_unique<gui::TextWriter>(writing.file.get());
+    writing.copy = &copy;
+    writing.writer = std::move(writer);
     return true;
 }
 
@@ -269,24 +253,30 @@ bool Recovery::writeParts(int ms)
 void Recovery::finish()
 {
     Copy& copy = *writing.copy;
-    const bool written = writing.writer->Close() && writing.file->commit();
-    const QString reason = reasonOf(writing.file->error());
+    const bool written = writing.writer->Close();
+    gui::FileError error = writing.writer->error();
     endWriting();
-    if (!written || !writeNote(copy)) {
-        failed(copy, reason);
+    if (!written || !writeNote(copy, &error)) {
+        failed(copy, error);
         return;
     }
     copy.written = true;
     copy.failureTold = false;
 }
 
-bool Recovery::writeNote(const Copy& copy)
+bool Recovery::writeNote(const Copy& copy, gui::FileError* error)
 {
     const TPluginTab& page = *copy.page;
-    const RecoveryNote note
-        = RecoveryNote::of(page.fileName(), page.unknownContent(), app.outsideChanges->changedOutside(&page));
-    QSaveFile file(fileOf(copy, noteSuffix));
-    return file.open(QIODevice::WriteOnly) && file.write(note.toJson()) >= 0 && file.commit();
+    const QByteArray note
+        = RecoveryNote::of(page.fileName(), page.unknownContent(), app.outsideChanges->changedOutside(&page))
+              .toJson();
+    const std::unique_ptr<gui::SaveFile> file = gui::SaveFile::open(fileOf(copy, noteSuffix), error);
+    if (!file)
+        return false;
+    if (file->write(note.constData(), note.size()) && file->commit())
+        return true;
+    *error = file->error();
+    return false;
 }
 
 void Recovery::abort(const Copy& copy)
@@ -298,24 +288,21 @@ void Recovery::abort(const Copy& copy)
 
 void Recovery::endWriting()
 {
-    // The writer first: it refers to the file.
     writing.writer.reset();
-    writing.file.reset();
     writing.copy = nullptr;
     writing.part = 0;
 }
 
-void Recovery::failed(Copy& copy, const QString& reason)
+void Recovery::failed(Copy& copy, const gui::FileError& reason)
 {
     if (copy.failureTold)
         return;
     copy.failureTold = true;
     const QString name = copy.page->fileName().isEmpty() ? QString::fromLatin1(TPluginTab::emptyFilename)
                                                          : copy.page->fileName();
-    gui::Notify(QStringLiteral("Die Wiederherstellungskopie von ") + name
-            + QStringLiteral(" konnte nicht geschrieben werden: ") + reason
-            + QStringLiteral(
-                ".\r\nBis Sie das Plugin speichern, sind Ihre Änderungen daran bei einem Absturz "
-                "nicht geschützt. Sie können weiterarbeiten."),
+    gui::Notify(reason.explain(QStringLiteral("Die Wiederherstellungskopie von ") + name
+                    + QStringLiteral(" konnte nicht geschrieben werden."))
+            + QStringLiteral("\r\nBis Sie das Plugin speichern, sind Ihre Änderungen daran bei einem Absturz "
+                             "nicht geschützt. Sie können weiterarbeiten."),
         true);
 }

@@ -7,13 +7,13 @@
 #include <map>
 #include <memory>
 
-class QSaveFile;
 class TApplet;
 class TPluginTab;
 class TTab;
 namespace gui {
+class FileError;
 class TextWriter;
-}
+} // namespace gui
 
 // Recovery copies of unsaved work, so that a page's changes outlive a crash, a kill or a logout. For every
 // page with unsaved changes a copy is kept: the bytes a save would write, and a RecoveryNote. The copies
@@ -80,7 +80,6 @@ private:
     struct Writing
     {
         Copy* copy = nullptr;
-        std::unique_ptr<QSaveFile> file;
         std::unique_ptr<gui::TextWriter> writer;
         int part = 0;
     };
@@ -99,11 +98,12 @@ private:
     // True once every part is written; a negative `ms` writes them all.
     bool writeParts(int ms);
     void finish();
-    bool writeNote(const Copy& copy);
+    // False, with the reason in `error`, when the note could not be written.
+    bool writeNote(const Copy& copy, gui::FileError* error);
     void abort(const Copy& copy);
-    // Drops the copy being written; its temporary file goes uncommitted.
+    // Drops the copy being written; the file it replaces stays as it was.
     void endWriting();
-    void failed(Copy& copy, const QString& reason);
+    void failed(Copy& copy, const gui::FileError& reason);
 
     TApplet& app;
     const QString folder_;

@@ -332,10 +332,10 @@ TEST_F(RecoveryTest, AFailedWriteIsToldOnceUntilOneSucceeds)
 {
     TPluginTab* page = openFile("first.ini");
     const QString told = "Die Wiederherstellungskopie von " + path("first.ini")
-        + " konnte nicht geschrieben werden: der Datenträger ist voll oder lässt sich nicht beschreiben."
-          "\r\nBis Sie das Plugin speichern, sind Ihre Änderungen daran bei einem Absturz nicht geschützt. "
-          "Sie "
-          "können weiterarbeiten.";
+        + " konnte nicht geschrieben werden.\r\nAuf dem Datenträger ist nicht genug Platz.\r\nBis Sie das "
+          "Plugin "
+          "speichern, sind Ihre Änderungen daran bei einem Absturz nicht geschützt. Sie können "
+          "weiterarbeiten.";
     {
         const FileSizeLimit diskFull(16);
         script->expectNotify();
