@@ -450,6 +450,11 @@ void BM_KeystrokeWithRecovery(benchmark::State& state)
     if (state.range(0) == 0)
         applet->recovery->drop(page.get());
     int count = 0;
+    // The first keystrokes on a new page cost more, in either case.
+    for (; count < 200; ++count) {
+        typeName(*page, QStringLiteral("Name %1").arg(count));
+        QCoreApplication::processEvents();
+    }
     for (auto _ : state) {
         typeName(*page, QStringLiteral("Name %1").arg(++count));
         QCoreApplication::processEvents();
@@ -558,9 +563,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FindInValues", BM_FindInValues)->Arg(20000)->Unit(micro)->UseRealTime();
     benchmark::RegisterBenchmark("WalkValues", BM_WalkValues)->Arg(20000)->Unit(micro)->UseRealTime();
 
+    // With recovery first: the first big pages of a run cost more, and that counts against recovery.
     benchmark::RegisterBenchmark("KeystrokeWithRecovery", BM_KeystrokeWithRecovery)
-        ->Arg(0)
         ->Arg(1)
+        ->Arg(0)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("KeystrokeWhileCopyIsWritten", BM_KeystrokeWhileCopyIsWritten)
