@@ -17,9 +17,17 @@ OutsideChanges::OutsideChanges(TApplet& app)
 
 OutsideChanges::~OutsideChanges() = default;
 
+QString OutsideChanges::goneMessage(const QString& path)
+{
+    return QStringLiteral("Die Datei ") + path
+        + QStringLiteral(" wurde außerhalb von modBench gelöscht oder verschoben. Der Inhalt ist nur noch in "
+                         "diesem Tab.");
+}
+
 void OutsideChanges::watch(TPluginTab* page)
 {
     forget(page);
+    page->setFileGone(false);
     if (page->fileName.isEmpty())
         return;
     pages[page] = Watched {page->fileName, stampOf(page->fileName)};
@@ -41,6 +49,13 @@ void OutsideChanges::forget(const TTab* page)
         pages.begin(), pages.end(), [&](const auto& entry) { return entry.second.path == path; });
     if (!stillWatched)
         watcher.removePath(path);
+}
+
+void OutsideChanges::checkGone(TPluginTab* page)
+{
+    const auto found = pages.find(page);
+    if (found != pages.end() && stampOf(found->second.path) == Stamp {})
+        page->setFileGone(true);
 }
 
 bool OutsideChanges::changedOutside(const TTab* page) const
@@ -70,7 +85,12 @@ void OutsideChanges::shown(TPluginTab* page)
     if (!changedOutside(page))
         return;
     const QString path = found->second.path;
-    if (page->isModified() || stampOf(path) == Stamp {}) {
+    if (stampOf(path) == Stamp {}) {
+        page->setFileGone(true);
+        gui::Notify(goneMessage(path), false);
+        return;
+    }
+    if (page->isModified()) {
         gui::Notify(message(path), false);
         return;
     }
@@ -99,7 +119,7 @@ OutsideChanges::Stamp OutsideChanges::stampOf(const QString& path)
     struct stat status
     {
     };
-    if (::stat(gui::NativePath::encode(path).constData(), &status) != 0)
+    if (::stat(gui::NativePath::encode(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return Stamp {};
     return Stamp {
         status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
@@ -117,8 +137,14 @@ void OutsideChanges::onFileChanged(const QString& path)
         if (watched.path == path)
             watched.suspect = true;
     }
-    if (stampOf(path) == Stamp {})
+    if (stampOf(path) == Stamp {}) {
+        // Marked at once, not only when shown: every way of closing the page must ask.
+        for (const std::shared_ptr<TTab>& tab : app.tabs) {
+            if (auto* page = dynamic_cast<TPluginTab*>(tab.get()); page && pages.count(page))
+                checkGone(page);
+        }
         return;
+    }
     watcher.removePath(path);
     watcher.addPath(path);
 }

@@ -22,8 +22,14 @@ public:
     explicit OutsideChanges(TApplet& app);
     ~OutsideChanges() override;
 
+    // What the user is told when the file of a page is gone.
+    static QString goneMessage(const QString& path);
+
     // After the page was loaded from or saved into its file: the file as it is now is the page's.
     void watch(TPluginTab* page);
+    // When the page's file is gone now (deleted, moved away, replaced by something that is not a file),
+    // the page holds the only copy of its content and is marked so.
+    void checkGone(TPluginTab* page);
     void forget(const TTab* page);
 
     // The page's file was changed or removed since the page loaded or saved it.
@@ -39,7 +45,8 @@ public:
     bool mayOverwrite(TPluginTab* page, const QString& path);
 
 private:
-    // What tells one state of a file from another; a missing file is all zero.
+    // What tells one state of a file from another; a missing file, or one that is not a regular file, is
+    // all zero.
     struct Stamp
     {
         unsigned long long device = 0;

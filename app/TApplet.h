@@ -98,6 +98,11 @@ private:
     // Before a save into the file the page was loaded from: asks whether to drop what the page does not
     // read. True: save.
     bool confirmDroppedContent(const TPluginTab& page, const QString& path) const;
+    // Before a save into the file the page was loaded from, when its markers were out of order: refuses
+    // and says so. True: do not save.
+    bool refusedForMarkerFault(const TPluginTab& page, const QString& path) const;
+    // `path` names the file the page was loaded from or saved into last.
+    static bool isPageFile(const TPluginTab& page, const QString& path);
     // After a save under a new path: the page belongs to that file from now on.
     void bindToFile(TPluginTab* page, const QString& path);
     // Asks before closing a page that was never saved or holds unsaved edits; true keeps the page (the

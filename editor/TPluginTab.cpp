@@ -68,7 +68,7 @@ QString TPluginTab::GetName() const
 
 QString TPluginTab::tabText() const
 {
-    return modified ? GetName() + QStringLiteral(" *") : GetName();
+    return isModified() ? GetName() + QStringLiteral(" *") : GetName();
 }
 
 void TPluginTab::setModified(bool value)
@@ -76,6 +76,15 @@ void TPluginTab::setModified(bool value)
     if (modified == value)
         return;
     modified = value;
+    if (app)
+        app->rebuildTabber();
+}
+
+void TPluginTab::setFileGone(bool value)
+{
+    if (fileGone == value)
+        return;
+    fileGone = value;
     if (app)
         app->rebuildTabber();
 }
@@ -182,14 +191,20 @@ bool TPluginTab::load(const QString& path)
 {
     const std::unique_ptr<gui::Progress> progress = gui::ShowProgress(QStringLiteral("Datei wird geladen …"));
     const QString name = QFileInfo(path).fileName() + QStringLiteral("\n");
+    // The share of the whole load each phase ends at, in thousandths.
+    constexpr int readEnd = 400, blocksReadEnd = 600, blocksAddedEnd = 800, checkedEnd = 1000;
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path, [&](int permille) {
-        return goOn(*progress, name + QStringLiteral("Datei gelesen: %1 %").arg(permille / 10));
+        return goOn(*progress, name + QStringLiteral("Datei gelesen: %1 %").arg(permille / 10),
+            permille * readEnd / 1000);
     });
     if (!reader)
         return false;
     const int first = values->blockCount();
-    const int blocks = values->readBlocks(*reader,
-        [&](int done) { return goOn(*progress, name + QStringLiteral("Blöcke gelesen: %1").arg(done)); });
+    const int total = std::max(reader->CountScopes(), 1);
+    const int blocks = values->readBlocks(*reader, [&](int done) {
+        return goOn(*progress, name + QStringLiteral("Blöcke gelesen: %1").arg(done),
+            readEnd + (blocksReadEnd - readEnd) * done / total);
+    });
     if (workCancelled)
         return false;
     values->header.read(*reader, 0);
@@ -202,8 +217,9 @@ bool TPluginTab::load(const QString& path)
     tabber->SetShow(false);
     for (int index = first; index < first + blocks && !workCancelled; ++index) {
         insertGroupItem(values->block(index));
-        goOn(*progress,
-            name + QStringLiteral("Blöcke angelegt: %1 von %2").arg(index - first + 1).arg(blocks));
+        const int added = index - first + 1;
+        goOn(*progress, name + QStringLiteral("Blöcke angelegt: %1 von %2").arg(added).arg(blocks),
+            blocksReadEnd + (blocksAddedEnd - blocksReadEnd) * added / blocks);
     }
     tabber->SetShow(true);
     // A page cancelled half-way is discarded by the caller, as one whose file could not be read.
@@ -211,7 +227,8 @@ bool TPluginTab::load(const QString& path)
         return false;
     // Before the blank page goes: the blocks of the file are still where `first` says.
     if (!noteUnknownContent(*reader, first, [&](int permille) {
-            return goOn(*progress, name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10));
+            return goOn(*progress, name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10),
+                blocksAddedEnd + (checkedEnd - blocksAddedEnd) * permille / 1000);
         }))
         return false;
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
@@ -220,19 +237,22 @@ bool TPluginTab::load(const QString& path)
     return true;
 }
 
-bool TPluginTab::goOn(gui::Progress& progress, const QString& text)
+bool TPluginTab::goOn(gui::Progress& progress, const QString& text, int permille)
 {
+    progress.setShare(permille);
     workCancelled = !progress.step(text);
     return !workCancelled;
 }
 
 bool TPluginTab::noteUnknownContent(const TPluginReader& reader, int firstBlock, const gui::ShareStep& step)
 {
-    const std::optional<LoadReport> report = LoadReport::of(reader, *app->plugin, step);
+    const std::optional<LoadReport> report = values->carryUnread(reader, firstBlock, step);
     if (!report)
         return false;
-    unknownContent = report->describe(QString::fromLatin1(headerTitle),
-        [&](int block) { return values->block(firstBlock + block - 1)->name(); });
+    const auto blockTitle = [&](int block) { return values->block(firstBlock + block - 1)->name(); };
+    unknownContent = report->describe(QString::fromLatin1(headerTitle), blockTitle);
+    carriedContent = report->describeCarried(QString::fromLatin1(headerTitle), blockTitle);
+    markerFault = report->markerFault();
     return true;
 }
 
@@ -246,8 +266,9 @@ bool TPluginTab::saveIn(const QString& path)
     const std::unique_ptr<gui::Progress> progress
         = gui::ShowProgress(QStringLiteral("Datei wird gespeichert …"));
     const QString name = QFileInfo(target).fileName() + QStringLiteral("\n");
+    const int total = std::max(values->blockCount(), 1);
     const bool written = values->write(*stream, [&](int done) {
-        if (goOn(*progress, name + QStringLiteral("Blöcke geschrieben: %1").arg(done)))
+        if (goOn(*progress, name + QStringLiteral("Blöcke geschrieben: %1").arg(done), 1000 * done / total))
             return true;
         // A file written in place has lost its old bytes already: it is finished rather than left cut.
         workCancelled = stream->keepsOldFileUntilClose();

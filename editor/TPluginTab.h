@@ -77,14 +77,25 @@ public:
     QStringList valuesNotReadBack() const;
 
     // True while the page holds edits that are not in its file: set by every change the user makes,
-    // cleared by loading and by a successful save. A change of state relabels the page's main tab.
-    bool isModified() const { return modified; }
+    // cleared by loading and by a successful save; and while its file is gone. A change of state relabels
+    // the page's main tab.
+    bool isModified() const { return modified || fileGone; }
     void setModified(bool value);
+    // The page's file was deleted, moved away or replaced by something that is not a file: the page holds
+    // the only copy of its content.
+    bool isFileGone() const { return fileGone; }
+    void setFileGone(bool value);
 
     std::unique_ptr<PluginValues> values;
     // What of the file the page was loaded from a save would not write back, as the lines of the load
     // report's message (see LoadReport); emptied by the first successful save.
     QStringList unknownContent;
+    // What of that file the definitions do not read and a save writes back unchanged, as lines of the
+    // same message.
+    QStringList carriedContent;
+    // The line (from 0) at which the markers of that file are out of order, so that no block of it was
+    // read: a save into it would replace its blocks. -1 when they are in order.
+    int markerFault = -1;
     std::vector<std::unique_ptr<TTextField>> headerInformations;
     gui::Gadget* tabber = nullptr;
     QString fileName;
@@ -92,11 +103,13 @@ public:
 
 private:
     bool modified = false;
+    bool fileGone = false;
     bool workCancelled = false;
 
     bool load(const QString& path);
     // One step of a long load or save; false, noted in cancelled(), once the user has cancelled.
-    bool goOn(gui::Progress& progress, const QString& text);
+    // `permille`: the share of the work done.
+    bool goOn(gui::Progress& progress, const QString& text, int permille);
     // False when the step stopped the work.
     bool noteUnknownContent(const TPluginReader& reader, int firstBlock, const gui::ShareStep& step);
 

@@ -1,5 +1,9 @@
 #include "editor/TPluginTabGroup.h"
 
+#include <algorithm>
+
+#include <QStringList>
+
 #include "app/TApplet.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginType.h"
@@ -9,6 +13,8 @@
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "plugin/BlockValues.h"
+#include "plugin/LoadReport.h"
+#include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginGroup.h"
 
@@ -45,17 +51,21 @@ int TPluginTabGroup::generate()
     lblCB->SetLayout(gui::EdgeAligned, gui::EdgeFree, gui::EdgeAligned, gui::EdgeFree);
 
     // The square remove button takes the row's height at the right end of the row.
-    comboBox = gui::CreateComboBox(
-        margin + labelWidth, margin, width - labelWidth - margin - rowHeight, rowHeight, panel, 0);
-    comboBox->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
-    comboBox->SetTooltip(
-        QStringLiteral("Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an"));
-
-    cmdRemove = gui::CreateButton(QStringLiteral("X"), comboBox->GetXPos() + comboBox->GetWidth(),
-        comboBox->GetYPos(), rowHeight, rowHeight, panel, removeButtonStyle);
+    const int chooserWidth = width - labelWidth - margin - rowHeight;
+    cmdRemove = gui::CreateButton(QStringLiteral("X"), margin + labelWidth + chooserWidth, margin, rowHeight,
+        rowHeight, panel, removeButtonStyle);
     cmdRemove->SetLayout(gui::EdgeFree, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
     cmdRemove->SetTooltip(QStringLiteral("Entfernen"));
     applyRemovable();
+    if (block->keptWhole()) {
+        generateKept(width);
+        return 0;
+    }
+
+    comboBox = gui::CreateComboBox(margin + labelWidth, margin, chooserWidth, rowHeight, panel, 0);
+    comboBox->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
+    comboBox->SetTooltip(
+        QStringLiteral("Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an"));
 
     // The forms are built on first use (currentPluginType); until then an item carries no form.
     const auto& types = groups();
@@ -77,13 +87,15 @@ int TPluginTabGroup::getIcon() const
 
 QString TPluginTabGroup::GetTip() const
 {
-    return block->group().groupName;
+    return block->keptWhole() ? block->name() : block->group().groupName;
 }
 
 TPluginType* TPluginTabGroup::currentPluginType()
 {
     if (!panel)
         generate();
+    if (block->keptWhole())
+        return nullptr;
     if (TPluginType* form = builtForm(currentItem))
         return form;
     // Built where it would stand had it been built with the page: the row below the type chooser.
@@ -100,10 +112,15 @@ int TPluginTabGroup::remove()
     const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
     if (!tab->removeTab(this))
         return 0;
+    freeGadgets();
+    return 1;
+}
+
+void TPluginTabGroup::freeGadgets()
+{
     if (panel)
         panel->Free();
-    panel = lblCB = comboBox = cmdRemove = nullptr;
-    return 1;
+    panel = lblCB = comboBox = cmdRemove = lblType = cmdReadAs = txtLines = nullptr;
 }
 
 int TPluginTabGroup::selectPluginTypeByText(const QString& text)
@@ -151,6 +168,8 @@ int TPluginTabGroup::SelectItem(int index)
 
 int TPluginTabGroup::OnEvent(const gui::Event& event)
 {
+    if (!event.source)
+        return 0;
     if (event.source == comboBox) {
         if (event.data >= 0 && event.data < comboBox->CountItems() && event.data != currentItem) {
             choose(event.data);
@@ -159,8 +178,10 @@ int TPluginTabGroup::OnEvent(const gui::Event& event)
     } else if (event.source == cmdRemove) {
         if (removable && removalConfirmed() && remove())
             tab->setModified(true);
-    } else {
-        TPluginType* form = currentPluginType();
+    } else if (event.source == cmdReadAs) {
+        if (event.id == gui::GadgetAction)
+            readAsMatchingType();
+    } else if (TPluginType* form = currentPluginType()) {
         if (TTextField::takeEdit(form->textfields, event))
             tab->setModified(true);
         form->OnEvent(event);
@@ -170,7 +191,9 @@ int TPluginTabGroup::OnEvent(const gui::Event& event)
 
 int TPluginTabGroup::OnResize()
 {
-    return currentPluginType()->OnResize();
+    if (TPluginType* form = currentPluginType())
+        form->OnResize();
+    return 0;
 }
 
 int TPluginTabGroup::enableRemove()
@@ -216,7 +239,7 @@ void TPluginTabGroup::choose(int index)
 {
     block->choose(index);
     currentItem = index;
-    if (!panel)
+    if (!panel || !comboBox)
         return;
     comboBox->SelectGadgetItem(index);
     updateTypes();
@@ -224,7 +247,7 @@ void TPluginTabGroup::choose(int index)
 
 void TPluginTabGroup::showValues()
 {
-    if (!panel)
+    if (!panel || !comboBox)
         return;
     for (int i = 0; i < comboBox->CountItems(); ++i) {
         if (TPluginType* form = builtForm(i)) {
@@ -245,4 +268,61 @@ void TPluginTabGroup::applyRemovable()
 {
     if (cmdRemove)
         cmdRemove->SetEnabled(removable);
+}
+
+void TPluginTabGroup::generateKept(int width)
+{
+    const int margin = TPluginTab::margin;
+    const int rowHeight = TPluginTab::fieldHeight;
+    const int labelWidth = TPluginTab::fieldLabelWidth;
+    lblType = gui::CreateLabel(block->name(), margin + labelWidth, margin,
+        cmdRemove->GetXPos() - margin - labelWidth, rowHeight, panel, 0);
+    lblType->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
+    int top = TPluginTab::rowTop(1);
+    const int type = block->typeMatchingCase();
+    if (type >= 0) {
+        const QString text = QStringLiteral("Als „") + groups()[static_cast<size_t>(type)]->groupName
+            + QStringLiteral("“ bearbeiten");
+        cmdReadAs = gui::CreateButton(text, margin, top, width, rowHeight, panel, 0);
+        cmdReadAs->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
+        top = TPluginTab::rowTop(2);
+    }
+    txtLines = gui::CreateTextView(margin, top, width, panel->ClientHeight() - top - margin, panel, 0);
+    txtLines->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+    txtLines->SetTooltip(
+        QStringLiteral("Diese Zeilen werden beim Speichern unverändert geschrieben: modBench kennt den "
+                       "Plugintyp des Blocks nicht."));
+    QStringList lines;
+    for (const QString& line : block->carriedLines())
+        lines << line;
+    txtLines->SetText(lines.join(u'\n'));
+}
+
+void TPluginTabGroup::readAsMatchingType()
+{
+    const int type = block->typeMatchingCase();
+    if (type < 0)
+        return;
+    auto [read, report] = block->readAs(type);
+    const QString typeName = groups()[static_cast<size_t>(type)]->groupName;
+    const QStringList dropped = report.describe(
+        QString::fromLatin1(TPluginTab::headerTitle), [&read = read](int) { return read->name(); });
+    if (!dropped.isEmpty()
+        && !gui::Confirm(QStringLiteral("Als „") + typeName
+            + QStringLiteral(
+                "“ gelesen würden diese Zeilen des Blocks beim Speichern nicht mitgeschrieben:\r\n")
+            + dropped.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nTrotzdem als „") + typeName
+            + QStringLiteral("“ bearbeiten?")))
+        return;
+    const std::vector<std::shared_ptr<TPluginTabGroup>> pages = tab->getTabGroups();
+    const auto at = std::find(pages.begin(), pages.end(), shared_from_this());
+    tab->values->replaceBlock(static_cast<int>(at - pages.begin()), read);
+    block = read;
+    currentItem = block->type();
+    // The form takes the place of the lines once the plugin page shows the page again.
+    const bool shown = panel && panel->IsShown();
+    freeGadgets();
+    if (shown)
+        SHOW();
+    tab->setModified(true);
 }

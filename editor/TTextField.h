@@ -21,6 +21,9 @@ class TPluginReader;
 class TTextField : public gui::Object
 {
 public:
+    // How long the note about a refused character stays at the field.
+    static constexpr int refusalShownMs = 4000;
+
     static std::unique_ptr<TTextField> Create(int x, int y, int labelWidth, int rowWidth, int rowHeight,
         gui::Gadget* parent, FieldValues& values, int index);
     // When `event` is an edit the user made in a row of `column`, the typed text becomes that row's value:
@@ -35,7 +38,7 @@ public:
     virtual void fromReader(const TPluginReader& reader, int scope);
     virtual void WriteToStream(gui::TextWriter& stream) const;
     virtual void OnResize();
-    // The text the user has typed becomes the value.
+    // The text the user has typed becomes the value, in the characters a plugin file can hold.
     void takeText();
     // The field shows the value's text again, after the values were changed from elsewhere.
     void showText();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QToolTip>
 #include <QWidget>
 
 #include "gui/EventQueue.h"
@@ -159,6 +160,18 @@ void Gadget::ActivateGadget()
 }
 void Gadget::SetText(const QString&) { }
 void Gadget::SetPlaceholder(const QString&) { }
+int Gadget::CursorPosition() const
+{
+    return -1;
+}
+void Gadget::SetCursorPosition(int) { }
+
+void Gadget::ShowHint(const QString& text, int milliseconds)
+{
+    QToolTip::showText(
+        widget_->mapToGlobal(QPoint(0, widget_->height())), text, widget_, QRect(), milliseconds);
+}
+
 QString Gadget::GetText() const
 {
     return {};

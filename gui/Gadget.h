@@ -29,7 +29,8 @@ enum class GadgetKind {
     Button,
     Slider,
     HtmlView,
-    Toolbar
+    Toolbar,
+    TextView
 };
 
 // Edge codes of SetLayout.
@@ -77,6 +78,11 @@ public:
     virtual QString GetText() const;
     // Text field: the grey text shown while the field is empty.
     virtual void SetPlaceholder(const QString& text);
+    // Text field: where the cursor stands, in characters from the start of the text.
+    virtual int CursorPosition() const;
+    virtual void SetCursorPosition(int position);
+    // A short note below the gadget that goes by itself after `milliseconds`.
+    void ShowHint(const QString& text, int milliseconds);
     void SetTooltip(const QString& tip);
     QString GetTooltip() const;
 
@@ -126,7 +132,7 @@ public:
     virtual void EnableHotKey(int data, bool enabled);
 
     // Gives the keyboard focus to the gadget (once its window is active).
-    void ActivateGadget();
+    virtual void ActivateGadget();
 
     // Deletes the gadget, its widget and everything on it. Pointers to it dangle afterwards.
     void Free();

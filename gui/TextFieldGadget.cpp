@@ -34,6 +34,22 @@ void TextFieldGadget::SetPlaceholder(const QString& text)
     lineEdit()->setPlaceholderText(text);
 }
 
+int TextFieldGadget::CursorPosition() const
+{
+    return lineEdit()->cursorPosition();
+}
+
+void TextFieldGadget::SetCursorPosition(int position)
+{
+    lineEdit()->setCursorPosition(position);
+}
+
+void TextFieldGadget::ActivateGadget()
+{
+    Gadget::ActivateGadget();
+    lineEdit()->selectAll();
+}
+
 bool TextFieldGadget::eventFilter(QObject* watched, QEvent* event)
 {
     // A context menu takes the focus only for a moment; the edit goes on. The field may be in its

@@ -18,6 +18,10 @@ public:
     void SetText(const QString& text) override;
     QString GetText() const override;
     void SetPlaceholder(const QString& text) override;
+    int CursorPosition() const override;
+    void SetCursorPosition(int position) override;
+    // Selects the text as the Tab key does, so that typing replaces it.
+    void ActivateGadget() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QtTest/QTest>
 
 #include "AppFixture.h"
+#include "app/OutsideChanges.h"
 #include "editor/TPluginTab.h"
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
@@ -128,7 +129,11 @@ TEST_F(CloseQuestionTest, AModifiedNamedPageIsAskedAboutOnEveryClosePath)
             close(path);
 
             ASSERT_GT(script->shown().size(), question);
-            EXPECT_EQ(script->shown()[question].text, modifiedQuestion("stadtwache.ini"));
+            // A save fails here because the file's folder is gone, and the question says so.
+            EXPECT_EQ(script->shown()[question].text,
+                c.saveFails ? OutsideChanges::goneMessage(file)
+                        + QStringLiteral("\r\nWollen Sie es jetzt wieder in die Datei speichern?")
+                            : modifiedQuestion("stadtwache.ini"));
             EXPECT_TRUE(script->shown()[question].serious);
             const bool kept = c.answer == Cancel || c.saveFails;
             if (closesTheWindow(path)) {

@@ -292,7 +292,7 @@ TEST_F(CommandTest, SaveAsOntoAFileOpenInAnotherPageIsRefused)
         clickToolbar(SaveAs);
         EXPECT_EQ(script->shown().back().text,
             "Die Datei " + chosen
-                + " ist in einer anderen Karte ge\u00f6ffnet. Schlie\u00dfen Sie diese Karte, bevor Sie in "
+                + " ist in einem anderen Tab ge\u00f6ffnet. Schlie\u00dfen Sie diesen Tab, bevor Sie in "
                   "die "
                   "Datei speichern.");
         EXPECT_EQ(readBytes(taken), takenBytes);
@@ -435,7 +435,7 @@ TEST_F(CommandTest, ValuesTheFormatCannotCarryAreAskedAbout)
     const QString file = path("odd.ini");
 
     script->answerFile(file);
-    script->answerProceed(0);
+    script->answerConfirm(false);
     clickToolbar(SaveAs);
     EXPECT_EQ(script->shown().back().text,
         "Einige Werte würden beim erneuten Laden nicht unverändert gelesen:\r\nPlugininformationen, Titel: "
@@ -444,7 +444,7 @@ TEST_F(CommandTest, ValuesTheFormatCannotCarryAreAskedAbout)
     EXPECT_FALSE(QFile::exists(file));
 
     script->answerFile(file);
-    script->answerProceed(1);
+    script->answerConfirm(true);
     clickToolbar(SaveAs);
     EXPECT_TRUE(readBytes(file).startsWith("- title\r\n>\r\n>\r\n"));
 }
