@@ -383,8 +383,11 @@ QStringList TPluginTab::valuesNotReadBack() const
             : QStringLiteral("Block „") + values->block(found.block)->name() + QStringLiteral("“");
         QString line = place + QStringLiteral(", ") + column.parameter(found.parameter).edtName
             + QStringLiteral(": ") + column.value(found.parameter);
-        if (found.character)
-            line += QStringLiteral(" – Zeichen ") + characterText(*found.character);
+        QStringList characters;
+        for (const char32_t character : found.characters)
+            characters << characterText(character);
+        if (!characters.isEmpty())
+            line += QStringLiteral(" – Zeichen ") + characters.join(QStringLiteral(", "));
         lines.append(line);
     }
     return lines;

@@ -1,5 +1,6 @@
 #include "plugin/FileCharacters.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace {
