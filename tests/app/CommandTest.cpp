@@ -427,6 +427,28 @@ TEST_F(CommandTest, SavingToAFolderThatCannotBeWrittenIsReported)
     EXPECT_EQ(script->shown().back().text, saveError(file));
 }
 
+// Asked by the program once it knows the save may go on; Nein, the default, keeps the file.
+TEST_F(CommandTest, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
+{
+    const QString other = writePlugin("andere.ini", "Andere");
+    const QByteArray before = readBytes(other);
+    clickToolbar(New);
+    script->answerFile(other);
+    script->answerConfirm(false);
+    clickToolbar(SaveAs);
+    EXPECT_EQ(script->shown().back().text,
+        "Die Datei " + other + " ist bereits vorhanden. M\u00f6chten Sie sie ersetzen?");
+    EXPECT_EQ(readBytes(other), before);
+    EXPECT_EQ(current()->fileName, "");
+
+    script->answerFile(other);
+    script->answerConfirm(true);
+    clickToolbar(SaveAs);
+    EXPECT_NE(readBytes(other), before);
+    EXPECT_EQ(current()->fileName, other);
+    EXPECT_EQ(script->pending(), 0);
+}
+
 TEST_F(CommandTest, ValuesTheFormatCannotCarryAreAskedAbout)
 {
     clickToolbar(New);
