@@ -310,7 +310,8 @@ void TPluginTabGroup::readAsMatchingType()
     if (!dropped.isEmpty()
         && !gui::Confirm(QStringLiteral("Als „") + typeName
             + QStringLiteral(
-                "“ gelesen würden diese Zeilen des Blocks beim Speichern nicht mitgeschrieben:\r\n")
+                "“ gelesen würden diese Zeilen des Blocks (gezählt ab seiner Zeile „>“) beim Speichern "
+                "nicht mitgeschrieben:\r\n")
             + dropped.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nTrotzdem als „") + typeName
             + QStringLiteral("“ bearbeiten?")))
         return;
