@@ -28,12 +28,12 @@ void OutsideChanges::watch(TPluginTab* page)
 {
     forget(page);
     page->setFileGone(false);
-    if (page->fileName.isEmpty())
+    if (page->fileName().isEmpty())
         return;
-    pages[page] = Watched {page->fileName, stampOf(page->fileName)};
+    pages[page] = Watched {page->fileName(), stampOf(page->fileName())};
     // A file replaced by a rename (as saving does) is a new file: its watch is set again.
-    watcher.removePath(page->fileName);
-    watcher.addPath(page->fileName);
+    watcher.removePath(page->fileName());
+    watcher.addPath(page->fileName());
 }
 
 void OutsideChanges::forget(const TTab* page)
@@ -160,17 +160,15 @@ void OutsideChanges::reload(const std::shared_ptr<TTab>& page)
     const std::shared_ptr<TPluginTab> fresh = TPluginTab::Create(&app);
     if (!fresh)
         return;
-    if (!fresh->useFile(old->fileName)) {
-        // The old page stays as it was; a cancelled load is no failed one.
+    if (!app.fillPage(*fresh, old->fileName())) {
+        // The old page stays as it was.
         fresh->freePanel();
-        if (!fresh->cancelled())
-            app._loadError(old->fileName);
         return;
     }
     forget(page.get());
     *at = fresh;
     app.rebuildTabber();
     page->freePanel();
-    watch(fresh.get());
     app.updateTabber();
+    app.reportUnknownContent(*fresh);
 }

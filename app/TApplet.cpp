@@ -10,6 +10,7 @@
 #include "app/OutsideChanges.h"
 #include "app/THelpTab.h"
 #include "app/TTab.h"
+#include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
 #include "gui/Event.h"
@@ -18,6 +19,7 @@
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/IconStrip.h"
+#include "gui/KeyList.h"
 #include "gui/NativePath.h"
 #include "gui/Pixmap.h"
 #include "plugin/LoadReport.h"
@@ -41,18 +43,7 @@ constexpr const char* pluginExtension = "ini";
 
 enum ToolbarButton : int { NewButton, OpenButton, SaveButton, SaveAsButton, CloseButton, CloseAllButton };
 
-// The documented keys first, then the platform's own keys for the command where they differ: the
-// platform may offer none (QKeySequence::SaveAs has no key on most X11 desktops). A key listed twice
-// would make Qt take it as ambiguous and trigger nothing.
-QList<QKeySequence> keysFor(const QList<QKeySequence>& documented, QKeySequence::StandardKey platform)
-{
-    QList<QKeySequence> keys;
-    for (const QKeySequence& key : documented + QKeySequence::keyBindings(platform)) {
-        if (!keys.contains(key))
-            keys.append(key);
-    }
-    return keys;
-}
+using gui::KeysFor;
 
 struct ToolbarEntry
 {
@@ -64,41 +55,52 @@ const ToolbarEntry& toolbarEntry(int index)
 {
     static const ToolbarEntry entries[] = {
         {"Neu\r\nErstellt ein neues, leeres und unbenanntes Plugin",
-            keysFor({Qt::CTRL | Qt::Key_N}, QKeySequence::New)},
+            KeysFor({Qt::CTRL | Qt::Key_N}, QKeySequence::New)},
         {"Öffnen\r\nStartet den Dateibrowser für die Auswahl einer Plugindatei",
-            keysFor({Qt::CTRL | Qt::Key_O}, QKeySequence::Open)},
+            KeysFor({Qt::CTRL | Qt::Key_O}, QKeySequence::Open)},
         {"Speichern\r\nSpeichert das Plugin in die Datei aus der es geladen wurde",
-            keysFor({Qt::CTRL | Qt::Key_S}, QKeySequence::Save)},
+            KeysFor({Qt::CTRL | Qt::Key_S}, QKeySequence::Save)},
         {"Speichern unter...\r\nStartet den Dateibrowser für eine spezifische Dateiabspeicherung",
-            keysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_S}, QKeySequence::SaveAs)},
+            KeysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_S}, QKeySequence::SaveAs)},
         {"Tab schließen\r\nSchließt das Plugin des aktuell geöffneten Tabs",
-            keysFor({Qt::CTRL | Qt::Key_W}, QKeySequence::Close)},
+            KeysFor({Qt::CTRL | Qt::Key_W}, QKeySequence::Close)},
         {"Alle Tabs schließen\r\nSchließt alle geöffneten Plugins sowie deren Tabs",
-            keysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_W}, QKeySequence::UnknownKey)},
+            KeysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_W}, QKeySequence::UnknownKey)},
     };
     return entries[index];
 }
 constexpr int toolbarButtons = 6;
 
-// Keys of the window that belong to no toolbar button.
+// Keys of the window that belong to no toolbar button; a plugin page's commands follow the last of them.
 enum HotKey : int { HelpKey, NextPageKey, PreviousPageKey, NextBlockKey, PreviousBlockKey, SaveUnnamedKey };
+constexpr int pageKeys = SaveUnnamedKey + 1;
+
+constexpr TPluginTab::Command pageCommands[]
+    = {TPluginTab::Command::Undo, TPluginTab::Command::Redo, TPluginTab::Command::Duplicate,
+        TPluginTab::Command::MoveLeft, TPluginTab::Command::MoveRight, TPluginTab::Command::Remove,
+        TPluginTab::Command::Find, TPluginTab::Command::FindNext, TPluginTab::Command::FindPrevious};
+
+int hotKeyOf(TPluginTab::Command command)
+{
+    return pageKeys + static_cast<int>(command);
+}
 
 QList<QKeySequence> hotKeys(HotKey key)
 {
     switch (key) {
     case HelpKey:
-        return keysFor({Qt::Key_F1}, QKeySequence::HelpContents);
+        return KeysFor({Qt::Key_F1}, QKeySequence::HelpContents);
     case NextPageKey:
-        return keysFor({Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageDown}, QKeySequence::NextChild);
+        return KeysFor({Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageDown}, QKeySequence::NextChild);
     case PreviousPageKey:
         // X11 reports Shift+Tab as Backtab.
-        return keysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,
+        return KeysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,
                            Qt::CTRL | Qt::Key_PageUp},
             QKeySequence::PreviousChild);
     case NextBlockKey:
-        return keysFor({Qt::ALT | Qt::Key_PageDown}, QKeySequence::UnknownKey);
+        return KeysFor({Qt::ALT | Qt::Key_PageDown}, QKeySequence::UnknownKey);
     case PreviousBlockKey:
-        return keysFor({Qt::ALT | Qt::Key_PageUp}, QKeySequence::UnknownKey);
+        return KeysFor({Qt::ALT | Qt::Key_PageUp}, QKeySequence::UnknownKey);
     case SaveUnnamedKey:
         // Saving a page without a file means choosing one: the save button's keys run "Speichern unter...".
         return toolbarEntry(SaveButton).keys;
@@ -109,13 +111,13 @@ QList<QKeySequence> hotKeys(HotKey key)
 // The question before a page is closed; "" when the page can go without one.
 QString closeQuestion(const TPluginTab& page)
 {
-    if (page.fileName.isEmpty()) {
+    if (page.fileName().isEmpty()) {
         return QStringLiteral("Dieses Plugin (") + page.GetName()
             + QStringLiteral(") wurde noch nicht abgespeichert, wollen Sie es jetzt abspeichern?\r\n"
                              "Wenn Sie es nicht speichern könnte es zu ungewolltem Datenverlust kommen!");
     }
     if (page.isFileGone()) {
-        return OutsideChanges::goneMessage(page.fileName)
+        return OutsideChanges::goneMessage(page.fileName())
             + QStringLiteral("\r\nWollen Sie es jetzt wieder in die Datei speichern?");
     }
     if (page.isModified()) {
@@ -217,6 +219,8 @@ void TApplet::prepareHotKeys()
     for (const HotKey key :
         {HelpKey, NextPageKey, PreviousPageKey, NextBlockKey, PreviousBlockKey, SaveUnnamedKey})
         Window->SetHotKey(key, hotKeys(key));
+    for (const TPluginTab::Command command : pageCommands)
+        Window->SetHotKey(hotKeyOf(command), TPluginTab::keysOf(command));
 }
 
 int TApplet::prepareTabber()
@@ -273,18 +277,27 @@ int TApplet::LoadFile(const QString& path)
     const std::shared_ptr<TPluginTab> page = crateFile();
     if (!page)
         return 0;
-    if (!page->useFile(chosen)) {
+    if (!fillPage(*page, chosen)) {
         removeTab(page.get());
-        if (!page->cancelled())
-            _loadError(chosen);
         return 0;
     }
-    lastFolder = QFileInfo(chosen).absolutePath();
-    outsideChanges->watch(page.get());
     rebuildTabber();
     updateTabber();
     reportUnknownContent(*page);
     return 0;
+}
+
+bool TApplet::fillPage(TPluginTab& page, const QString& path)
+{
+    if (!page.useFile(path)) {
+        // A cancelled load is no failed one.
+        if (!page.cancelled())
+            _loadError(path);
+        return false;
+    }
+    lastFolder = QFileInfo(path).absolutePath();
+    outsideChanges->watch(&page);
+    return true;
 }
 
 QString TApplet::requestPluginFile(const QString& title, bool save)
@@ -298,38 +311,38 @@ QString TApplet::requestPluginFile(const QString& title, bool save)
 QString TApplet::requesterFolder() const
 {
     const auto* page = dynamic_cast<const TPluginTab*>(currentTab());
-    if (page && !page->fileName.isEmpty())
-        return QFileInfo(page->fileName).absolutePath();
+    if (page && !page->fileName().isEmpty())
+        return QFileInfo(page->fileName()).absolutePath();
     return lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
 }
 
 void TApplet::reportUnknownContent(const TPluginTab& page) const
 {
-    if (!page.unknownContent.isEmpty() || !page.carriedContent.isEmpty())
-        gui::Notify(LoadReport::message(page.fileName, page.unknownContent, page.carriedContent));
+    if (!page.unknownContent().isEmpty() || !page.carriedContent().isEmpty())
+        gui::Notify(LoadReport::message(page.fileName(), page.unknownContent(), page.carriedContent()));
 }
 
 bool TApplet::confirmDroppedContent(const TPluginTab& page, const QString& path) const
 {
     // Only the file the page was loaded from holds what the page does not read.
-    if (page.unknownContent.isEmpty() || !isPageFile(page, path))
+    if (page.unknownContent().isEmpty() || !isPageFile(page, path))
         return true;
     // A reflex Enter keeps the file as it is.
-    return gui::Confirm(LoadReport::question(page.fileName, page.unknownContent));
+    return gui::Confirm(LoadReport::question(page.fileName(), page.unknownContent()));
 }
 
 bool TApplet::refusedForMarkerFault(const TPluginTab& page, const QString& path) const
 {
-    if (page.markerFault < 0 || !isPageFile(page, path))
+    if (page.markerFault() < 0 || !isPageFile(page, path))
         return false;
-    gui::Notify(LoadReport::markerFaultMessage(page.fileName, page.markerFault), true);
+    gui::Notify(LoadReport::markerFaultMessage(page.fileName(), page.markerFault()), true);
     return true;
 }
 
 bool TApplet::isPageFile(const TPluginTab& page, const QString& path)
 {
     const QString file = gui::NativePath::canonical(path);
-    return !file.isEmpty() && file == gui::NativePath::canonical(page.fileName);
+    return !file.isEmpty() && file == gui::NativePath::canonical(page.fileName());
 }
 
 TPluginTab* TApplet::pageWithFile(const QString& path) const
@@ -339,7 +352,7 @@ TPluginTab* TApplet::pageWithFile(const QString& path) const
         return nullptr;
     for (const std::shared_ptr<TTab>& tab : tabs) {
         auto* page = dynamic_cast<TPluginTab*>(tab.get());
-        if (page && gui::NativePath::canonical(page->fileName) == file)
+        if (page && gui::NativePath::canonical(page->fileName()) == file)
             return page;
     }
     return nullptr;
@@ -362,19 +375,9 @@ std::shared_ptr<TPluginTab> TApplet::crateFile()
 
 int TApplet::saveFile(TPluginTab* page)
 {
-    if (page->fileName.isEmpty())
+    if (page->fileName().isEmpty())
         return saveFileAs(page);
-    if (refusedForMarkerFault(*page, page->fileName) || !outsideChanges->mayOverwrite(page, page->fileName)
-        || !confirmUnreadableValues(page) || !confirmDroppedContent(*page, page->fileName))
-        return 0;
-    if (!page->saveIn("")) {
-        if (!page->cancelled())
-            _saveError(page->fileName);
-        return 0;
-    }
-    page->setModified(false);
-    outsideChanges->watch(page);
-    return 1;
+    return saveInto(page, page->fileName());
 }
 
 int TApplet::saveFileAs(TPluginTab* page)
@@ -384,6 +387,11 @@ int TApplet::saveFileAs(TPluginTab* page)
     const QString path = requestPluginFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"), true);
     if (path.isEmpty())
         return 0;
+    return saveInto(page, path);
+}
+
+int TApplet::saveInto(TPluginTab* page, const QString& path)
+{
     if (const TPluginTab* other = pageWithFile(path); other && other != page) {
         // Two pages of one file would overwrite each other's saves.
         gui::Notify(QStringLiteral("Die Datei ") + path
@@ -404,19 +412,11 @@ int TApplet::saveFileAs(TPluginTab* page)
             _saveError(path);
         return 0;
     }
-    bindToFile(page, path);
-    return 1;
-}
-
-void TApplet::bindToFile(TPluginTab* page, const QString& path)
-{
     // The page now stands for the file it was saved in: further saves go there, not into the old one.
-    page->fileName = path;
-    // The new file holds every block the page shows.
-    page->markerFault = -1;
-    page->setModified(false);
+    page->document->saved(path);
     rebuildTabber();
     outsideChanges->watch(page);
+    return 1;
 }
 
 bool TApplet::confirmUnreadableValues(TPluginTab* page) const
@@ -625,17 +625,19 @@ void TApplet::onHotKey(int key)
         break;
     case NextBlockKey:
         if (page)
-            stepBlock(page, 1);
+            page->stepBlock(1);
         break;
     case PreviousBlockKey:
         if (page)
-            stepBlock(page, -1);
+            page->stepBlock(-1);
         break;
     case SaveUnnamedKey:
         if (page)
             saveFileAs(page);
         break;
     default:
+        if (page && key >= pageKeys)
+            page->run(static_cast<TPluginTab::Command>(key - pageKeys));
         break;
     }
 }
@@ -652,18 +654,6 @@ void TApplet::stepPage(int step)
     // Round the strip, as in a browser.
     const int count = static_cast<int>(tabs.size());
     showPage(tabs[static_cast<size_t>(((currentItem + step) % count + count) % count)].get());
-}
-
-void TApplet::stepBlock(TPluginTab* page, int step)
-{
-    // The last inner item adds a block when chosen; stepping stops before it.
-    const int lastBlock = page->tabber->CountItems() - 2;
-    const int index = std::clamp(page->currentItem + step, 0, lastBlock);
-    if (index == page->currentItem)
-        return;
-    page->SelectItem(index);
-    page->updateTabber();
-    page->focusCurrentBlock();
 }
 
 int TApplet::onToolbarEvent(const gui::Event& event)
@@ -701,7 +691,8 @@ int TApplet::onToolbarEvent(const gui::Event& event)
 
 int TApplet::onTabberEvent(const gui::Event& event)
 {
-    if (event.data < 0 || event.data >= tabber->CountItems())
+    // The strip's copy and paste keys mean nothing for the pages themselves.
+    if (event.id == gui::HotKeyHit || event.data < 0 || event.data >= tabber->CountItems())
         return 0;
     currentItem = event.data;
     updateTabber();

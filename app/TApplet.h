@@ -63,6 +63,12 @@ public:
     int prepareHook();
     int OnEvent(const gui::Event& event);
 
+    // The one way a page is read from a file, for opening and reloading alike; false (after telling the
+    // user, unless he cancelled) when it was not.
+    bool fillPage(TPluginTab& page, const QString& path);
+    // Tells the user what of a file just read a save would not write back.
+    void reportUnknownContent(const TPluginTab& page) const;
+
     static const gui::Event* MyHook(int hookId, const gui::Event* data, gui::Object* context);
     static int regFileToOpen(const QString& path);
     static int useAppArgs(const QStringList& args);
@@ -93,8 +99,7 @@ private:
     bool refuseWithoutDefinitions() const;
     // Asks before saving values that the file format would not give back unchanged.
     bool confirmUnreadableValues(TPluginTab* page) const;
-    // Tells the user what of a file just opened a save would not write back.
-    void reportUnknownContent(const TPluginTab& page) const;
+
     // Before a save into the file the page was loaded from: asks whether to drop what the page does not
     // read. True: save.
     bool confirmDroppedContent(const TPluginTab& page, const QString& path) const;
@@ -103,8 +108,10 @@ private:
     bool refusedForMarkerFault(const TPluginTab& page, const QString& path) const;
     // `path` names the file the page was loaded from or saved into last.
     static bool isPageFile(const TPluginTab& page, const QString& path);
-    // After a save under a new path: the page belongs to that file from now on.
-    void bindToFile(TPluginTab* page, const QString& path);
+    // The one way a page is written: every check first, then the file, then the page belongs to it.
+    // 1 when written.
+    int saveInto(TPluginTab* page, const QString& path);
+
     // Asks before closing a page that was never saved or holds unsaved edits; true keeps the page (the
     // user cancelled, or the save he asked for did not happen).
     bool keptByCloseQuestion(TPluginTab* page);
@@ -121,8 +128,6 @@ private:
     void showPage(TTab* page);
     // The page `step` places to the right (left when negative), round the strip.
     void stepPage(int step);
-    // The block `step` places to the right (left when negative) in a plugin page, not past its ends.
-    void stepBlock(TPluginTab* page, int step);
     int onWindowEvent(int id, const gui::Event& event);
     int onToolbarEvent(const gui::Event& event);
     int onTabberEvent(const gui::Event& event);

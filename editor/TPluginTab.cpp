@@ -6,19 +6,25 @@
 #include <QFileInfo>
 
 #include "app/TApplet.h"
+#include "document/PluginDocument.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
+#include "gui/Clipboard.h"
 #include "gui/Dialogs.h"
 #include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
+#include "gui/KeyList.h"
 #include "gui/TextWriter.h"
+#include "plugin/BlockText.h"
+#include "plugin/BlockValues.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
+#include "plugin/ValueSearch.h"
 
 namespace {
 
@@ -60,24 +66,16 @@ int TPluginTab::getIcon() const
 
 QString TPluginTab::GetName() const
 {
-    if (fileName.isEmpty())
+    const QString& file = fileName();
+    if (file.isEmpty())
         return QString::fromLatin1(emptyFilename);
-    const qsizetype separator = std::max(fileName.lastIndexOf(u'/'), fileName.lastIndexOf(u'\\'));
-    return fileName.mid(separator + 1);
+    const qsizetype separator = std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\'));
+    return file.mid(separator + 1);
 }
 
 QString TPluginTab::tabText() const
 {
     return isModified() ? GetName() + QStringLiteral(" *") : GetName();
-}
-
-void TPluginTab::setModified(bool value)
-{
-    if (modified == value)
-        return;
-    modified = value;
-    if (app)
-        app->rebuildTabber();
 }
 
 void TPluginTab::setFileGone(bool value)
@@ -91,31 +89,71 @@ void TPluginTab::setFileGone(bool value)
 
 QString TPluginTab::getTip() const
 {
-    if (fileName.isEmpty())
+    if (fileName().isEmpty())
         return QStringLiteral("Dies ist eine ungespeicherte Plugindatei, kein Pfad vorhanden");
-    return QStringLiteral("Speicherpfad: ") + fileName;
+    return QStringLiteral("Speicherpfad: ") + fileName();
 }
 
 ToolbarConfig TPluginTab::getToolbarConfig() const
 {
-    return {1, 1, fileName.isEmpty() ? 0 : 1, 1, 1, 1};
+    return {1, 1, fileName().isEmpty() ? 0 : 1, 1, 1, 1};
+}
+
+const QString& TPluginTab::fileName() const
+{
+    return document->fileName();
+}
+
+PluginValues& TPluginTab::values() const
+{
+    return document->values();
+}
+
+const QStringList& TPluginTab::unknownContent() const
+{
+    return document->unknownContent();
+}
+
+const QStringList& TPluginTab::carriedContent() const
+{
+    return document->carriedContent();
+}
+
+int TPluginTab::markerFault() const
+{
+    return document->markerFault();
+}
+
+bool TPluginTab::isModified() const
+{
+    return document->isModified() || fileGone;
 }
 
 int TPluginTab::OnEvent(const gui::Event& event)
 {
     if (event.source == tabber) {
+        if (event.id == gui::HotKeyHit) {
+            if (event.data == gui::StripCopy)
+                copyBlock();
+            else if (event.data == gui::StripPaste)
+                pasteBlocks();
+            return 0;
+        }
         // A right click beside the items gives -1.
         if (event.data >= 0 && event.data < tabber->CountItems()) {
             currentItem = event.data;
+            const bool onBlock = CurrentTabGroup() != nullptr;
             // The add item chosen: updateTabber adds a block.
-            if (!CurrentTabGroup())
-                setModified(true);
             updateTabber();
+            if (event.id == gui::GadgetMenu && onBlock)
+                showBlockMenu();
         }
         return 0;
     }
-    if (TTextField::takeEdit(headerInformations, event))
-        setModified(true);
+    if (event.id == gui::GadgetLostFocus)
+        document->endTyping();
+    if (const TTextField* row = TTextField::editedRow(headerInformations, event))
+        editHeader(row->parameterIndex(), row->fitTyped(event.extra));
     // Held here: the page's remove button may take it out of the tabber while it handles the event.
     if (const std::shared_ptr<TPluginTabGroup> current = CurrentTabGroup())
         current->OnEvent(event);
@@ -144,6 +182,17 @@ void TPluginTab::focusCurrentBlock()
         form->textfields.front()->txtField->ActivateGadget();
 }
 
+void TPluginTab::stepBlock(int step)
+{
+    // The last inner item adds a block when chosen; stepping stops before it.
+    const int index = std::clamp(currentItem + step, 0, values().blockCount() - 1);
+    if (index == currentItem)
+        return;
+    SelectItem(index);
+    updateTabber();
+    focusCurrentBlock();
+}
+
 std::shared_ptr<TPluginTab> TPluginTab::Create(TApplet* app)
 {
     // Every page holds at least one type group page, which needs a plugin type to show.
@@ -159,12 +208,13 @@ void TPluginTab::generate()
 {
     const int width = panel->GetWidth();
     const int height = panel->ClientHeight();
-    values = std::make_unique<PluginValues>(*app->plugin);
+    document = std::make_unique<PluginDocument>(*app->plugin);
+    followDocument();
 
     gui::Gadget* box = gui::CreatePanel(
         margin, margin, width, 0, panel, gui::PanelGroup, QString::fromLatin1(headerTitle));
-    headerInformations = createFieldColumn(box, values->header);
-    const int rows = values->header.count();
+    headerInformations = createFieldColumn(box, values().header);
+    const int rows = values().header.count();
     box->SetShape(margin, margin, width - 2 * margin, rowTop(rows) + fieldHeight);
     box->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
 
@@ -199,15 +249,15 @@ bool TPluginTab::load(const QString& path)
     });
     if (!reader)
         return false;
-    const int first = values->blockCount();
+    const int first = values().blockCount();
     const int total = std::max(reader->CountScopes(), 1);
-    const int blocks = values->readBlocks(*reader, [&](int done) {
+    const int blocks = values().readBlocks(*reader, [&](int done) {
         return goOn(*progress, name + QStringLiteral("Blöcke gelesen: %1").arg(done),
             readEnd + (blocksReadEnd - readEnd) * done / total);
     });
     if (workCancelled)
         return false;
-    values->header.read(*reader, 0);
+    values().header.read(*reader, 0);
     for (const auto& row : headerInformations)
         row->showText();
     const std::shared_ptr<TPluginTabGroup> blank = CurrentTabGroup();
@@ -216,7 +266,7 @@ bool TPluginTab::load(const QString& path)
     // first shown.
     tabber->SetShow(false);
     for (int index = first; index < first + blocks && !workCancelled; ++index) {
-        insertGroupItem(values->block(index));
+        insertGroupItem(index, values().block(index));
         const int added = index - first + 1;
         goOn(*progress, name + QStringLiteral("Blöcke angelegt: %1 von %2").arg(added).arg(blocks),
             blocksReadEnd + (blocksAddedEnd - blocksReadEnd) * added / blocks);
@@ -226,14 +276,20 @@ bool TPluginTab::load(const QString& path)
     if (workCancelled)
         return false;
     // Before the blank page goes: the blocks of the file are still where `first` says.
-    if (!noteUnknownContent(*reader, first, [&](int permille) {
-            return goOn(*progress, name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10),
-                blocksAddedEnd + (checkedEnd - blocksAddedEnd) * permille / 1000);
-        }))
+    const std::optional<LoadReport> report = values().carryUnread(*reader, first, [&](int permille) {
+        return goOn(*progress, name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10),
+            blocksAddedEnd + (checkedEnd - blocksAddedEnd) * permille / 1000);
+    });
+    if (!report)
         return false;
+    const QString header = QString::fromLatin1(headerTitle);
+    const auto blockTitle = [&](int block) { return values().block(first + block - 1)->name(); };
+    const QStringList dropped = report->describe(header, blockTitle);
+    const QStringList carried = report->describeCarried(header, blockTitle);
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
-    fileName = path;
+    // The history starts with the file as read.
+    document->loaded(path, dropped, carried, report->markerFault());
     return true;
 }
 
@@ -244,30 +300,18 @@ bool TPluginTab::goOn(gui::Progress& progress, const QString& text, int permille
     return !workCancelled;
 }
 
-bool TPluginTab::noteUnknownContent(const TPluginReader& reader, int firstBlock, const gui::ShareStep& step)
-{
-    const std::optional<LoadReport> report = values->carryUnread(reader, firstBlock, step);
-    if (!report)
-        return false;
-    const auto blockTitle = [&](int block) { return values->block(firstBlock + block - 1)->name(); };
-    unknownContent = report->describe(QString::fromLatin1(headerTitle), blockTitle);
-    carriedContent = report->describeCarried(QString::fromLatin1(headerTitle), blockTitle);
-    markerFault = report->markerFault();
-    return true;
-}
-
 bool TPluginTab::saveIn(const QString& path)
 {
     workCancelled = false;
-    const QString target = path.isEmpty() ? fileName : path;
+    const QString target = path.isEmpty() ? fileName() : path;
     const std::unique_ptr<gui::TextWriter> stream = gui::TextWriter::WriteFile(target);
     if (!stream)
         return false;
     const std::unique_ptr<gui::Progress> progress
         = gui::ShowProgress(QStringLiteral("Datei wird gespeichert …"));
     const QString name = QFileInfo(target).fileName() + QStringLiteral("\n");
-    const int total = std::max(values->blockCount(), 1);
-    const bool written = values->write(*stream, [&](int done) {
+    const int total = std::max(values().blockCount(), 1);
+    const bool written = values().write(*stream, [&](int done) {
         if (goOn(*progress, name + QStringLiteral("Blöcke geschrieben: %1").arg(done), 1000 * done / total))
             return true;
         // A file written in place has lost its old bytes already: it is finished rather than left cut.
@@ -276,10 +320,7 @@ bool TPluginTab::saveIn(const QString& path)
     });
     // A save that did not reach the file in full must not count as done; a cancelled one leaves the old
     // file as it was, since the writer goes without being closed.
-    if (!written || !stream->Close())
-        return false;
-    unknownContent.clear();
-    return true;
+    return written && stream->Close();
 }
 
 void TPluginTab::addAddTab()
@@ -288,12 +329,14 @@ void TPluginTab::addAddTab()
     tabber->InsertItem(0, QStringLiteral("Hinzufügen"), QString(), -1, nullptr, gui::GadgetItemClickOnly);
 }
 
+// The first block of a new page; a block the user adds is a step of the history (updateTabber).
 std::shared_ptr<TPluginTabGroup> TPluginTab::addTab()
 {
     if (tabber->CountItems() <= 0)
         addAddTab();
-    std::shared_ptr<TPluginTabGroup> group = insertGroupItem(values->insertBlock(values->blockCount()));
-    SelectItem(tabber->CountItems() - 2);
+    const int index = values().blockCount();
+    std::shared_ptr<TPluginTabGroup> group = insertGroupItem(index, values().insertBlock(index));
+    SelectItem(index);
     updateTabber();
     return group;
 }
@@ -314,30 +357,26 @@ std::vector<std::shared_ptr<TPluginTabGroup>> TPluginTab::getTabGroups() const
     return groups;
 }
 
+// Taken out as a step of the history; the views follow the document (onBlocksRemoved).
 bool TPluginTab::removeTab(TPluginTabGroup* group)
 {
-    const int count = tabber->CountItems();
     // The last type group page and the add item stay.
-    if (count <= 2)
+    if (tabber->CountItems() <= 2)
         return false;
-    for (int i = 0; i < count; ++i) {
-        if (tabber->ItemExtra(i) == group) {
-            tabber->RemoveItem(i);
-            values->removeBlock(i);
-            SelectItem(std::max(i - 1, 0));
-            updateTabber();
-            return true;
-        }
-    }
-    return false;
+    const int index = blockIndex(group);
+    if (index < 0)
+        return false;
+    document->removeBlock(index);
+    return true;
 }
 
 void TPluginTab::updateTabber()
 {
     const std::shared_ptr<TPluginTabGroup> current = CurrentTabGroup();
     if (!current) {
-        // The add item was chosen: addTab adds the page, chooses it and comes back here.
-        addTab();
+        // The add item was chosen: the new block is inserted, chosen and shown (onBlocksInserted).
+        document->insertBlocks(values().blockCount(), {std::make_shared<BlockValues>(*app->plugin)},
+            QStringLiteral("Block hinzufügen"));
         return;
     }
     const std::vector<std::shared_ptr<TPluginTabGroup>> groups = getTabGroups();
@@ -375,12 +414,12 @@ void TPluginTab::SelectItem(int index)
 QStringList TPluginTab::valuesNotReadBack() const
 {
     QStringList lines;
-    for (const UnreadableValue& found : values->notReadBack()) {
+    for (const UnreadableValue& found : values().notReadBack()) {
         const FieldValues& column
-            = found.block < 0 ? values->header : values->block(found.block)->chosenValues();
+            = found.block < 0 ? values().header : values().block(found.block)->chosenValues();
         const QString place = found.block < 0
             ? QString::fromLatin1(headerTitle)
-            : QStringLiteral("Block „") + values->block(found.block)->name() + QStringLiteral("“");
+            : QStringLiteral("Block „") + values().block(found.block)->name() + QStringLiteral("“");
         QString line = place + QStringLiteral(", ") + column.parameter(found.parameter).edtName
             + QStringLiteral(": ") + column.value(found.parameter);
         QStringList characters;
@@ -393,11 +432,319 @@ QStringList TPluginTab::valuesNotReadBack() const
     return lines;
 }
 
-std::shared_ptr<TPluginTabGroup> TPluginTab::insertGroupItem(std::shared_ptr<BlockValues> block)
+std::shared_ptr<TPluginTabGroup> TPluginTab::insertGroupItem(int index, std::shared_ptr<BlockValues> block)
 {
     std::shared_ptr<TPluginTabGroup> group = TPluginTabGroup::Create(this, std::move(block));
     // Labelled now, so that updateTabber finds the item as it wants it and need not rewrite it.
-    tabber->InsertItem(
-        tabber->CountItems() - 1, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
+    tabber->InsertItem(index, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
     return group;
+}
+
+void TPluginTab::followDocument()
+{
+    PluginDocument* const doc = document.get();
+    QObject::connect(doc, &PluginDocument::fieldChanged, doc,
+        [this](int block, int type, int parameter) { onFieldChanged(block, type, parameter); });
+    QObject::connect(doc, &PluginDocument::typeChanged, doc, [this](int block) { onTypeChanged(block); });
+    QObject::connect(doc, &PluginDocument::blocksInserted, doc,
+        [this](int index, int count) { onBlocksInserted(index, count); });
+    QObject::connect(doc, &PluginDocument::blocksRemoved, doc,
+        [this](int index, int count) { onBlocksRemoved(index, count); });
+    QObject::connect(
+        doc, &PluginDocument::blockMoved, doc, [this](int from, int to) { onBlockMoved(from, to); });
+    QObject::connect(doc, &PluginDocument::changeShown, doc,
+        [this](int block, int, int parameter) { reveal(block, parameter); });
+    // The main tab's " *" follows the state.
+    QObject::connect(doc, &PluginDocument::modifiedChanged, doc, [this] {
+        if (app)
+            app->rebuildTabber();
+    });
+}
+
+void TPluginTab::editHeader(int parameter, const QString& text)
+{
+    document->editField(nullptr, -1, parameter, text);
+}
+
+void TPluginTab::editField(TPluginTabGroup* group, int parameter, const QString& text)
+{
+    document->editField(group->block, group->block->type(), parameter, text);
+}
+
+void TPluginTab::replaceBlock(TPluginTabGroup* group, std::shared_ptr<BlockValues> block, const QString& what)
+{
+    document->replaceBlock(blockIndex(group), std::move(block), what);
+}
+
+void TPluginTab::chooseType(TPluginTabGroup* group, int type)
+{
+    document->chooseType(blockIndex(group), type);
+}
+
+void TPluginTab::undo()
+{
+    document->undo();
+}
+
+void TPluginTab::redo()
+{
+    document->redo();
+}
+
+void TPluginTab::duplicateBlock()
+{
+    const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup();
+    if (!group)
+        return;
+    document->insertBlocks(currentItem + 1, {group->block->clone()}, QStringLiteral("Block duplizieren"));
+    focusCurrentBlock();
+}
+
+void TPluginTab::moveBlock(int step)
+{
+    const int to = currentItem + step;
+    if (CurrentTabGroup() && to >= 0 && to < values().blockCount())
+        document->moveBlock(currentItem, to);
+}
+
+void TPluginTab::copyBlock()
+{
+    if (const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup())
+        gui::SetClipboardText(BlockText::of(*group->block));
+}
+
+void TPluginTab::pasteBlocks()
+{
+    std::vector<std::shared_ptr<BlockValues>> blocks = BlockText::read(gui::ClipboardText(), *app->plugin);
+    if (blocks.empty()) {
+        gui::Notify(
+            QStringLiteral("Die Zwischenablage enthält keinen Block einer Plugindatei (von „>“ bis „<“)."));
+        return;
+    }
+    const QString what
+        = blocks.size() == 1 ? QStringLiteral("Block einfügen") : QStringLiteral("Blöcke einfügen");
+    document->insertBlocks(currentItem + 1, std::move(blocks), what);
+}
+
+void TPluginTab::find()
+{
+    // Enough lines to fill the list; the count tells how many there are in all.
+    constexpr int listedHits = 50;
+    const gui::FindChoice choice = gui::Find(
+        [this](const QString& text) {
+            const std::vector<SearchHit> hits = ValueSearch::find(values(), text);
+            gui::FoundLines found {{}, static_cast<int>(hits.size())};
+            for (size_t i = 0; i < hits.size() && i < listedHits; ++i)
+                found.lines.append(hitLine(hits[i]));
+            return found;
+        },
+        searched);
+    searched = choice.text;
+    if (choice.line < 0)
+        return;
+    lastHit = choice.line;
+    showHit(ValueSearch::find(values(), searched)[static_cast<size_t>(choice.line)], searched);
+}
+
+void TPluginTab::findNext(int step)
+{
+    const std::vector<SearchHit> hits = ValueSearch::find(values(), searched);
+    if (hits.empty())
+        return;
+    const int count = static_cast<int>(hits.size());
+    lastHit = ((lastHit + step) % count + count) % count;
+    showHit(hits[static_cast<size_t>(lastHit)], searched);
+}
+
+void TPluginTab::showHit(const SearchHit& hit, const QString& text)
+{
+    const FieldValues& column = hit.block < 0 ? values().header : values().block(hit.block)->chosenValues();
+    // The text found is selected in the value; a hit in the label or key selects nothing.
+    const qsizetype at = column.text(hit.parameter).indexOf(text, 0, Qt::CaseInsensitive);
+    reveal(hit.block, hit.parameter, at < 0 ? 0 : static_cast<int>(at),
+        at < 0 ? 0 : static_cast<int>(text.size()));
+}
+
+QString TPluginTab::hitLine(const SearchHit& hit) const
+{
+    const bool header = hit.block < 0;
+    const FieldValues& column = header ? values().header : values().block(hit.block)->chosenValues();
+    const QString place = header ? QString::fromLatin1(headerTitle) : values().block(hit.block)->name();
+    return place + QStringLiteral(" – ") + column.parameter(hit.parameter).edtName + QStringLiteral(": ")
+        + column.value(hit.parameter);
+}
+
+void TPluginTab::reveal(int block, int parameter, int start, int length)
+{
+    if (block < 0) {
+        if (parameter >= 0 && parameter < static_cast<int>(headerInformations.size())) {
+            gui::Gadget* field = headerInformations[static_cast<size_t>(parameter)]->txtField;
+            field->ActivateGadget();
+            field->SelectText(start, length);
+        }
+        return;
+    }
+    if (block != currentItem) {
+        SelectItem(block);
+        updateTabber();
+    }
+    if (parameter < 0)
+        focusCurrentBlock();
+    else
+        CurrentTabGroup()->revealField(parameter, start, length);
+}
+
+void TPluginTab::onFieldChanged(int block, int type, int parameter)
+{
+    if (block < 0) {
+        headerInformations[static_cast<size_t>(parameter)]->showText();
+        return;
+    }
+    groupAt(block)->showField(type, parameter);
+    relabel(block);
+}
+
+void TPluginTab::onTypeChanged(int block)
+{
+    groupAt(block)->showType();
+    relabel(block);
+}
+
+void TPluginTab::onBlocksInserted(int index, int count)
+{
+    for (int i = index; i < index + count; ++i)
+        insertGroupItem(i, values().block(i));
+    SelectItem(index);
+    updateTabber();
+}
+
+void TPluginTab::onBlocksRemoved(int index, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::shared_ptr<TPluginTabGroup> group = groupAt(index);
+        tabber->RemoveItem(index);
+        group->release();
+    }
+    // The block before the ones taken out is shown, or the new first one.
+    SelectItem(std::max(index - 1, 0));
+    updateTabber();
+}
+
+void TPluginTab::onBlockMoved(int from, int to)
+{
+    const std::shared_ptr<TPluginTabGroup> group = groupAt(from);
+    tabber->RemoveItem(from);
+    tabber->InsertItem(to, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
+    SelectItem(to);
+    updateTabber();
+}
+
+void TPluginTab::relabel(int block)
+{
+    const std::shared_ptr<TPluginTabGroup> group = groupAt(block);
+    tabber->SetItem(block, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
+}
+
+QList<QKeySequence> TPluginTab::keysOf(Command command)
+{
+    switch (command) {
+    case Command::Undo:
+        return gui::KeysFor({Qt::CTRL | Qt::Key_Z}, QKeySequence::Undo);
+    case Command::Redo:
+        return gui::KeysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}, QKeySequence::Redo);
+    case Command::Duplicate:
+        return gui::KeysFor({Qt::CTRL | Qt::Key_D}, QKeySequence::UnknownKey);
+    case Command::MoveLeft:
+        return gui::KeysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp}, QKeySequence::UnknownKey);
+    case Command::MoveRight:
+        return gui::KeysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown}, QKeySequence::UnknownKey);
+    case Command::Remove:
+        return gui::KeysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_Delete}, QKeySequence::UnknownKey);
+    case Command::Find:
+        return gui::KeysFor({Qt::CTRL | Qt::Key_F}, QKeySequence::Find);
+    case Command::FindNext:
+        return gui::KeysFor({Qt::Key_F3}, QKeySequence::FindNext);
+    case Command::FindPrevious:
+        return gui::KeysFor({Qt::SHIFT | Qt::Key_F3}, QKeySequence::FindPrevious);
+    }
+    return {};
+}
+
+void TPluginTab::run(Command command)
+{
+    switch (command) {
+    case Command::Undo:
+        undo();
+        break;
+    case Command::Redo:
+        redo();
+        break;
+    case Command::Duplicate:
+        duplicateBlock();
+        break;
+    case Command::MoveLeft:
+        moveBlock(-1);
+        break;
+    case Command::MoveRight:
+        moveBlock(1);
+        break;
+    case Command::Remove:
+        if (const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup())
+            removeTab(group.get());
+        break;
+    case Command::Find:
+        find();
+        break;
+    case Command::FindNext:
+        findNext(1);
+        break;
+    case Command::FindPrevious:
+        findNext(-1);
+        break;
+    }
+}
+
+void TPluginTab::showBlockMenu()
+{
+    enum Entry { Duplicate, Left, Right, Copy, Paste, Remove };
+    const std::vector<gui::MenuEntry> entries {
+        {QStringLiteral("Duplizieren"), keysOf(Command::Duplicate).value(0)},
+        {QStringLiteral("Nach links"), keysOf(Command::MoveLeft).value(0)},
+        {QStringLiteral("Nach rechts"), keysOf(Command::MoveRight).value(0)},
+        {QStringLiteral("Kopieren"), QKeySequence(QKeySequence::Copy)},
+        {QStringLiteral("Einfügen"), QKeySequence(QKeySequence::Paste)},
+        {QStringLiteral("Entfernen"), keysOf(Command::Remove).value(0)},
+    };
+    switch (gui::PopupMenu(entries)) {
+    case Duplicate:
+        run(Command::Duplicate);
+        break;
+    case Left:
+        run(Command::MoveLeft);
+        break;
+    case Right:
+        run(Command::MoveRight);
+        break;
+    case Copy:
+        copyBlock();
+        break;
+    case Paste:
+        pasteBlocks();
+        break;
+    case Remove:
+        run(Command::Remove);
+        break;
+    default:
+        break;
+    }
+}
+
+int TPluginTab::blockIndex(const TPluginTabGroup* group) const
+{
+    return values().indexOf(group->block.get());
+}
+
+std::shared_ptr<TPluginTabGroup> TPluginTab::groupAt(int block) const
+{
+    return std::static_pointer_cast<TPluginTabGroup>(tabber->ItemExtraShared(block));
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/TTab.h"
@@ -10,7 +13,9 @@
 
 class BlockValues;
 class FieldValues;
+class PluginDocument;
 class PluginValues;
+struct SearchHit;
 namespace gui {
 class Progress;
 }
@@ -20,7 +25,8 @@ class TTextField;
 
 // The page of one plugin file: a framed header form with one row per top-level parameter above an inner
 // tabber with one type group page per block and a last item that adds a block. Loads itself from a file
-// and writes itself into one. Its values live in a model (`values`); the forms show them.
+// and writes itself into one. What it shows belongs to its document: the values, the file, the history
+// of changes. The user's changes go to the document, and the forms follow what the document tells.
 class TPluginTab : public TTab
 {
 public:
@@ -35,6 +41,12 @@ public:
     static constexpr int margin = 2;
     static constexpr int rowPitch = fieldHeight + fieldSpace;
     static constexpr int rowTop(int index) { return margin + rowPitch * index; }
+
+    // The page's commands that have keys of their own.
+    enum class Command { Undo, Redo, Duplicate, MoveLeft, MoveRight, Remove, Find, FindNext, FindPrevious };
+    static QList<QKeySequence> keysOf(Command command);
+    // Runs a command on the page.
+    void run(Command command);
 
     // A column of rows, one per value, laid out across the client width of `parent`.
     static std::vector<std::unique_ptr<TTextField>> createFieldColumn(
@@ -53,6 +65,8 @@ public:
     void takeFocus() override;
     // Gives the keyboard to the first field of the block shown.
     void focusCurrentBlock();
+    // The block `step` places to the right (left when negative), not past the ends, with the keyboard.
+    void stepBlock(int step);
 
     // Null when the application has no definitions with at least one plugin type.
     static std::shared_ptr<TPluginTab> Create(TApplet* app);
@@ -76,43 +90,80 @@ public:
     // stands, its label and value, and the character that the format cannot carry.
     QStringList valuesNotReadBack() const;
 
-    // True while the page holds edits that are not in its file: set by every change the user makes,
-    // cleared by loading and by a successful save; and while its file is gone. A change of state relabels
-    // the page's main tab.
-    bool isModified() const { return modified || fileGone; }
-    void setModified(bool value);
+    // The user's changes and commands, each one step of the document's history.
+    void editHeader(int parameter, const QString& text);
+    void editField(TPluginTabGroup* group, int parameter, const QString& text);
+    void chooseType(TPluginTabGroup* group, int type);
+    // The block of `group` gives way to `block`, as one step named `what`.
+    void replaceBlock(TPluginTabGroup* group, std::shared_ptr<BlockValues> block, const QString& what);
+    void undo();
+    void redo();
+    void duplicateBlock();
+    // The shown block one place to the left (-1) or right (1); the add item stays last.
+    void moveBlock(int step);
+    // The shown block to the clipboard as the lines a save writes for it.
+    void copyBlock();
+    // The blocks of the clipboard's text after the shown block.
+    void pasteBlocks();
+    // Opens the find field; a hit chosen is shown.
+    void find();
+    // The next (1) or previous (-1) hit of the last search after the field shown; round the page.
+    void findNext(int step);
     // The page's file was deleted, moved away or replaced by something that is not a file: the page holds
-    // the only copy of its content.
+    // the only copy of its content, and counts as modified until it is saved.
     bool isFileGone() const { return fileGone; }
     void setFileGone(bool value);
 
-    std::unique_ptr<PluginValues> values;
+    // The path the page was loaded from or last saved into; empty for a page without file.
+    const QString& fileName() const;
+    PluginValues& values() const;
     // What of the file the page was loaded from a save would not write back, as the lines of the load
     // report's message (see LoadReport); emptied by the first successful save.
-    QStringList unknownContent;
+    const QStringList& unknownContent() const;
     // What of that file the definitions do not read and a save writes back unchanged, as lines of the
     // same message.
-    QStringList carriedContent;
+    const QStringList& carriedContent() const;
     // The line (from 0) at which the markers of that file are out of order, so that no block of it was
     // read: a save into it would replace its blocks. -1 when they are in order.
-    int markerFault = -1;
+    int markerFault() const;
+    // True while the page is not at the state last loaded or saved (undoing back to it clears it), and
+    // while its file is gone.
+    bool isModified() const;
+
+    // Owns the values, the file and the history; the page's views follow it.
+    std::unique_ptr<PluginDocument> document;
     std::vector<std::unique_ptr<TTextField>> headerInformations;
     gui::Gadget* tabber = nullptr;
-    QString fileName;
     int currentItem = 0;
 
 private:
-    bool modified = false;
     bool fileGone = false;
     bool workCancelled = false;
+    // The last text searched for, and the hit shown last.
+    QString searched;
+    int lastHit = -1;
+
+    void followDocument();
+    void onFieldChanged(int block, int type, int parameter);
+    void onTypeChanged(int block);
+    void onBlocksInserted(int index, int count);
+    void onBlocksRemoved(int index, int count);
+    void onBlockMoved(int from, int to);
+    // Shows a place of the page: its block, with the keyboard in its field.
+    void reveal(int block, int parameter, int start = 0, int length = 0);
+    void showHit(const SearchHit& hit, const QString& text);
+    QString hitLine(const SearchHit& hit) const;
+    // The item of one block shows its name and type again.
+    void relabel(int block);
+    void showBlockMenu();
+    int blockIndex(const TPluginTabGroup* group) const;
+    std::shared_ptr<TPluginTabGroup> groupAt(int block) const;
 
     bool load(const QString& path);
     // One step of a long load or save; false, noted in cancelled(), once the user has cancelled.
     // `permille`: the share of the work done.
     bool goOn(gui::Progress& progress, const QString& text, int permille);
-    // False when the step stopped the work.
-    bool noteUnknownContent(const TPluginReader& reader, int firstBlock, const gui::ShareStep& step);
 
-    // A type group page for `block`, its item put before the add item.
-    std::shared_ptr<TPluginTabGroup> insertGroupItem(std::shared_ptr<BlockValues> block);
+    // A type group page for `block`, its item put at `index`.
+    std::shared_ptr<TPluginTabGroup> insertGroupItem(int index, std::shared_ptr<BlockValues> block);
 };

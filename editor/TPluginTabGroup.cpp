@@ -106,17 +106,13 @@ TPluginType* TPluginTabGroup::currentPluginType()
     return form.get();
 }
 
+// The plugin page takes the page out of its tabber, and then releases it.
 int TPluginTabGroup::remove()
 {
-    // Taking the item out of the inner tabber drops the page's last reference but this one.
-    const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
-    if (!tab->removeTab(this))
-        return 0;
-    freeGadgets();
-    return 1;
+    return tab->removeTab(this) ? 1 : 0;
 }
 
-void TPluginTabGroup::freeGadgets()
+void TPluginTabGroup::release()
 {
     if (panel)
         panel->Free();
@@ -166,24 +162,25 @@ int TPluginTabGroup::SelectItem(int index)
     return 0;
 }
 
+// Changes go to the page's document; the gadgets show them when the document tells of them.
 int TPluginTabGroup::OnEvent(const gui::Event& event)
 {
     if (!event.source)
         return 0;
     if (event.source == comboBox) {
-        if (event.data >= 0 && event.data < comboBox->CountItems() && event.data != currentItem) {
-            choose(event.data);
-            tab->setModified(true);
-        }
+        if (event.data >= 0 && event.data < comboBox->CountItems())
+            tab->chooseType(this, event.data);
     } else if (event.source == cmdRemove) {
-        if (removable && removalConfirmed() && remove())
-            tab->setModified(true);
+        // Held: the page's last reference but this one goes with its item.
+        const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
+        if (removable)
+            remove();
     } else if (event.source == cmdReadAs) {
         if (event.id == gui::GadgetAction)
             readAsMatchingType();
     } else if (TPluginType* form = currentPluginType()) {
-        if (TTextField::takeEdit(form->textfields, event))
-            tab->setModified(true);
+        if (const TTextField* row = TTextField::editedRow(form->textfields, event))
+            tab->editField(this, row->parameterIndex(), row->fitTyped(event.extra));
         form->OnEvent(event);
     }
     return 0;
@@ -232,7 +229,7 @@ const std::vector<std::unique_ptr<TPluginGroup>>& TPluginTabGroup::groups() cons
 
 TPluginType* TPluginTabGroup::builtForm(int index) const
 {
-    return dynamic_cast<TPluginType*>(comboBox->ItemExtra(index));
+    return comboBox ? dynamic_cast<TPluginType*>(comboBox->ItemExtra(index)) : nullptr;
 }
 
 void TPluginTabGroup::choose(int index)
@@ -257,11 +254,27 @@ void TPluginTabGroup::showValues()
     }
 }
 
-bool TPluginTabGroup::removalConfirmed() const
+void TPluginTabGroup::showType()
 {
-    // A block still at its defaults holds nothing the user would miss.
-    return block->atDefaults()
-        || gui::Confirm(QStringLiteral("Den Block „") + GetName() + QStringLiteral("“ entfernen?"));
+    choose(block->type());
+}
+
+void TPluginTabGroup::showField(int type, int parameter)
+{
+    if (!panel)
+        return;
+    if (TPluginType* form = builtForm(type))
+        form->textfields[static_cast<size_t>(parameter)]->showText();
+}
+
+void TPluginTabGroup::revealField(int parameter, int start, int length)
+{
+    TPluginType* form = currentPluginType();
+    if (!form || parameter < 0 || parameter >= static_cast<int>(form->textfields.size()))
+        return;
+    gui::Gadget* field = form->textfields[static_cast<size_t>(parameter)]->txtField;
+    field->ActivateGadget();
+    field->SelectText(start, length);
 }
 
 void TPluginTabGroup::applyRemovable()
@@ -300,6 +313,8 @@ void TPluginTabGroup::generateKept(int width)
 
 void TPluginTabGroup::readAsMatchingType()
 {
+    // The page goes with its block, while it handles this.
+    const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
     const int type = block->typeMatchingCase();
     if (type < 0)
         return;
@@ -315,15 +330,6 @@ void TPluginTabGroup::readAsMatchingType()
             + dropped.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nTrotzdem als „") + typeName
             + QStringLiteral("“ bearbeiten?")))
         return;
-    const std::vector<std::shared_ptr<TPluginTabGroup>> pages = tab->getTabGroups();
-    const auto at = std::find(pages.begin(), pages.end(), shared_from_this());
-    tab->values->replaceBlock(static_cast<int>(at - pages.begin()), read);
-    block = read;
-    currentItem = block->type();
-    // The form takes the place of the lines once the plugin page shows the page again.
-    const bool shown = panel && panel->IsShown();
-    freeGadgets();
-    if (shown)
-        SHOW();
-    tab->setModified(true);
+    // A new block in its place, as one step: the page of this one goes, one for the new block comes.
+    tab->replaceBlock(this, read, QStringLiteral("Als „") + typeName + QStringLiteral("“ bearbeiten"));
 }

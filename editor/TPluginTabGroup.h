@@ -48,6 +48,15 @@ public:
     int SHOW();
     int HIDE();
 
+    // The gadgets follow the block after a change of its values: the type shown, one field's text.
+    void showType();
+    void showField(int type, int parameter);
+    // Gives the keyboard to a field of the chosen type's form, building the form if needed, and selects
+    // `length` characters of it from `start`.
+    void revealField(int parameter, int start = 0, int length = 0);
+    // The page left the inner tabber: its gadgets go.
+    void release();
+
     TPluginTab* tab = nullptr;
     std::shared_ptr<BlockValues> block;
     gui::Gadget* panel = nullptr;
@@ -75,9 +84,6 @@ private:
     // The block of no known type is read as the type matching its name apart from letter case, after
     // asking when that would drop some of its lines.
     void readAsMatchingType();
-    void freeGadgets();
-    // True when the block may go: it holds only defaults, or the user agrees to lose its values.
-    bool removalConfirmed() const;
 
     bool removable = false;
 };

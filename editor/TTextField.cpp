@@ -16,17 +16,16 @@ std::unique_ptr<TTextField> TTextField::Create(int x, int y, int labelWidth, int
 }
 
 // A text field sends this event for every edit the user makes, and only for those.
-bool TTextField::takeEdit(const std::vector<std::unique_ptr<TTextField>>& column, const gui::Event& event)
+TTextField* TTextField::editedRow(
+    const std::vector<std::unique_ptr<TTextField>>& column, const gui::Event& event)
 {
     if (event.id != gui::GadgetAction)
-        return false;
+        return nullptr;
     for (const auto& row : column) {
-        if (row->txtField == event.source) {
-            row->takeText();
-            return true;
-        }
+        if (row->txtField == event.source)
+            return row.get();
     }
-    return false;
+    return nullptr;
 }
 
 void TTextField::generate(int x, int y, int labelWidth, int rowWidth, int rowHeight, gui::Gadget* parent,
@@ -83,19 +82,18 @@ void TTextField::OnResize()
 
 // What the file cannot hold never reaches the values: typographic characters are taken in their plain
 // forms as they arrive, others are refused with a note at the field.
-void TTextField::takeText()
+QString TTextField::fitTyped(const QString& typed) const
 {
-    const QString typed = txtField->GetText();
     const FileCharacters::Fitted fitted = FileCharacters::fit(typed);
-    if (fitted.text != typed) {
-        const int cursor = txtField->CursorPosition();
-        const qsizetype fittedCursor = FileCharacters::fit(QStringView(typed).left(cursor)).text.size();
-        txtField->SetText(fitted.text);
-        txtField->SetCursorPosition(static_cast<int>(fittedCursor));
-        if (!fitted.refused.isEmpty())
-            txtField->ShowHint(FileCharacters::refusalMessage(fitted.refused), refusalShownMs);
-    }
-    values->setText(index, fitted.text);
+    if (fitted.text == typed)
+        return typed;
+    const int cursor = txtField->CursorPosition();
+    const qsizetype fittedCursor = FileCharacters::fit(QStringView(typed).left(cursor)).text.size();
+    txtField->SetText(fitted.text);
+    txtField->SetCursorPosition(static_cast<int>(fittedCursor));
+    if (!fitted.refused.isEmpty())
+        txtField->ShowHint(FileCharacters::refusalMessage(fitted.refused), refusalShownMs);
+    return fitted.text;
 }
 
 void TTextField::showText()

@@ -17,7 +17,8 @@ class TPluginParameter;
 class TPluginReader;
 
 // One form row: a label and a one-line text field that shows one value of a column of values. What the
-// user types goes into the values as typed; an empty text stands for the parameter's default value.
+// user types reaches the values through the page's document; an empty text stands for the parameter's
+// default value.
 class TTextField : public gui::Object
 {
 public:
@@ -26,9 +27,10 @@ public:
 
     static std::unique_ptr<TTextField> Create(int x, int y, int labelWidth, int rowWidth, int rowHeight,
         gui::Gadget* parent, FieldValues& values, int index);
-    // When `event` is an edit the user made in a row of `column`, the typed text becomes that row's value:
-    // true then.
-    static bool takeEdit(const std::vector<std::unique_ptr<TTextField>>& column, const gui::Event& event);
+    // The row of `column` in which the user made the edit `event` (its text is the event's `extra`); null
+    // for any other event.
+    static TTextField* editedRow(
+        const std::vector<std::unique_ptr<TTextField>>& column, const gui::Event& event);
 
     virtual void generate(int x, int y, int labelWidth, int rowWidth, int rowHeight, gui::Gadget* parent,
         FieldValues& values, int index);
@@ -38,10 +40,12 @@ public:
     virtual void fromReader(const TPluginReader& reader, int scope);
     virtual void WriteToStream(gui::TextWriter& stream) const;
     virtual void OnResize();
-    // The text the user has typed becomes the value, in the characters a plugin file can hold.
-    void takeText();
-    // The field shows the value's text again, after the values were changed from elsewhere.
+    // The text the user has typed, in the characters a plugin file can hold; the field shows it so.
+    QString fitTyped(const QString& typed) const;
+    // The field shows the value's text again, after the values were changed.
     void showText();
+    // The place of the row's parameter in its column.
+    int parameterIndex() const { return index; }
 
     gui::Gadget* lblField = nullptr;
     gui::Gadget* txtField = nullptr;

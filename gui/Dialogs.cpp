@@ -44,4 +44,14 @@ std::unique_ptr<Progress> ShowProgress(const QString& heading)
     return provider()->progress(heading);
 }
 
+int PopupMenu(const std::vector<MenuEntry>& entries)
+{
+    return provider()->popupMenu(entries);
+}
+
+FindChoice Find(const FindSearch& search, const QString& text)
+{
+    return provider()->find(search, text);
+}
+
 } // namespace gui

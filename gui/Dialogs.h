@@ -1,11 +1,37 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "gui/Progress.h"
 
 namespace gui {
+
+// One command of a pop-up menu, with the key that does the same.
+struct MenuEntry
+{
+    QString text;
+    QKeySequence key;
+};
+
+// What a search found, as the find field lists it: the first lines, and how many there are in all.
+struct FoundLines
+{
+    QStringList lines;
+    int total = 0;
+};
+using FindSearch = std::function<FoundLines(const QString& text)>;
+
+// The text searched for last, and the line chosen (-1: none, the field was closed).
+struct FindChoice
+{
+    QString text;
+    int line = -1;
+};
 
 // The modal dialogs. The program shows them only through the free functions below, so tests can put
 // scripted answers in place of the real dialogs.
@@ -26,6 +52,10 @@ public:
         = 0;
     // Long work that is about to begin; `heading` tells what it is ("Datei wird geladen …").
     virtual std::unique_ptr<Progress> progress(const QString& heading) = 0;
+    // A menu at the mouse pointer; the index of the entry chosen, -1 when none.
+    virtual int popupMenu(const std::vector<MenuEntry>& entries) = 0;
+    // A find field that lists what `search` finds while the user types, starting with `text`.
+    virtual FindChoice find(const FindSearch& search, const QString& text) = 0;
 };
 
 // Replaces the dialogs; passing nullptr goes back to the real ones.
@@ -37,5 +67,7 @@ bool Confirm(const QString& text);
 QString RequestFile(
     const QString& title, const QString& extensions, bool save = false, const QString& initialPath = {});
 std::unique_ptr<Progress> ShowProgress(const QString& heading);
+int PopupMenu(const std::vector<MenuEntry>& entries);
+FindChoice Find(const FindSearch& search, const QString& text = {});
 
 } // namespace gui

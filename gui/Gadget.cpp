@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QToolTip>
@@ -158,6 +159,12 @@ void Gadget::ActivateGadget()
 {
     widget_->setFocus(Qt::OtherFocusReason);
 }
+
+bool Gadget::HasFocus() const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == widget_ || widget_->isAncestorOf(focused));
+}
 void Gadget::SetText(const QString&) { }
 void Gadget::SetPlaceholder(const QString&) { }
 int Gadget::CursorPosition() const
@@ -172,6 +179,7 @@ void Gadget::ShowHint(const QString& text, int milliseconds)
         widget_->mapToGlobal(QPoint(0, widget_->height())), text, widget_, QRect(), milliseconds);
 }
 
+void Gadget::SelectText(int, int) { }
 QString Gadget::GetText() const
 {
     return {};
@@ -304,6 +312,10 @@ void Gadget::SetItemShortcut(int, const QList<QKeySequence>&) { }
 void Gadget::SetMinWindowSize(int, int) { }
 void Gadget::SetHotKey(int, const QList<QKeySequence>&) { }
 void Gadget::EnableHotKey(int, bool) { }
+bool Gadget::ClaimsKey(const QKeySequence&) const
+{
+    return false;
+}
 
 void Gadget::Free()
 {

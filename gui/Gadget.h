@@ -83,6 +83,8 @@ public:
     virtual void SetCursorPosition(int position);
     // A short note below the gadget that goes by itself after `milliseconds`.
     void ShowHint(const QString& text, int milliseconds);
+    // Text field: selects `length` characters from `start`.
+    virtual void SelectText(int start, int length);
     void SetTooltip(const QString& tip);
     QString GetTooltip() const;
 
@@ -130,9 +132,13 @@ public:
     // from the start). A key of a hot key and of an enabled toolbar item at once triggers neither.
     virtual void SetHotKey(int data, const QList<QKeySequence>& keys);
     virtual void EnableHotKey(int data, bool enabled);
+    // Window: true when an enabled hot key has `key`; such a key reaches no text field of the window.
+    virtual bool ClaimsKey(const QKeySequence& key) const;
 
     // Gives the keyboard focus to the gadget (once its window is active).
     virtual void ActivateGadget();
+    // True when the gadget, or a widget inside it, has the keyboard focus.
+    bool HasFocus() const;
 
     // Deletes the gadget, its widget and everything on it. Pointers to it dangle afterwards.
     void Free();

@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "gui/Event.h"
 #include "gui/TabListPopup.h"
 
 namespace gui {
@@ -275,6 +276,10 @@ void TabStrip::wheelEvent(QWheelEvent* event)
 
 void TabStrip::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste)) {
+        emit keyCommand(event->matches(QKeySequence::Copy) ? StripCopy : StripPaste);
+        return;
+    }
     const int focused = focusTab_ >= 0 ? focusTab_ : current_;
     switch (event->key()) {
     case Qt::Key_Left:

@@ -57,6 +57,8 @@ signals:
     void picked(int index);
     // A right click on a tab, which it makes the current one, or beside the tabs (-1).
     void menuRequested(int index, QPoint at);
+    // The platform's copy or paste key while the strip has the keyboard.
+    void keyCommand(int command);
 
 protected:
     bool event(QEvent* event) override;

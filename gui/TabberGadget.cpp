@@ -13,6 +13,7 @@ TabberGadget::TabberGadget(Gadget* parent, int style)
         selected_ = index;
         emitEvent(GadgetAction, index);
     });
+    connect(tabs_, &TabStrip::keyCommand, this, [this](int command) { emitEvent(HotKeyHit, command); });
     connect(tabs_, &TabStrip::menuRequested, this, [this](int index, QPoint at) {
         selected_ = tabs_->currentIndex();
         emitEvent(GadgetMenu, index, {}, at);

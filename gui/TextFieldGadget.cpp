@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace gui {
@@ -14,11 +15,15 @@ TextFieldGadget::TextFieldGadget(Gadget* parent, int style)
     // Qt's default cuts text at 32,767 characters, and with it a longer value read from a file.
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     lineEdit()->installEventFilter(this);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emitEvent(GadgetAction, 0); });
+    connect(lineEdit(), &QLineEdit::textEdited, this,
+        [this](const QString& text) { emitEvent(GadgetAction, 0, text); });
 }
 
 void TextFieldGadget::SetText(const QString& text)
 {
+    // The text shown already: the cursor and selection stay where the user has them.
+    if (lineEdit()->text() == text)
+        return;
     lineEdit()->setText(text);
     // A value set by the program is read from its start, like a file opened in an editor.
     lineEdit()->setCursorPosition(0);
@@ -50,13 +55,31 @@ void TextFieldGadget::ActivateGadget()
     lineEdit()->selectAll();
 }
 
+void TextFieldGadget::SelectText(int start, int length)
+{
+    lineEdit()->setSelection(start, length);
+}
+
 bool TextFieldGadget::eventFilter(QObject* watched, QEvent* event)
 {
+    // Left unaccepted, the key goes to the window's shortcut instead of the field.
+    if (watched == widget() && event->type() == QEvent::ShortcutOverride && windowClaims(*event))
+        return true;
     // A context menu takes the focus only for a moment; the edit goes on. The field may be in its
     // destructor here (it drops the focus there), so it is compared as a plain widget.
     if (watched == widget() && event->type() == QEvent::FocusOut
         && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         emitEvent(GadgetLostFocus, 0);
+    return false;
+}
+
+bool TextFieldGadget::windowClaims(const QEvent& keyEvent) const
+{
+    const QKeySequence key(static_cast<const QKeyEvent&>(keyEvent).keyCombination());
+    for (const Gadget* gadget = this; gadget; gadget = gadget->parentGadget()) {
+        if (gadget->kind() == GadgetKind::Window)
+            return gadget->ClaimsKey(key);
+    }
     return false;
 }
 

@@ -6,9 +6,10 @@ class QLineEdit;
 
 namespace gui {
 
-// A one-line editable field. Every edit by the user sends GadgetAction (data 0), losing the focus sends
-// GadgetLostFocus; text set by the program sends nothing. Files dragged over it go to the window. It takes
-// text of any length.
+// A one-line editable field. Every edit by the user sends GadgetAction (data 0, the new text as `extra`),
+// losing the focus sends GadgetLostFocus; text set by the program sends nothing. Files dragged over it go
+// to the window. It takes text of any length. The window's hot keys come before the field's own keys, so
+// the window's undo is the only one and Ctrl+D is the window's, not "delete a character".
 class TextFieldGadget : public Gadget
 {
     Q_OBJECT
@@ -22,12 +23,14 @@ public:
     void SetCursorPosition(int position) override;
     // Selects the text as the Tab key does, so that typing replaces it.
     void ActivateGadget() override;
+    void SelectText(int start, int length) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* lineEdit() const;
+    bool windowClaims(const QEvent& keyEvent) const;
 };
 
 } // namespace gui

@@ -1,10 +1,14 @@
 #include "gui/WidgetDialogProvider.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 
 #include "gui/FileRequester.h"
+#include "gui/FindPopup.h"
 #include "gui/WidgetProgress.h"
 
 namespace gui {
@@ -91,6 +95,23 @@ QString WidgetDialogProvider::nameFilter(const QString& extensions)
     for (const QString& extension : extensions.split(QLatin1Char(','), Qt::SkipEmptyParts))
         patterns << QStringLiteral("*.") + extension.trimmed();
     return patterns.join(QLatin1Char(' '));
+}
+
+int WidgetDialogProvider::popupMenu(const std::vector<MenuEntry>& entries)
+{
+    QMenu menu(QApplication::activeWindow());
+    for (const MenuEntry& entry : entries) {
+        QAction* action = menu.addAction(entry.text);
+        action->setShortcut(entry.key);
+    }
+    const QAction* chosen = menu.exec(QCursor::pos());
+    return chosen ? static_cast<int>(menu.actions().indexOf(chosen)) : -1;
+}
+
+FindChoice WidgetDialogProvider::find(const FindSearch& search, const QString& text)
+{
+    FindPopup popup(search, QApplication::activeWindow());
+    return popup.exec(text);
 }
 
 } // namespace gui

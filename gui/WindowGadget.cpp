@@ -1,5 +1,7 @@
 #include "gui/WindowGadget.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -67,6 +69,13 @@ void WindowGadget::EnableHotKey(int data, bool enabled)
 {
     if (const auto found = hotKeys_.find(data); found != hotKeys_.end())
         found->second->setEnabled(enabled);
+}
+
+bool WindowGadget::ClaimsKey(const QKeySequence& key) const
+{
+    return std::any_of(hotKeys_.begin(), hotKeys_.end(), [&key](const auto& entry) {
+        return entry.second->isEnabled() && entry.second->keys().contains(key);
+    });
 }
 
 void WindowGadget::setToolbar(QWidget* toolbar)

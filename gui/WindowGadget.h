@@ -23,6 +23,7 @@ public:
     void SetMinWindowSize(int width, int height) override;
     void SetHotKey(int data, const QList<QKeySequence>& keys) override;
     void EnableHotKey(int data, bool enabled) override;
+    bool ClaimsKey(const QKeySequence& key) const override;
 
     // The toolbar widget that sits above the client area.
     void setToolbar(QWidget* toolbar);

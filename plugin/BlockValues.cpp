@@ -30,6 +30,7 @@ std::shared_ptr<BlockValues> BlockValues::clone() const
     auto copy = std::make_shared<BlockValues>(*definitions);
     copy->chosen = chosen;
     copy->typed.clear();
+    copy->typed.reserve(typed.size());
     for (const auto& [type, values] : typed)
         copy->typed.emplace_back(type, std::make_unique<FieldValues>(*values));
     if (extra)

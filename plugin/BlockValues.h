@@ -34,7 +34,8 @@ public:
     explicit BlockValues(const TPlugin& definitions);
     ~BlockValues();
 
-    // A copy that shares nothing with this block: values and carried lines.
+    // A block of its own with the same chosen type, the same values of every type and the same carried
+    // lines.
     std::shared_ptr<BlockValues> clone() const;
 
     int type() const { return chosen; }

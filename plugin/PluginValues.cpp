@@ -1,5 +1,7 @@
 #include "plugin/PluginValues.h"
 
+#include <algorithm>
+
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
 
@@ -53,6 +55,35 @@ std::optional<LoadReport> PluginValues::carryUnread(
             block(firstBlock + carried.scope - 1)->carry(reader.line(carried.line));
     }
     return report;
+}
+
+void PluginValues::insertBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& inserted)
+{
+    blocks.insert(blocks.begin() + index, inserted.begin(), inserted.end());
+}
+
+std::vector<std::shared_ptr<BlockValues>> PluginValues::takeBlocks(int index, int count)
+{
+    const auto first = blocks.begin() + index;
+    std::vector<std::shared_ptr<BlockValues>> taken(first, first + count);
+    blocks.erase(first, first + count);
+    return taken;
+}
+
+void PluginValues::moveBlock(int from, int to)
+{
+    const auto at = [this](int index) { return blocks.begin() + index; };
+    if (from < to)
+        std::rotate(at(from), at(from) + 1, at(to) + 1);
+    else if (to < from)
+        std::rotate(at(to), at(from), at(from) + 1);
+}
+
+int PluginValues::indexOf(const BlockValues* block) const
+{
+    const auto found = std::find_if(
+        blocks.begin(), blocks.end(), [block](const auto& held) { return held.get() == block; });
+    return found == blocks.end() ? -1 : static_cast<int>(found - blocks.begin());
 }
 
 bool PluginValues::write(gui::TextWriter& stream, const Step& step) const

@@ -43,6 +43,14 @@ public:
     // type are kept whole. Returns the report of the file; none when the step stopped the work.
     std::optional<LoadReport> carryUnread(
         const TPluginReader& reader, int firstBlock, const gui::ShareStep& step = {});
+    // Blocks held elsewhere (a copy, or blocks taken out before) put back before block `index`.
+    void insertBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& inserted);
+    // `count` blocks from `index` on, taken out and handed back.
+    std::vector<std::shared_ptr<BlockValues>> takeBlocks(int index, int count);
+    // Block `from` goes to place `to`; the blocks between move up or down by one.
+    void moveBlock(int from, int to);
+    // The place of `block` among the blocks; -1 when it is not one of them.
+    int indexOf(const BlockValues* block) const;
     int blockCount() const { return static_cast<int>(blocks.size()); }
     const std::shared_ptr<BlockValues>& block(int index) const { return blocks[static_cast<size_t>(index)]; }
 

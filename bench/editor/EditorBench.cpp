@@ -52,6 +52,8 @@ public:
         return false;
     }
     QString requestFile(const QString&, const QString&, bool, const QString&) override { return {}; }
+    int popupMenu(const std::vector<gui::MenuEntry>&) override { return -1; }
+    gui::FindChoice find(const gui::FindSearch&, const QString& text) override { return {text, -1}; }
     // The real progress (which stays hidden for work this short) only where a benchmark asks for it.
     std::unique_ptr<gui::Progress> progress(const QString& heading) override
     {

@@ -65,7 +65,6 @@ protected:
         drop(file);
         TPluginTab* page = dynamic_cast<TPluginTab*>(applet->currentTab());
         typeInto(page->headerInformations.at(0)->txtField, "99");
-        page->setModified(true);
         return file;
     }
 

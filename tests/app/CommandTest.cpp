@@ -213,7 +213,6 @@ TEST_F(CommandTest, SavingWritesTheOwnFileAndClearsTheModifiedMark)
     const QString file = writePlugin("own.ini", "Alt");
     drop(file);
     typeInto(titleRow(current())->txtField, "Neu");
-    current()->setModified(true);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "own.ini *"}));
     clickToolbar(Save);
     EXPECT_TRUE(readBytes(file).startsWith("- title\r\nNeu\r\n>\r\n"));
@@ -227,13 +226,13 @@ TEST_F(CommandTest, SaveAsMakesThePageBelongToTheNewFile)
     const QByteArray originalBytes = readBytes(original);
     drop(original);
     TPluginTab* page = current();
-    page->setModified(true);
+    page->editHeader(0, "Ge\u00e4ndert");
     const QString copy = path("jahreslauf_v2.ini");
     script->answerFile(copy);
     clickToolbar(SaveAs);
     EXPECT_EQ(script->shown().back().text, saveTitle);
     EXPECT_TRUE(script->shown().back().save);
-    EXPECT_EQ(page->fileName, copy);
+    EXPECT_EQ(page->fileName(), copy);
     EXPECT_FALSE(page->isModified());
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "jahreslauf_v2.ini"}));
     EXPECT_EQ(applet->tabber->Item(1).tip, "Speicherpfad: " + copy);
@@ -263,14 +262,14 @@ TEST_F(CommandTest, AFailedOrCancelledSaveAsLeavesThePageAsItWas)
     const QString original = writePlugin("stays.ini", "S");
     drop(original);
     TPluginTab* page = current();
-    page->setModified(true);
+    page->editHeader(0, "Ge\u00e4ndert");
     script->answerFile("");
     clickToolbar(SaveAs);
     writeBytes(path("plain"), "x");
     script->answerFile(path("plain/sub.ini"));
     script->expectNotify();
     clickToolbar(SaveAs);
-    EXPECT_EQ(page->fileName, original);
+    EXPECT_EQ(page->fileName(), original);
     EXPECT_TRUE(page->isModified());
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "stays.ini *"}));
 }
@@ -285,7 +284,7 @@ TEST_F(CommandTest, SaveAsOntoAFileOpenInAnotherPageIsRefused)
     const QString own = writePlugin("eigen.ini", "Eigen");
     drop(own);
     TPluginTab* page = current();
-    page->setModified(true);
+    page->editHeader(0, "Ge\u00e4ndert");
     for (const QString& chosen : {taken, path("./offen.ini")}) {
         script->answerFile(chosen);
         script->expectNotify();
@@ -296,7 +295,7 @@ TEST_F(CommandTest, SaveAsOntoAFileOpenInAnotherPageIsRefused)
                   "die "
                   "Datei speichern.");
         EXPECT_EQ(readBytes(taken), takenBytes);
-        EXPECT_EQ(page->fileName, own);
+        EXPECT_EQ(page->fileName(), own);
         EXPECT_TRUE(page->isModified());
     }
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "offen.ini", "eigen.ini *"}));
@@ -439,13 +438,13 @@ TEST_F(CommandTest, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
     EXPECT_EQ(script->shown().back().text,
         "Die Datei " + other + " ist bereits vorhanden. M\u00f6chten Sie sie ersetzen?");
     EXPECT_EQ(readBytes(other), before);
-    EXPECT_EQ(current()->fileName, "");
+    EXPECT_EQ(current()->fileName(), "");
 
     script->answerFile(other);
     script->answerConfirm(true);
     clickToolbar(SaveAs);
     EXPECT_NE(readBytes(other), before);
-    EXPECT_EQ(current()->fileName, other);
+    EXPECT_EQ(current()->fileName(), other);
     EXPECT_EQ(script->pending(), 0);
 }
 

@@ -10,8 +10,12 @@
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
+#include "gui/Clipboard.h"
 #include "gui/Gadget.h"
+#include "gui/TabberGadget.h"
 #include "gui/ToolbarGadget.h"
+#include "plugin/BlockValues.h"
+#include "plugin/PluginValues.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -230,6 +234,56 @@ TEST_F(KeyTest, BlockKeysStepThroughTheBlocksAndStopBeforeTheAddTab)
     EXPECT_EQ(applet->currentItem, 0);
 }
 
+// The page's keys come before the text field's own: Ctrl+Z is the page's undo, not the field's, and Ctrl+D
+// duplicates the block instead of deleting a character.
+TEST_F(KeyTest, PageKeysActWhileATextFieldHasTheKeyboard)
+{
+    drop(writeBlocks("keys.ini", 2));
+    TPluginTab* page = current();
+    QWidget* name = page->CurrentTabGroup()->currentPluginType()->textfields.at(0)->txtField->widget();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, "xy");
+    auto nameOf = [page](int block) { return page->values().block(block)->name(); };
+    EXPECT_EQ(nameOf(0), "Park 0xy");
+    struct Case
+    {
+        const char* name;
+        QKeyCombination key;
+        QStringList blocks;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"Ctrl+Z", Qt::CTRL | Qt::Key_Z, {"Park 0", "Park 1"}, false},
+        {"Ctrl+Y", Qt::CTRL | Qt::Key_Y, {"Park 0xy", "Park 1"}, true},
+        {"Ctrl+Z again", Qt::CTRL | Qt::Key_Z, {"Park 0", "Park 1"}, false},
+        {"Ctrl+Shift+Z", Qt::CTRL | Qt::SHIFT | Qt::Key_Z, {"Park 0xy", "Park 1"}, true},
+        {"Ctrl+D", Qt::CTRL | Qt::Key_D, {"Park 0xy", "Park 0xy", "Park 1"}, true},
+        {"Ctrl+Shift+PgDown", Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown, {"Park 0xy", "Park 1", "Park 0xy"},
+            true},
+        {"Ctrl+Shift+PgUp", Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp, {"Park 0xy", "Park 0xy", "Park 1"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(c.key);
+        QStringList names;
+        for (int block = 0; block < page->values().blockCount(); ++block)
+            names.append(nameOf(block));
+        EXPECT_EQ(names, c.blocks);
+        EXPECT_EQ(page->isModified(), c.modified);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_TRUE(QApplication::focusWidget()->inherits("QLineEdit")) << "the keyboard stays in a field";
+    }
+
+    // Copy and paste of blocks belong to the block tabs; in a field they copy and paste text.
+    auto* strip = static_cast<gui::TabberGadget*>(page->tabber)->tabStrip();
+    strip->setFocus();
+    press(Qt::CTRL | Qt::Key_C);
+    EXPECT_TRUE(gui::ClipboardText().startsWith(">\r\n- plugintyp\r\nPark\r\n"));
+    press(Qt::CTRL | Qt::Key_V);
+    EXPECT_EQ(page->values().blockCount(), 4);
+}
+
 TEST_F(KeyTest, NewAndOpenedPagesTakeTheKeyboard)
 {
     press(Qt::CTRL | Qt::Key_N);
@@ -241,7 +295,7 @@ TEST_F(KeyTest, NewAndOpenedPagesTakeTheKeyboard)
     script->answerFile(file);
     press(Qt::CTRL | Qt::Key_O);
     TPluginTab* opened = current();
-    EXPECT_EQ(opened->fileName, file);
+    EXPECT_EQ(opened->fileName(), file);
     EXPECT_EQ(QApplication::focusWidget(), firstField(opened));
 
     // Opening it again from another page shows it, with the keyboard in its form.

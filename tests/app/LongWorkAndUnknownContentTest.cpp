@@ -133,7 +133,7 @@ TEST_F(LongWorkAndUnknownContentTest, CancellingALongLoadLeavesNoPage)
     // The same file opens in full when it is not cancelled.
     drop(file);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "gross.ini"}));
-    EXPECT_EQ(current()->values->blockCount(), 5);
+    EXPECT_EQ(current()->values().blockCount(), 5);
 }
 
 // A file large enough that every part of a load asks between its pieces: reading and indexing (a value of
@@ -167,7 +167,7 @@ TEST_F(LongWorkAndUnknownContentTest, CancellingAnyPartOfALongLoadLeavesNoPage)
 
     drop(file);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "probe.ini", "gross.ini"}));
-    EXPECT_EQ(current()->values->blockCount(), 5000);
+    EXPECT_EQ(current()->values().blockCount(), 5000);
 }
 
 // The file itself fits, its blocks' values and tabs do not: the load error, no page, and the program goes
@@ -201,7 +201,7 @@ TEST_F(LongWorkAndUnknownContentTest, CancellingALongSaveKeepsTheOldFileAndTheEd
     writeBytes(file, blocks(4));
     drop(file);
     TPluginTab* page = current();
-    page->setModified(true);
+    page->editHeader(0, "Ge\u00e4ndert");
     script->cancelProgressAt(2);
 
     clickToolbar(Save);

@@ -34,7 +34,7 @@ protected:
     // What another program does: a new file in the old one's place, as editors save.
     void changeOutside(const TPluginTab* page, const QString& title)
     {
-        const QString file = page->fileName;
+        const QString file = page->fileName();
         writePlugin("replacement.ini", title);
         ASSERT_TRUE(QFile::remove(file));
         ASSERT_TRUE(QFile::rename(path("replacement.ini"), file));
@@ -44,7 +44,7 @@ protected:
     void select(int index) { send(gui::GadgetAction, applet->tabber, index); }
     static QString changed(const TPluginTab* page)
     {
-        return "Die Datei " + page->fileName + " wurde außerhalb von modBench geändert.";
+        return "Die Datei " + page->fileName() + " wurde außerhalb von modBench geändert.";
     }
 
     enum Button { New, Open, Save, SaveAs };
@@ -85,7 +85,7 @@ TEST_P(ReloadQuestion, IsAskedWhenAnUnmodifiedPageComesIntoView)
         script->answerProceed(0);
     clickToolbar(Save);
     EXPECT_EQ(script->shown().size(), answer == 1 ? 1u : 2u);
-    EXPECT_TRUE(readBytes(shown->fileName).startsWith("- title\r\nNeu\r\n"));
+    EXPECT_TRUE(readBytes(shown->fileName()).startsWith("- title\r\nNeu\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +97,6 @@ TEST_F(OutsideChangeTest, AModifiedPageSaysSoAndAsksBeforeSavingOverTheChange)
 {
     select(1);
     typeInto(first->headerInformations.at(0)->txtField, "Mein");
-    first->setModified(true);
     select(2);
     changeOutside(first, "Neu");
     waitUntilNoticed(first);
@@ -111,12 +110,12 @@ TEST_F(OutsideChangeTest, AModifiedPageSaysSoAndAsksBeforeSavingOverTheChange)
     clickToolbar(Save);
     EXPECT_EQ(script->shown().back().text, changed(first) + "\r\nTrotzdem speichern?");
     EXPECT_TRUE(script->shown().back().serious);
-    EXPECT_TRUE(readBytes(first->fileName).startsWith("- title\r\nNeu\r\n"));
+    EXPECT_TRUE(readBytes(first->fileName()).startsWith("- title\r\nNeu\r\n"));
     EXPECT_TRUE(first->isModified());
 
     script->answerProceed(1);
     clickToolbar(Save);
-    EXPECT_TRUE(readBytes(first->fileName).startsWith("- title\r\nMein\r\n"));
+    EXPECT_TRUE(readBytes(first->fileName()).startsWith("- title\r\nMein\r\n"));
     EXPECT_FALSE(first->isModified());
     // From now on the saved file is the page's own.
     clickToolbar(Save);
@@ -148,18 +147,18 @@ TEST_F(OutsideChangeTest, ACancelledReloadKeepsThePageAsItWas)
 
 TEST_F(OutsideChangeTest, ARemovedFileIsToldOfAndSavedAgainWithoutAQuestion)
 {
-    ASSERT_TRUE(QFile::remove(first->fileName));
+    ASSERT_TRUE(QFile::remove(first->fileName()));
     waitUntilNoticed(first);
     script->expectNotify();
     select(1);
     EXPECT_EQ(script->shown().back().text,
-        u"Die Datei "_s + first->fileName
+        u"Die Datei "_s + first->fileName()
             + u" wurde au\u00dferhalb von modBench gel\u00f6scht oder verschoben. Der Inhalt ist nur noch in "
               u"diesem Tab."_s);
     EXPECT_TRUE(first->isModified()) << "the page holds the only copy";
     clickToolbar(Save);
     EXPECT_EQ(script->shown().size(), 1u);
-    EXPECT_TRUE(readBytes(first->fileName).startsWith("- title\r\nAlt\r\n"));
+    EXPECT_TRUE(readBytes(first->fileName()).startsWith("- title\r\nAlt\r\n"));
     EXPECT_FALSE(first->isModified());
 }
 

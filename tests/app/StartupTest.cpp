@@ -141,7 +141,7 @@ TEST_F(StartupTest, RelativeArgumentsOpenFromTheStartFolderAndErrorsNameTheFullP
     EXPECT_EQ(
         script->shown()[0].text, "Die Datei " + start.filePath("-style") + " konnte nicht geladen werden!");
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini"}));
-    EXPECT_EQ(pluginPage(1)->fileName, start.filePath("a.ini"));
+    EXPECT_EQ(pluginPage(1)->fileName(), start.filePath("a.ini"));
 }
 
 TEST_F(StartupTest, MissingIconsAndDefinitionsDoNotStopTheStart)

@@ -310,13 +310,17 @@ TEST_F(TPluginTabGroupTest, ABlockOfNoKnownTypeShowsItsLinesAndIsReadAsTheTypeIt
     ASSERT_TRUE(button);
     QTest::mouseClick(button, Qt::LeftButton);
 
+    // One step: a page for the block read as "Haus" takes the place of the page of the lines.
     EXPECT_TRUE(page->isModified());
-    EXPECT_FALSE(house->block->keptWhole());
-    EXPECT_EQ(page->values->block(1), house->block);
-    ASSERT_TRUE(house->comboBox);
-    EXPECT_EQ(house->comboBox->SelectedGadgetItem(), 1);
-    EXPECT_EQ(house->currentPluginType()->textfields[0]->getValue(), "Villa");
-    EXPECT_TRUE(house->currentPluginType()->viewPanel->IsShown());
+    const auto read = groupAt(*page, 1);
+    EXPECT_NE(read, house);
+    EXPECT_FALSE(read->block->keptWhole());
+    EXPECT_EQ(page->values().block(1), read->block);
+    EXPECT_EQ(page->CurrentTabGroup(), read);
+    ASSERT_TRUE(read->comboBox);
+    EXPECT_EQ(read->comboBox->SelectedGadgetItem(), 1);
+    EXPECT_EQ(read->currentPluginType()->textfields[0]->getValue(), "Villa");
+    EXPECT_TRUE(read->currentPluginType()->viewPanel->IsShown());
     EXPECT_EQ(itemTexts(*page),
         QStringList({"Drache (unbekannter Typ)", "Villa", QString::fromUtf8("Hinzufügen")}));
     const QString saved = tempPath("saved.ini");
@@ -324,6 +328,12 @@ TEST_F(TPluginTabGroupTest, ABlockOfNoKnownTypeShowsItsLinesAndIsReadAsTheTypeIt
     EXPECT_EQ(readBytes(saved),
         crlf({">", "- plugintyp", "Drache", "- name", "Smaug", "<", ">", "- plugintyp", "Haus", "- name",
             "Villa", "- garten", "ja", "<"}));
+
+    page->undo();
+    EXPECT_TRUE(page->values().block(1)->keptWhole());
+    EXPECT_FALSE(page->isModified());
+    EXPECT_EQ(itemTexts(*page),
+        QStringList({"Drache (unbekannter Typ)", "haus (unbekannter Typ)", QString::fromUtf8("Hinzufügen")}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QtTest/QTest>
 
 #include "EditorFixture.h"
+#include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
@@ -19,6 +20,7 @@
 #include "gui/TabStrip.h"
 #include "plugin/TPlugin.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace {
 
@@ -150,6 +152,8 @@ TEST_F(TPluginTabTest, ChoosingTheAddItemAddsAPageBeforeIt)
     pick(*page, -1, gui::GadgetMenu);
     EXPECT_EQ(page->currentItem, 0) << "a right click beside the items changes nothing";
     EXPECT_EQ(itemTexts(*page).size(), 3);
+    // A right click on a block chooses it and opens the block menu (closed here without a choice).
+    ScriptedDialogs::install()->answerMenu(-1);
     pick(*page, 1, gui::GadgetMenu);
     EXPECT_EQ(shownGroup(*page), 1) << "a right click on an item chooses it";
 }
@@ -265,7 +269,7 @@ TEST_F(TPluginTabTest, LoadsEveryBlockInFileOrderAndDropsTheBlankPage)
     EXPECT_EQ(shownGroup(*page), 0);
     EXPECT_TRUE(blank.expired());
     EXPECT_TRUE(blankPanel.isNull()) << "the blank page's gadgets are freed";
-    EXPECT_EQ(page->fileName, path);
+    EXPECT_EQ(page->fileName(), path);
 }
 
 TEST_F(TPluginTabTest, LoadedPageHasGadgetsForTheShownBlockOnly)
@@ -341,7 +345,7 @@ TEST_F(TPluginTabTest, EditsSurviveSwitchingBlocksAndTypesAndAreSaved)
     EXPECT_EQ(page->tabber->Item(0).text, "Eins");
 
     ASSERT_TRUE(page->saveIn(""));
-    EXPECT_EQ(readBytes(page->fileName),
+    EXPECT_EQ(readBytes(page->fileName()),
         crlf({"- title", "Neuer Kopf", ">", "- plugintyp", "Park", "- name", "Eins", "- width", "9", "<", ">",
             "- plugintyp", "Haus", "- name", "Zwo", "<"}));
 }
@@ -368,7 +372,7 @@ TEST_F(TPluginTabTest, UnreadableFileChangesNothing)
         page->headerInformations[0]->SetValue("vorher");
         const auto blank = page->CurrentTabGroup();
         EXPECT_FALSE(page->useFile(path)) << path.toStdString();
-        EXPECT_EQ(page->fileName, "");
+        EXPECT_EQ(page->fileName(), "");
         EXPECT_EQ(page->headerInformations[0]->getValue(), "vorher");
         EXPECT_EQ(page->CurrentTabGroup(), blank);
         EXPECT_EQ(itemTexts(*page).size(), 2);
@@ -397,7 +401,7 @@ TEST_F(TPluginTabTest, NameTipAndToolbarFollowTheFileName)
         {"C:\\Spiele\\", ""},
     };
     for (const auto& c : cases) {
-        page->fileName = c.fileName;
+        page->document->loaded(c.fileName, {});
         EXPECT_EQ(page->GetName(), c.name) << c.fileName.toStdString();
         EXPECT_EQ(page->getTip(), "Speicherpfad: " + c.fileName);
         EXPECT_EQ(page->getToolbarConfig(), ToolbarConfig({1, 1, 1, 1, 1, 1}));
@@ -409,7 +413,7 @@ TEST_F(TPluginTabTest, SavingNeverChangesTheFileName)
     defineStandard();
     const auto fresh = newPage();
     ASSERT_TRUE(fresh->saveIn(tempPath("anderswo.ini")));
-    EXPECT_EQ(fresh->fileName, "");
+    EXPECT_EQ(fresh->fileName(), "");
     EXPECT_EQ(fresh->getToolbarConfig(), ToolbarConfig({1, 1, 0, 1, 1, 1}));
 
     const QString path = tempPath("geladen.ini");
@@ -420,7 +424,7 @@ TEST_F(TPluginTabTest, SavingNeverChangesTheFileName)
     ASSERT_TRUE(page->saveIn(""));
     EXPECT_EQ(readBytes(path), crlf({"- title", "Neu", ">", "- plugintyp", "Haus", "<"}));
     ASSERT_TRUE(page->saveIn(tempPath("kopie.ini")));
-    EXPECT_EQ(page->fileName, path);
+    EXPECT_EQ(page->fileName(), path);
     EXPECT_EQ(readBytes(tempPath("kopie.ini")), readBytes(path));
 }
 

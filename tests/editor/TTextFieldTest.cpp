@@ -33,11 +33,11 @@ protected:
         return TTextField::Create(2, 27, 100, 300, 20, parent, *values, 0);
     }
 
-    // The user's edit of the row's field.
-    static void type(TTextField& row, const QString& text)
+    // The user's edit of the row's field, as the page's document takes it into the values.
+    void type(TTextField& row, const QString& text)
     {
         row.txtField->SetText(text);
-        row.takeText();
+        values->setText(row.parameterIndex(), text);
     }
 
     static std::unique_ptr<TPluginReader> reader(const QByteArray& bytes)
@@ -224,16 +224,17 @@ TEST_F(TTextFieldTest, TakesTypedAndPastedTextInTheCharactersAFileHolds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.before + " + " + c.inserted).toStdString());
-        const auto row = makeRow("Standard");
-        type(*row, c.before);
+        defineStandard();
+        const auto page = newPage();
+        TTextField* row = page->headerInformations[0].get();
+        typeInto(row->txtField, c.before);
         auto* edit = qobject_cast<QLineEdit*>(row->txtField->widget());
         ASSERT_TRUE(edit);
         // A tooltip goes with a delay: a note of its own tells whether the field showed one.
         QToolTip::showText(QPoint(), "kein Hinweis", edit);
         edit->setCursorPosition(c.cursor);
-        // What a keystroke or a paste does: an edit at the cursor, sent as the user's edit.
+        // What a keystroke or a paste does: an edit at the cursor, which the field sends as the user's.
         edit->insert(c.inserted);
-        row->takeText();
         EXPECT_EQ(edit->text(), c.text);
         EXPECT_EQ(row->getValue(), c.text);
         EXPECT_EQ(edit->cursorPosition(), c.cursorAfter);

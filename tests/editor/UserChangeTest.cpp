@@ -58,11 +58,13 @@ TEST_F(UserChangeTest, EveryKindOfChangeMarksThePageAndLoadingDoesNot)
                 typeInto(page.CurrentTabGroup()->currentPluginType()->textfields[1]->txtField, "7");
             },
             true},
-        {"typed back to the saved text",
+        // One round of typing is one step; ending where it began leaves none.
+        {"typed away and back to the saved text",
             [](TPluginTab& page) {
+                typeInto(page.CurrentTabGroup()->currentPluginType()->nameTF->txtField, "Ein");
                 typeInto(page.CurrentTabGroup()->currentPluginType()->nameTF->txtField, "Eins");
             },
-            true},
+            false},
         {"another type chosen",
             [](TPluginTab& page) { emitEvent(gui::GadgetAction, page.CurrentTabGroup()->comboBox, 1); },
             true},
@@ -83,35 +85,18 @@ TEST_F(UserChangeTest, EveryKindOfChangeMarksThePageAndLoadingDoesNot)
     EXPECT_FALSE(newPage()->isModified()) << "a new page is no change";
 }
 
-TEST_F(UserChangeTest, ABlockHoldingValuesGoesOnlyWhenTheUserAgrees)
+TEST_F(UserChangeTest, RemovingABlockAsksNothing)
 {
-    const struct
-    {
-        int block;
-        bool asked;
-        bool answer;
-        QStringList left;
-    } cases[] = {
-        {0, true, false, {"Eins", "Zwei", "Neuer Park", "Hinzufügen"}},
-        {1, true, true, {"Eins", "Neuer Park", "Hinzufügen"}},
-        {2, false, false, {"Eins", "Zwei", "Hinzufügen"}},
-    };
-    for (const auto& c : cases) {
+    for (int block = 0; block < 3; ++block) {
         const auto page = openPage(threeBlocks);
-        const QString name = itemTexts(*page)[c.block];
-        if (c.asked)
-            script->answerConfirm(c.answer);
-        const size_t shownBefore = script->shown().size();
-        clickRemove(*page, c.block);
-        ASSERT_EQ(script->shown().size(), shownBefore + (c.asked ? 1 : 0)) << name.toStdString();
-        if (c.asked) {
-            EXPECT_EQ(script->shown().back().kind, ScriptedDialogs::Kind::Confirm);
-            EXPECT_EQ(script->shown().back().text, "Den Block „" + name + "“ entfernen?");
-        }
-        EXPECT_EQ(itemTexts(*page), c.left) << name.toStdString();
-        EXPECT_EQ(page->isModified(), c.left.size() == 3) << "only a removal is a change";
+        QStringList left = itemTexts(*page);
+        left.removeAt(block);
+        clickRemove(*page, block);
+        EXPECT_EQ(itemTexts(*page), left) << block;
+        EXPECT_TRUE(page->isModified());
         applet.removeTab(page.get());
     }
+    EXPECT_TRUE(script->shown().empty());
 }
 
 TEST_F(UserChangeTest, ADoubleClickOnXRemovesOneBlock)

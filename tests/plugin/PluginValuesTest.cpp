@@ -7,9 +7,12 @@
 
 #include "QtPrinters.h"
 #include "gui/TextWriter.h"
+#include "plugin/BlockText.h"
+#include "plugin/BlockValues.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
+#include "plugin/ValueSearch.h"
 #include "tests/support/WrittenBytes.h"
 
 namespace {
@@ -212,6 +215,98 @@ TEST(BlockValues, ABlockOfNoKnownTypeIsKeptWholeAndCanBeReadAsTheTypeItMeant)
     EXPECT_EQ(report.describe("Kopf", [](int) { return QString("B"); }),
         QStringList({"Zeile 10: - name (Block „B“: Schlüssel doppelt, gelesen wird nur der erste Eintrag)"}));
     EXPECT_TRUE(values->block(1)->keptWhole()) << "reading as a type makes a new block";
+}
+
+// Blocks taken out, put back, moved and copied keep their values and their place in the bytes written.
+TEST(PluginValues, BlocksMoveAndCopyWithTheirValues)
+{
+    const auto plugin = definitions();
+    PluginValues values(*plugin);
+    values.readBlocks(*reader(">\n- plugintyp\nPark\n- name\nA\n<\n>\n- plugintyp\nHaus\n- name\nB\n<\n"
+                              ">\n- plugintyp\nPark\n- name\nC\n<\n"));
+    const auto names = [&values] {
+        QStringList names;
+        for (int i = 0; i < values.blockCount(); ++i)
+            names.append(values.block(i)->name());
+        return names;
+    };
+    values.moveBlock(0, 2);
+    EXPECT_EQ(names(), QStringList({"B", "C", "A"}));
+    values.moveBlock(2, 1);
+    EXPECT_EQ(names(), QStringList({"B", "A", "C"}));
+    EXPECT_EQ(values.indexOf(values.block(2).get()), 2);
+
+    const auto taken = values.takeBlocks(0, 2);
+    EXPECT_EQ(names(), QStringList({"C"}));
+    EXPECT_EQ(values.indexOf(taken[0].get()), -1);
+    values.insertBlocks(1, taken);
+    EXPECT_EQ(names(), QStringList({"C", "B", "A"}));
+
+    // A copy has every type's values of its own.
+    values.block(1)->values(0).setText(0, "Park B");
+    const std::shared_ptr<BlockValues> copy = values.block(1)->clone();
+    values.block(1)->values(1).setText(0, "changed");
+    EXPECT_EQ(copy->type(), 1);
+    EXPECT_EQ(copy->name(), "B");
+    EXPECT_EQ(copy->values(0).text(0), "Park B");
+}
+
+// A search looks at the header and every block's chosen type: values, labels and written keys, in any
+// letter case.
+TEST(ValueSearch, FindsValuesLabelsAndKeysInEveryBlock)
+{
+    const auto plugin = definitions();
+    PluginValues values(*plugin);
+    const auto file = reader("- title\nM\xfchlental\n>\n- plugintyp\nPark\n- name\nObstwiese\n<\n>\n"
+                             "- plugintyp\nHaus\n- name\nM\xdcHLE\n- etagen\n2\n<\n");
+    values.header.read(*file, 0);
+    values.readBlocks(*file);
+    const struct
+    {
+        const char* text;
+        std::vector<SearchHit> hits;
+    } cases[] = {
+        {"mühle", {{-1, -1, 0}, {1, 1, 0}}},
+        {"OBST", {{0, 0, 0}}},
+        {"titel", {{-1, -1, 0}}},
+        {"width", {{0, 0, 1}}},
+        {"etag", {{1, 1, 1}}},
+        {"Neuer Park", {}},
+        {"", {}},
+        {"nichts", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValueSearch::find(values, QString::fromUtf8(c.text)), c.hits) << c.text;
+}
+
+// A block on the clipboard is the text a save writes; text from anywhere gives the blocks in it.
+TEST(BlockText, WritesABlockAsSavedAndReadsTheBlocksOfAText)
+{
+    const auto plugin = definitions();
+    PluginValues values(*plugin);
+    values.readBlocks(*reader(">\n- plugintyp\nHaus\n- name\nB\n- etagen\n2\n<\n"));
+    EXPECT_EQ(
+        BlockText::of(*values.block(0)), ">\r\n- plugintyp\r\nHaus\r\n- name\r\nB\r\n- etagen\r\n2\r\n<\r\n");
+
+    const auto read = BlockText::read(
+        "Notiz\n>\n- plugintyp\nPark\n- breite\n9\n<\n>\n- plugintyp\nHaus\n- name\nß\n<\n", *plugin);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->values(0).text(1), "9");
+    EXPECT_EQ(read[1]->name(), "ß");
+    EXPECT_TRUE(BlockText::read("- title\nKein Block\n", *plugin).empty());
+    EXPECT_TRUE(BlockText::read("<\n>\n", *plugin).empty()) << "markers out of order";
+}
+
+// A pasted block keeps what the definitions do not read, and one of no known type stays whole.
+TEST(BlockText, PastedBlocksCarryWhatTheDefinitionsDoNotRead)
+{
+    const auto plugin = definitions();
+    const QString text = ">\n- plugintyp\nHaus\n- anbau\nja\n<\n>\n- plugintyp\nDrache\n- feuer\nja\n<\n";
+    const auto read = BlockText::read(text, *plugin);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(BlockText::of(*read[0]), ">\r\n- plugintyp\r\nHaus\r\n- anbau\r\nja\r\n<\r\n");
+    EXPECT_TRUE(read[1]->keptWhole());
+    EXPECT_EQ(BlockText::of(*read[1]), ">\r\n- plugintyp\r\nDrache\r\n- feuer\r\nja\r\n<\r\n");
 }
 
 } // namespace

@@ -51,6 +51,41 @@ void ScriptedDialogs::cancelProgressAt(int step)
     cancelSteps_.push_back(step);
 }
 
+void ScriptedDialogs::answerMenu(int entry)
+{
+    answers_.push_back(Answer {Kind::Menu, entry});
+}
+
+void ScriptedDialogs::answerFind(const QString& text, int line)
+{
+    answers_.push_back(Answer {Kind::Find, line, text});
+}
+
+int ScriptedDialogs::popupMenu(const std::vector<gui::MenuEntry>& entries)
+{
+    QStringList lines;
+    for (const gui::MenuEntry& entry : entries)
+        lines.append(entry.text + QStringLiteral("\t") + entry.key.toString());
+    record(Shown {Kind::Menu, lines.join(u'\n')});
+    Answer answer;
+    return take(Kind::Menu, lines.join(u'\n'), &answer) ? answer.answer : -1;
+}
+
+gui::FindChoice ScriptedDialogs::find(const gui::FindSearch& search, const QString& text)
+{
+    Answer answer;
+    if (answers_.empty() || answers_.front().kind != Kind::Find) {
+        record(Shown {Kind::Find, text});
+        take(Kind::Find, text, &answer);
+        return gui::FindChoice {text, -1};
+    }
+    answer = answers_.front();
+    answers_.pop_front();
+    const gui::FoundLines found = search(answer.path);
+    record(Shown {Kind::Find, found.lines.join(u'\n') + QStringLiteral("\n(%1)").arg(found.total)});
+    return gui::FindChoice {answer.path, answer.answer};
+}
+
 void ScriptedDialogs::notify(const QString& text, bool serious)
 {
     record(Shown {Kind::Notify, text, serious});
@@ -102,6 +137,10 @@ QString ScriptedDialogs::kindName(Kind kind)
         return QStringLiteral("yes/no question");
     case Kind::RequestFile:
         return QStringLiteral("file requester");
+    case Kind::Menu:
+        return QStringLiteral("pop-up menu");
+    case Kind::Find:
+        return QStringLiteral("find field");
     }
     return {};
 }

@@ -14,12 +14,13 @@
 class ScriptedDialogs : public gui::DialogProvider
 {
 public:
-    enum class Kind { Notify, Proceed, Confirm, RequestFile };
+    enum class Kind { Notify, Proceed, Confirm, RequestFile, Menu, Find };
 
     struct Shown
     {
         Kind kind;
-        // The message, or the title of a file requester.
+        // The message, the title of a file requester, a menu's entries (one line each, with their keys) or
+        // the lines a find field listed for the text scripted.
         QString text {};
         bool serious = false;
         QString extensions {};
@@ -43,6 +44,10 @@ public:
     // The next long work is cancelled at its step `step` (from 1). Work that is not scripted runs to its
     // end; progress is never an unexpected dialog, since whether it shows depends on the time taken.
     void cancelProgressAt(int step);
+    // The entry chosen from the next pop-up menu; -1 closes it.
+    void answerMenu(int entry);
+    // The next find field is given `text` to search and then line `line` is chosen (-1 closes it).
+    void answerFind(const QString& text, int line);
 
     const std::vector<Shown>& shown() const { return shown_; }
     // Runs whenever a dialog is shown, before it is answered.
@@ -57,6 +62,8 @@ public:
     QString requestFile(
         const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
     std::unique_ptr<gui::Progress> progress(const QString& heading) override;
+    int popupMenu(const std::vector<gui::MenuEntry>& entries) override;
+    gui::FindChoice find(const gui::FindSearch& search, const QString& text) override;
 
     static QString kindName(Kind kind);
 

@@ -10,5 +10,6 @@ void typeInto(gui::Gadget* field, const QString& text)
     gui::Event edited;
     edited.id = gui::GadgetAction;
     edited.source = field;
+    edited.extra = text;
     gui::EmitEvent(edited);
 }

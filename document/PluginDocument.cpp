@@ -1,0 +1,163 @@
+#include "document/PluginDocument.h"
+
+#include "document/BlockInsertCommand.h"
+#include "document/BlockMoveCommand.h"
+#include "document/BlockRemoveCommand.h"
+#include "document/FieldEditCommand.h"
+#include "document/TypeChoiceCommand.h"
+#include "plugin/BlockValues.h"
+#include "plugin/PluginValues.h"
+
+PluginDocument::PluginDocument(const TPlugin& definitions)
+    : definitions_(&definitions)
+    , values_(std::make_unique<PluginValues>(definitions))
+{
+    history_.setUndoLimit(historyLimit);
+    connect(&history_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+PluginDocument::~PluginDocument()
+{
+    // The commands hold blocks and refer to this document: they go first, without telling views that are
+    // going too.
+    history_.blockSignals(true);
+    history_.clear();
+}
+
+void PluginDocument::loaded(
+    const QString& path, const QStringList& report, const QStringList& carried, int markerFault)
+{
+    fileName_ = path;
+    unknownContent_ = report;
+    carriedContent_ = carried;
+    markerFault_ = markerFault;
+    history_.clear();
+    history_.setClean();
+}
+
+void PluginDocument::saved(const QString& path)
+{
+    fileName_ = path;
+    // What the file held and the page did not read is gone from it now; it holds every block the page shows.
+    unknownContent_.clear();
+    markerFault_ = -1;
+    history_.setClean();
+}
+
+void PluginDocument::editField(
+    const std::shared_ptr<BlockValues>& block, int type, int parameter, const QString& text)
+{
+    history_.push(new FieldEditCommand(*this, block, type, parameter, text));
+}
+
+void PluginDocument::endTyping()
+{
+    ++typingRound_;
+}
+
+void PluginDocument::chooseType(int block, int type)
+{
+    const std::shared_ptr<BlockValues>& held = values_->block(block);
+    if (held->type() != type)
+        history_.push(new TypeChoiceCommand(*this, held, type));
+}
+
+void PluginDocument::insertBlocks(
+    int index, std::vector<std::shared_ptr<BlockValues>> blocks, const QString& what)
+{
+    if (!blocks.empty())
+        history_.push(new BlockInsertCommand(*this, index, std::move(blocks), what));
+}
+
+void PluginDocument::removeBlock(int index)
+{
+    history_.push(new BlockRemoveCommand(*this, index));
+}
+
+void PluginDocument::moveBlock(int from, int to)
+{
+    if (from != to)
+        history_.push(new BlockMoveCommand(*this, from, to));
+}
+
+void PluginDocument::replaceBlock(int index, std::shared_ptr<BlockValues> block, const QString& what)
+{
+    // Put in before the old one goes: the page never stands without a block, and the new one is shown.
+    history_.beginMacro(what);
+    insertBlocks(index, {std::move(block)}, what);
+    removeBlock(index + 1);
+    history_.endMacro();
+}
+
+void PluginDocument::undo()
+{
+    if (!history_.canUndo())
+        return;
+    endTyping();
+    history_.undo();
+    showChange();
+}
+
+void PluginDocument::redo()
+{
+    if (!history_.canRedo())
+        return;
+    endTyping();
+    history_.redo();
+    showChange();
+}
+
+void PluginDocument::setText(BlockValues* block, int type, int parameter, const QString& text)
+{
+    if (!block) {
+        values_->header.setText(parameter, text);
+        noteChange(-1, -1, parameter);
+        emit fieldChanged(-1, -1, parameter);
+        return;
+    }
+    block->values(type).setText(parameter, text);
+    const int index = values_->indexOf(block);
+    noteChange(index, type, parameter);
+    emit fieldChanged(index, type, parameter);
+}
+
+void PluginDocument::setType(BlockValues* block, int type)
+{
+    block->choose(type);
+    const int index = values_->indexOf(block);
+    noteChange(index, type, -1);
+    emit typeChanged(index);
+}
+
+void PluginDocument::putBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& blocks)
+{
+    values_->insertBlocks(index, blocks);
+    noteChange(index, -1, -1);
+    emit blocksInserted(index, static_cast<int>(blocks.size()));
+}
+
+std::vector<std::shared_ptr<BlockValues>> PluginDocument::takeBlocks(int index, int count)
+{
+    std::vector<std::shared_ptr<BlockValues>> taken = values_->takeBlocks(index, count);
+    // What is shown after a block went is the one before it.
+    noteChange(std::max(index - 1, 0), -1, -1);
+    emit blocksRemoved(index, count);
+    return taken;
+}
+
+void PluginDocument::shiftBlock(int from, int to)
+{
+    values_->moveBlock(from, to);
+    noteChange(to, -1, -1);
+    emit blockMoved(from, to);
+}
+
+void PluginDocument::noteChange(int block, int type, int parameter)
+{
+    lastChange_ = Place {block, type, parameter};
+}
+
+void PluginDocument::showChange()
+{
+    emit changeShown(lastChange_.block, lastChange_.type, lastChange_.parameter);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUndoStack>
+
+class BlockValues;
+class PluginValues;
+class TPlugin;
+
+// What one plugin page is about: the values of its file, the file they belong to, what of that file a save
+// would not write back, and the history of the user's changes. Every change the user makes is a command on
+// the history; the views follow the signals and never write the values themselves. "Modified" is "not at
+// the state last loaded or saved".
+class PluginDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Steps kept for undoing; older ones are dropped.
+    static constexpr int historyLimit = 1000;
+
+    explicit PluginDocument(const TPlugin& definitions);
+    ~PluginDocument() override;
+
+    const TPlugin& definitions() const { return *definitions_; }
+    PluginValues& values() { return *values_; }
+    const PluginValues& values() const { return *values_; }
+    const QString& fileName() const { return fileName_; }
+    // The lines of the load report: what of the file a save would not write back.
+    const QStringList& unknownContent() const { return unknownContent_; }
+    // The lines of the load report about what of the file a save writes back unchanged.
+    const QStringList& carriedContent() const { return carriedContent_; }
+    // The line (from 0) at which the markers of the file are out of order; -1 when they are in order.
+    int markerFault() const { return markerFault_; }
+    QUndoStack& history() { return history_; }
+    bool isModified() const { return !history_.isClean(); }
+
+    // The values were just read from `path`: the document starts its history there.
+    void loaded(const QString& path, const QStringList& report, const QStringList& carried = {},
+        int markerFault = -1);
+    // The values were just written into `path`: the document belongs to that file now, and the state saved
+    // is the one a later undo returns to unmodified.
+    void saved(const QString& path);
+
+    // The user's changes; each is one step of the history. A null block stands for the header.
+    void editField(const std::shared_ptr<BlockValues>& block, int type, int parameter, const QString& text);
+    // The keyboard left a field: typing on in it, or in it again, is a step of its own.
+    void endTyping();
+    void chooseType(int block, int type);
+    // `what` names the step ("Block duplizieren").
+    void insertBlocks(int index, std::vector<std::shared_ptr<BlockValues>> blocks, const QString& what);
+    void removeBlock(int index);
+    void moveBlock(int from, int to);
+    // Block `index` gives way to `block`, as one step named `what`.
+    void replaceBlock(int index, std::shared_ptr<BlockValues> block, const QString& what);
+    void undo();
+    void redo();
+
+    // For the commands: the changes as such, told to the views.
+    void setText(BlockValues* block, int type, int parameter, const QString& text);
+    void setType(BlockValues* block, int type);
+    void putBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& blocks);
+    std::vector<std::shared_ptr<BlockValues>> takeBlocks(int index, int count);
+    void shiftBlock(int from, int to);
+    // Edits of one field made in the same round of typing merge into one step.
+    int typingRound() const { return typingRound_; }
+
+signals:
+    // Block -1 is the header; its type is -1 too.
+    void fieldChanged(int block, int type, int parameter);
+    void typeChanged(int block);
+    void blocksInserted(int index, int count);
+    void blocksRemoved(int index, int count);
+    void blockMoved(int from, int to);
+    void modifiedChanged(bool modified);
+    // After an undo or redo: where the change lies, to be shown. Parameter -1: the block as a whole.
+    void changeShown(int block, int type, int parameter);
+
+private:
+    struct Place
+    {
+        int block = -1;
+        int type = -1;
+        int parameter = -1;
+    };
+
+    void noteChange(int block, int type, int parameter);
+    void showChange();
+
+    const TPlugin* definitions_;
+    std::unique_ptr<PluginValues> values_;
+    QString fileName_;
+    QStringList unknownContent_;
+    QStringList carriedContent_;
+    int markerFault_ = -1;
+    QUndoStack history_;
+    int typingRound_ = 0;
+    Place lastChange_;
+};

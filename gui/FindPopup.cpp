@@ -1,0 +1,111 @@
+#include "gui/FindPopup.h"
+
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace gui {
+
+namespace {
+
+constexpr int popupWidth = 480;
+constexpr int popupHeight = 360;
+
+} // namespace
+
+FindPopup::FindPopup(FindSearch search, QWidget* window)
+    : QFrame(window, Qt::Popup)
+    , search_(std::move(search))
+    , field_(new QLineEdit(this))
+    , count_(new QLabel(this))
+    , list_(new QListWidget(this))
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(field_);
+    layout->addWidget(count_);
+    layout->addWidget(list_);
+    field_->setPlaceholderText(QStringLiteral("Suchen in Werten, Beschriftungen und Schlüsseln"));
+    field_->installEventFilter(this);
+    connect(field_, &QLineEdit::textChanged, this, &FindPopup::searchNow);
+    connect(list_, &QListWidget::itemActivated, this,
+        [this](QListWidgetItem* item) { choose(list_->row(item)); });
+    connect(
+        list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });
+    resize(popupWidth, popupHeight);
+    if (window) {
+        const QRect area = window->geometry();
+        move(area.center().x() - popupWidth / 2, area.top() + area.height() / 6);
+    }
+}
+
+FindChoice FindPopup::exec(const QString& text)
+{
+    field_->setText(text);
+    field_->selectAll();
+    searchNow();
+    show();
+    field_->setFocus(Qt::PopupFocusReason);
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec();
+    loop_ = nullptr;
+    return FindChoice {field_->text(), chosen_};
+}
+
+bool FindPopup::eventFilter(QObject* watched, QEvent* event)
+{
+    // Up and down walk the list while the keyboard stays in the field; Enter takes the line marked.
+    if (watched == field_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            choose(std::max(list_->currentRow(), 0));
+            return true;
+        }
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            const int row = list_->currentRow() + (key == Qt::Key_Down ? 1 : -1);
+            if (row >= 0 && row < list_->count())
+                list_->setCurrentRow(row);
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void FindPopup::hideEvent(QHideEvent* event)
+{
+    QFrame::hideEvent(event);
+    if (loop_)
+        loop_->quit();
+}
+
+void FindPopup::searchNow()
+{
+    const FoundLines found = search_(field_->text());
+    list_->clear();
+    list_->addItems(found.lines);
+    if (!found.lines.isEmpty())
+        list_->setCurrentRow(0);
+    if (field_->text().isEmpty())
+        count_->clear();
+    else if (found.total == found.lines.size())
+        count_->setText(QStringLiteral("%1 Treffer").arg(found.total));
+    else
+        count_->setText(QStringLiteral("%1 Treffer, die ersten %2 sind aufgeführt")
+                            .arg(found.total)
+                            .arg(found.lines.size()));
+}
+
+void FindPopup::choose(int line)
+{
+    if (line >= list_->count())
+        return;
+    chosen_ = line;
+    hide();
+}
+
+} // namespace gui

@@ -1,0 +1,331 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <functional>
+
+#include "EditorFixture.h"
+#include "document/PluginDocument.h"
+#include "editor/TPluginTab.h"
+#include "editor/TPluginTabGroup.h"
+#include "editor/TPluginType.h"
+#include "editor/TTextField.h"
+#include "gui/Clipboard.h"
+#include "gui/Gadget.h"
+#include "gui/TextWriter.h"
+#include "plugin/BlockValues.h"
+#include "plugin/PluginValues.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WrittenBytes.h"
+
+namespace {
+
+using Command = TPluginTab::Command;
+
+// Three "Park" blocks: the first two hold values of their own, the third only defaults.
+const QByteArray threeBlocks = "- title\nKopf\n>\n- plugintyp\nPark\n- name\nEins\n<\n>\n- plugintyp\nPark\n"
+                               "- name\nZwei\n- breite\n5\n<\n>\n- plugintyp\nPark\n- name\nDrei\n<\n";
+
+class UndoTest : public EditorFixture
+{
+protected:
+    UndoTest()
+        : script(ScriptedDialogs::install())
+    {
+        defineStandard();
+    }
+
+    static void pick(const TPluginTab& page, int index) { emitEvent(gui::GadgetAction, page.tabber, index); }
+
+    static void clickRemove(const TPluginTab& page, int index)
+    {
+        pick(page, index);
+        auto* button = qobject_cast<QPushButton*>(groupAt(page, index)->cmdRemove->widget());
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    static gui::Gadget* field(const TPluginTab& page, int parameter)
+    {
+        return page.CurrentTabGroup()
+            ->currentPluginType()
+            ->textfields.at(static_cast<size_t>(parameter))
+            ->txtField;
+    }
+
+    // What a save of the page would write now.
+    static QByteArray bytes(const TPluginTab& page)
+    {
+        return writtenBytes([&](gui::TextWriter& stream) { page.values().write(stream); }).value_or("");
+    }
+
+    // The page's item in the main tabber.
+    QString mainTabText(const TPluginTab& page) const
+    {
+        for (int i = 0; i < applet.tabber->CountItems(); ++i) {
+            if (applet.tabber->ItemExtra(i) == &page)
+                return applet.tabber->Item(i).text;
+        }
+        return {};
+    }
+
+    void expectState(const TPluginTab& page, const QByteArray& expected, bool modified, const char* what)
+    {
+        EXPECT_EQ(bytes(page), expected) << what;
+        EXPECT_EQ(page.isModified(), modified) << what;
+        EXPECT_EQ(mainTabText(page), modified ? "open.ini *" : "open.ini") << what;
+        EXPECT_EQ(itemTexts(page).size(), page.values().blockCount() + 1) << what;
+    }
+
+    ScriptedDialogs* const script;
+};
+
+TEST_F(UndoTest, EveryCommandIsOneStepThatUndoAndRedoTakeBackAndRepeat)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(TPluginTab&)> change;
+        QStringList items;
+    } cases[] = {
+        {"header edit", [](TPluginTab& page) { typeInto(page.headerInformations[0]->txtField, "Neu"); },
+            {"Eins", "Zwei", "Drei", "Hinzufügen"}},
+        {"block edit, merged",
+            [](TPluginTab& page) {
+                pick(page, 1);
+                typeInto(field(page, 0), "Z");
+                typeInto(field(page, 0), "Zw");
+                typeInto(field(page, 0), "Zwo");
+            },
+            {"Eins", "Zwo", "Drei", "Hinzufügen"}},
+        {"type change",
+            [](TPluginTab& page) { emitEvent(gui::GadgetAction, page.CurrentTabGroup()->comboBox, 1); },
+            {"<unnamed>", "Zwei", "Drei", "Hinzufügen"}},
+        {"add", [](TPluginTab& page) { pick(page, 3); },
+            {"Eins", "Zwei", "Drei", "Neuer Park", "Hinzufügen"}},
+        {"remove", [](TPluginTab& page) { clickRemove(page, 1); }, {"Eins", "Drei", "Hinzufügen"}},
+        {"duplicate",
+            [](TPluginTab& page) {
+                pick(page, 1);
+                page.run(Command::Duplicate);
+            },
+            {"Eins", "Zwei", "Zwei", "Drei", "Hinzufügen"}},
+        {"move left",
+            [](TPluginTab& page) {
+                pick(page, 1);
+                page.run(Command::MoveLeft);
+            },
+            {"Zwei", "Eins", "Drei", "Hinzufügen"}},
+        {"move right",
+            [](TPluginTab& page) {
+                pick(page, 1);
+                page.run(Command::MoveRight);
+            },
+            {"Eins", "Drei", "Zwei", "Hinzufügen"}},
+        {"paste",
+            [](TPluginTab& page) {
+                gui::SetClipboardText("Text davor\n>\n- plugintyp\nHaus\n- name\nVilla\n- etagen\n2\n<\n");
+                page.pasteBlocks();
+            },
+            {"Eins", "Villa", "Zwei", "Drei", "Hinzufügen"}},
+    };
+    for (const auto& c : cases) {
+        const auto page = openPage(threeBlocks);
+        const QByteArray before = bytes(*page);
+        const QStringList itemsBefore = itemTexts(*page);
+        c.change(*page);
+        const QByteArray after = bytes(*page);
+        EXPECT_NE(after, before) << c.what;
+        EXPECT_EQ(itemTexts(*page), c.items) << c.what;
+        expectState(*page, after, true, c.what);
+        EXPECT_EQ(page->document->history().count(), 1) << c.what << ": one step";
+
+        page->run(Command::Undo);
+        expectState(*page, before, false, c.what);
+        EXPECT_EQ(itemTexts(*page), itemsBefore) << c.what;
+        page->run(Command::Redo);
+        expectState(*page, after, true, c.what);
+        EXPECT_EQ(itemTexts(*page), c.items) << c.what;
+        applet.removeTab(page.get());
+    }
+}
+
+TEST_F(UndoTest, TheSavedStateIsTheUnmodifiedOne)
+{
+    const auto page = openPage(threeBlocks);
+    typeInto(page->headerInformations[0]->txtField, "Erst");
+    page->document->endTyping();
+    ASSERT_TRUE(page->saveIn(""));
+    page->document->saved(page->fileName());
+    const QByteArray saved = bytes(*page);
+    EXPECT_FALSE(page->isModified());
+
+    typeInto(page->headerInformations[0]->txtField, "Dann");
+    EXPECT_EQ(mainTabText(*page), "open.ini *");
+    page->run(Command::Undo);
+    expectState(*page, saved, false, "undone back to the save");
+    page->run(Command::Undo);
+    EXPECT_TRUE(page->isModified()) << "before the save";
+    page->run(Command::Redo);
+    expectState(*page, saved, false, "redone up to the save");
+    page->run(Command::Redo);
+    EXPECT_TRUE(page->isModified()) << "past the save";
+}
+
+TEST_F(UndoTest, TypingIsOneStepUntilTheKeyboardLeavesTheField)
+{
+    const auto page = openPage(threeBlocks);
+    gui::Gadget* title = page->headerInformations[0]->txtField;
+    typeInto(title, "A");
+    typeInto(title, "AB");
+    emitEvent(gui::GadgetLostFocus, title, 0);
+    typeInto(title, "ABC");
+    typeInto(field(*page, 0), "Einsen");
+    EXPECT_EQ(page->document->history().count(), 3);
+    page->run(Command::Undo);
+    page->run(Command::Undo);
+    EXPECT_EQ(page->values().header.text(0), "AB");
+    page->run(Command::Undo);
+    EXPECT_EQ(page->values().header.text(0), "Kopf");
+    EXPECT_EQ(title->GetText(), "Kopf") << "the field shows what the values hold";
+
+    // Typing that ends where it began leaves no step.
+    typeInto(title, "Kopfx");
+    typeInto(title, "Kopf");
+    EXPECT_FALSE(page->isModified());
+}
+
+TEST_F(UndoTest, UndoingShowsTheChangeWithTheKeyboardInItsField)
+{
+    applet.Window->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(applet.Window->widget()));
+    const auto page = openPage(threeBlocks);
+    pick(*page, 2);
+    typeInto(field(*page, 1), "9");
+    pick(*page, 0);
+    page->run(Command::Undo);
+    EXPECT_EQ(page->currentItem, 2);
+    EXPECT_TRUE(field(*page, 1)->HasFocus());
+    EXPECT_EQ(field(*page, 1)->GetText(), "3");
+
+    // A block taken out comes back in its place, with every type's values and its chosen type.
+    pick(*page, 1);
+    emitEvent(gui::GadgetAction, page->CurrentTabGroup()->comboBox, 1);
+    typeInto(field(*page, 1), "4");
+    clickRemove(*page, 1);
+    pick(*page, 0);
+    page->run(Command::Undo);
+    EXPECT_EQ(itemTexts(*page), QStringList({"Eins", "<unnamed>", "Drei", "Hinzufügen"}));
+    EXPECT_EQ(page->currentItem, 1);
+    const std::shared_ptr<BlockValues>& back = page->values().block(1);
+    EXPECT_EQ(back->type(), 1);
+    EXPECT_EQ(back->values(1).text(1), "4");
+    EXPECT_EQ(back->values(0).text(0), "Zwei");
+    EXPECT_TRUE(field(*page, 0)->HasFocus());
+}
+
+TEST_F(UndoTest, TheHistoryKeepsTheLastThousandSteps)
+{
+    const auto page = newPage();
+    gui::Gadget* title = page->headerInformations[0]->txtField;
+    for (int i = 0; i < PluginDocument::historyLimit + 20; ++i) {
+        typeInto(title, QString::number(i));
+        emitEvent(gui::GadgetLostFocus, title, 0);
+    }
+    EXPECT_EQ(page->document->history().count(), PluginDocument::historyLimit);
+}
+
+TEST_F(UndoTest, ACopiedBlockIsTheTextASaveWritesAndPastesBackAsItWas)
+{
+    const auto page = openPage(threeBlocks);
+    pick(*page, 1);
+    page->copyBlock();
+    const QString copied = gui::ClipboardText();
+    EXPECT_EQ(copied, ">\r\n- plugintyp\r\nPark\r\n- name\r\nZwei\r\n- width\r\n5\r\n<\r\n");
+    EXPECT_TRUE(bytes(*page).contains(copied.toLatin1()));
+
+    // Into another page, after its shown block; then saved and opened again.
+    const auto other = newPage();
+    other->pasteBlocks();
+    EXPECT_EQ(itemTexts(*other), QStringList({"Neuer Park", "Zwei", "Hinzufügen"}));
+    const QString path = tempPath("pasted.ini");
+    ASSERT_TRUE(other->saveIn(path));
+    const auto reopened = newPage();
+    ASSERT_TRUE(reopened->useFile(path));
+    EXPECT_EQ(itemTexts(*reopened), QStringList({"Neuer Park", "Zwei", "Hinzufügen"}));
+
+    // Text without a block pastes nothing and says so.
+    gui::SetClipboardText("- title\nnur Kopf\n");
+    script->expectNotify();
+    other->pasteBlocks();
+    EXPECT_EQ(itemTexts(*other), QStringList({"Neuer Park", "Zwei", "Hinzufügen"}));
+}
+
+TEST_F(UndoTest, DuplicatedAndMovedBlocksAreSavedInTheirNewOrder)
+{
+    const auto page = openPage(threeBlocks);
+    pick(*page, 0);
+    page->run(Command::Duplicate);
+    EXPECT_EQ(page->currentItem, 1) << "the copy follows the block and is shown";
+    typeInto(field(*page, 0), "Eins b");
+    EXPECT_EQ(page->values().block(0)->name(), "Eins") << "the copy has values of its own";
+    page->run(Command::MoveRight);
+    page->run(Command::MoveRight);
+    page->run(Command::MoveRight);
+    EXPECT_EQ(itemTexts(*page), QStringList({"Eins", "Zwei", "Drei", "Eins b", "Hinzufügen"}))
+        << "the add item stays last";
+    page->run(Command::MoveLeft);
+    const QString path = tempPath("moved.ini");
+    ASSERT_TRUE(page->saveIn(path));
+    const auto reopened = newPage();
+    ASSERT_TRUE(reopened->useFile(path));
+    EXPECT_EQ(itemTexts(*reopened), QStringList({"Eins", "Zwei", "Eins b", "Drei", "Hinzufügen"}));
+}
+
+TEST_F(UndoTest, TheBlockMenuOffersTheBlockCommandsAndNothingOnTheAddItem)
+{
+    const auto page = openPage(threeBlocks);
+    script->answerMenu(0);
+    emitEvent(gui::GadgetMenu, page->tabber, 1);
+    ASSERT_EQ(script->shown().size(), 1u);
+    EXPECT_EQ(script->shown().back().kind, ScriptedDialogs::Kind::Menu);
+    EXPECT_EQ(script->shown().back().text,
+        "Duplizieren\tCtrl+D\nNach links\tCtrl+Shift+PgUp\nNach rechts\tCtrl+Shift+PgDown\nKopieren\tCtrl+C\n"
+        "Einfügen\tCtrl+V\nEntfernen\tCtrl+Shift+Del");
+    EXPECT_EQ(itemTexts(*page), QStringList({"Eins", "Zwei", "Zwei", "Drei", "Hinzufügen"}));
+
+    script->answerMenu(5);
+    emitEvent(gui::GadgetMenu, page->tabber, 0);
+    EXPECT_EQ(itemTexts(*page), QStringList({"Zwei", "Zwei", "Drei", "Hinzufügen"}));
+    EXPECT_EQ(script->shown().size(), 2u) << "removing asks nothing";
+}
+
+TEST_F(UndoTest, FindShowsTheHitInItsBlockWithTheTextSelected)
+{
+    applet.Window->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(applet.Window->widget()));
+    const auto page = openPage(threeBlocks + ">\n- plugintyp\nHaus\n- name\nM\xfchle\n- etagen\n3\n<\n");
+    script->answerFind("HLE", 0);
+    page->run(Command::Find);
+    EXPECT_EQ(script->shown().back().text, "Mühle – Name: Mühle\n(1)");
+    EXPECT_EQ(page->currentItem, 3) << "a block never shown before";
+    gui::Gadget* name = field(*page, 0);
+    EXPECT_TRUE(name->HasFocus());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(name->widget())->selectedText(), "hle");
+
+    // F3 and Shift+F3 walk the hits of the last search, round the page.
+    script->answerFind("zwei", 0);
+    page->run(Command::Find);
+    EXPECT_EQ(page->currentItem, 1);
+    script->answerFind("Breite", 1);
+    page->run(Command::Find);
+    EXPECT_EQ(page->currentItem, 1);
+    page->run(Command::FindNext);
+    EXPECT_EQ(page->currentItem, 2);
+    page->run(Command::FindNext);
+    EXPECT_EQ(page->currentItem, 0);
+    page->run(Command::FindPrevious);
+    EXPECT_EQ(page->currentItem, 2);
+}
+
+} // namespace
