@@ -43,7 +43,7 @@ cmp -s "$unknown" "$work/lizenz.orig" || fail "cancelling wrote the file"
 answer j
 grep -q lizenz "$unknown" || fail "answering Ja dropped the unknown entry"
 grep -q $'^Alt\r$' "$unknown" && fail "answering Ja kept the second type entry"
-grep -v -e $'^- lizenz\r$' -e $'^frei\r$' "$unknown" | cmp -s - "$clean" \
+grep -a -v -e $'^- lizenz\r$' -e $'^frei\r$' "$unknown" | cmp -s - "$clean" \
     || fail "the saved file differs from the example it was made from by more than the unknown entry"
 
 focus "$main_window"
