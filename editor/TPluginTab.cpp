@@ -272,6 +272,7 @@ bool TPluginTab::load(const QString& path)
             blocksReadEnd + (blocksAddedEnd - blocksReadEnd) * added / blocks);
     }
     tabber->SetShow(true);
+    followBlockCount();
     // A page cancelled half-way is discarded by the caller, as one whose file could not be read.
     if (workCancelled)
         return false;
@@ -286,6 +287,9 @@ bool TPluginTab::load(const QString& path)
     const auto blockTitle = [&](int block) { return values().block(first + block - 1)->name(); };
     const QStringList dropped = report->describe(header, blockTitle);
     const QStringList carried = report->describeCarried(header, blockTitle);
+    // Labelled when their items were made, before they were known to be kept whole.
+    for (const LoadReport::KeptBlock& kept : report->keptBlocks())
+        relabel(first + kept.scope - 1);
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
     // The history starts with the file as read.
@@ -336,6 +340,7 @@ std::shared_ptr<TPluginTabGroup> TPluginTab::addTab()
         addAddTab();
     const int index = values().blockCount();
     std::shared_ptr<TPluginTabGroup> group = insertGroupItem(index, values().insertBlock(index));
+    followBlockCount();
     SelectItem(index);
     updateTabber();
     return group;
@@ -379,28 +384,31 @@ void TPluginTab::updateTabber()
             QStringLiteral("Block hinzufügen"));
         return;
     }
-    const std::vector<std::shared_ptr<TPluginTabGroup>> groups = getTabGroups();
-    const bool removable = groups.size() > 2;
-    int index = 0;
-    for (const auto& group : groups) {
+    // Only the page shown before can be visible: every other one was hidden when it went out of view, and
+    // pages not shown yet have no gadgets. Items are relabelled where their block changes (relabel), and
+    // the remove buttons where the block count passes one (followBlockCount), so this costs the same for
+    // any number of blocks.
+    if (const std::shared_ptr<TPluginTabGroup> before = shownGroup.lock(); before && before != current)
+        before->HIDE();
+    shownGroup = current;
+    current->SHOW();
+    current->OnResize();
+}
+
+void TPluginTab::followBlockCount()
+{
+    const bool removable = values().blockCount() > 1;
+    if (removable == blocksRemovable)
+        return;
+    blocksRemovable = removable;
+    for (const std::shared_ptr<TPluginTabGroup>& group : getTabGroups()) {
         if (!group)
             continue;
-        if (group != current)
-            group->HIDE();
         if (removable)
             group->enableRemove();
         else
             group->disableRemove();
-        const QString name = group->GetName();
-        const QString tip = group->GetTip();
-        const gui::GadgetItem& item = tabber->Item(index);
-        // An unchanged item is left alone: rewriting it would repaint the strip for nothing.
-        if (item.text != name || item.tip != tip || item.icon != group->getIcon())
-            tabber->SetItem(index, name, tip, group->getIcon(), group, 0);
-        ++index;
     }
-    current->SHOW();
-    current->OnResize();
 }
 
 void TPluginTab::SelectItem(int index)
@@ -435,6 +443,8 @@ QStringList TPluginTab::valuesNotReadBack() const
 std::shared_ptr<TPluginTabGroup> TPluginTab::insertGroupItem(int index, std::shared_ptr<BlockValues> block)
 {
     std::shared_ptr<TPluginTabGroup> group = TPluginTabGroup::Create(this, std::move(block));
+    if (blocksRemovable)
+        group->enableRemove();
     // Labelled now, so that updateTabber finds the item as it wants it and need not rewrite it.
     tabber->InsertItem(index, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
     return group;
@@ -614,6 +624,7 @@ void TPluginTab::onBlocksInserted(int index, int count)
 {
     for (int i = index; i < index + count; ++i)
         insertGroupItem(i, values().block(i));
+    followBlockCount();
     SelectItem(index);
     updateTabber();
 }
@@ -625,24 +636,33 @@ void TPluginTab::onBlocksRemoved(int index, int count)
         tabber->RemoveItem(index);
         group->release();
     }
+    followBlockCount();
     // The block before the ones taken out is shown, or the new first one.
     SelectItem(std::max(index - 1, 0));
     updateTabber();
 }
 
+// The items between the two places take the next one's page: a move by one place changes two items,
+// whatever the number of blocks.
 void TPluginTab::onBlockMoved(int from, int to)
 {
-    const std::shared_ptr<TPluginTabGroup> group = groupAt(from);
-    tabber->RemoveItem(from);
-    tabber->InsertItem(to, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
+    const std::shared_ptr<TPluginTabGroup> moved = groupAt(from);
+    const int step = from < to ? 1 : -1;
+    for (int index = from; index != to; index += step)
+        setItemOf(index, groupAt(index + step));
+    setItemOf(to, moved);
     SelectItem(to);
     updateTabber();
 }
 
 void TPluginTab::relabel(int block)
 {
-    const std::shared_ptr<TPluginTabGroup> group = groupAt(block);
-    tabber->SetItem(block, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
+    setItemOf(block, groupAt(block));
+}
+
+void TPluginTab::setItemOf(int index, const std::shared_ptr<TPluginTabGroup>& group)
+{
+    tabber->SetItem(index, group->GetName(), group->GetTip(), group->getIcon(), group, 0);
 }
 
 QList<QKeySequence> TPluginTab::keysOf(Command command)

@@ -139,6 +139,10 @@ public:
 private:
     bool fileGone = false;
     bool workCancelled = false;
+    // The page shown last; the only one that may be visible.
+    std::weak_ptr<TPluginTabGroup> shownGroup;
+    // Whether the blocks' remove buttons are on: while there are two blocks or more.
+    bool blocksRemovable = false;
     // The last text searched for, and the hit shown last.
     QString searched;
     int lastHit = -1;
@@ -155,6 +159,10 @@ private:
     QString hitLine(const SearchHit& hit) const;
     // The item of one block shows its name and type again.
     void relabel(int block);
+    // Item `index` carries and shows `group`.
+    void setItemOf(int index, const std::shared_ptr<TPluginTabGroup>& group);
+    // The remove buttons follow the number of blocks: on from two blocks.
+    void followBlockCount();
     void showBlockMenu();
     int blockIndex(const TPluginTabGroup* group) const;
     std::shared_ptr<TPluginTabGroup> groupAt(int block) const;

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <QListWidget>
-#include <QRegularExpression>
+#include <QListView>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -14,18 +13,11 @@ namespace {
 constexpr int listWidth = 360;
 constexpr int maxRowsShown = 20;
 
-// The tab's text, and the first line of its tooltip (for a block: its type) after a dash.
-QString lineText(const TabListPopup::Line& line)
-{
-    const QString tip = line.tip.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
-    return tip.isEmpty() ? line.text : line.text + QStringLiteral(" \u2013 ") + tip;
-}
-
 } // namespace
 
-TabListPopup::TabListPopup(std::vector<Line> lines, int current, QWidget* parent)
+TabListPopup::TabListPopup(int count, TabListModel::LineAt lineAt, int current, QWidget* parent)
     : QFrame(parent, Qt::Popup)
-    , list_(new QListWidget(this))
+    , list_(new QListView(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
@@ -34,23 +26,19 @@ TabListPopup::TabListPopup(std::vector<Line> lines, int current, QWidget* parent
     layout->addWidget(list_);
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
-    for (const Line& line : lines) {
-        auto* item = new QListWidgetItem(lineText(line), list_);
-        item->setToolTip(line.tip);
-        if (!line.enabled)
-            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    list_->setModel(new TabListModel(count, std::move(lineAt), list_));
+    if (current >= 0 && current < count) {
+        const QModelIndex shown = list_->model()->index(current, 0);
+        list_->setCurrentIndex(shown);
+        list_->scrollTo(shown, QAbstractItemView::PositionAtCenter);
     }
-    if (current >= 0 && current < list_->count()) {
-        list_->setCurrentRow(current);
-        list_->scrollToItem(list_->item(current), QAbstractItemView::PositionAtCenter);
-    }
-    connect(list_, &QListWidget::clicked, this, [this](const QModelIndex& index) { finish(index.row()); });
-    connect(list_, &QListWidget::activated, this, [this](const QModelIndex& index) { finish(index.row()); });
+    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { finish(index.row()); });
+    connect(list_, &QListView::activated, this, [this](const QModelIndex& index) { finish(index.row()); });
 }
 
 void TabListPopup::popUpBelow(QWidget* anchor)
 {
-    const int rows = std::clamp(list_->count(), 1, maxRowsShown);
+    const int rows = std::clamp(list_->model()->rowCount(), 1, maxRowsShown);
     const int rowHeight = std::max(list_->sizeHintForRow(0), fontMetrics().height());
     resize(listWidth, rows * rowHeight + 2 * frameWidth() + 2);
     const QPoint below = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height()));

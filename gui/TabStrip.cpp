@@ -331,11 +331,14 @@ int TabStrip::nextReachable(int from, int step, bool clickOnlyToo) const
 
 void TabStrip::showList()
 {
-    std::vector<TabListPopup::Line> lines;
-    lines.reserve(tabs_.size());
-    for (const Entry& entry : tabs_)
-        lines.push_back({entry.tab.text, entry.tab.tip, entry.tab.enabled});
-    auto* popup = new TabListPopup(std::move(lines), current_, this);
+    // The list lives no longer than a click outside it, and the tabs cannot change meanwhile.
+    auto* popup = new TabListPopup(
+        count(),
+        [this](int row) {
+            const Tab& shown = tab(row);
+            return TabListModel::Line {shown.text, shown.tip, shown.enabled};
+        },
+        current_, this);
     connect(popup, &TabListPopup::chosen, this, [this](int index) {
         if (index >= 0 && index < count() && tab(index).enabled && index != current_)
             choose(index);

@@ -17,10 +17,20 @@ struct BlockValues::Carried
     QString typeName;
 };
 
-BlockValues::BlockValues(const TPlugin& definitions)
+BlockValues::BlockValues(const TPlugin& definitions, int type)
     : definitions(&definitions)
 {
-    choose(0);
+    choose(type);
+}
+
+int BlockValues::typeNamed(const TPlugin& definitions, const QString& name)
+{
+    const auto& groups = definitions.groups;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i]->groupName == name)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 BlockValues::~BlockValues() = default;
@@ -51,14 +61,11 @@ void BlockValues::choose(int index)
 
 bool BlockValues::chooseByName(const QString& name)
 {
-    const auto& groups = definitions->groups;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        if (groups[i]->groupName == name) {
-            choose(static_cast<int>(i));
-            return true;
-        }
-    }
-    return false;
+    const int type = typeNamed(*definitions, name);
+    if (type < 0)
+        return false;
+    choose(type);
+    return true;
 }
 
 FieldValues& BlockValues::values(int index)
@@ -84,6 +91,17 @@ bool BlockValues::read(const TPluginReader& reader, int scope)
         return false;
     chosenValues().read(reader, scope);
     return true;
+}
+
+std::shared_ptr<BlockValues> BlockValues::readFrom(
+    const TPlugin& definitions, const TPluginReader& reader, int scope)
+{
+    const int type = typeNamed(definitions, reader.GetField(QString::fromLatin1(typeKey), scope, QString()));
+    // Made with the values of its own type only: the first type's defaults would be of no use to it.
+    auto block = std::make_shared<BlockValues>(definitions, std::max(type, 0));
+    if (type >= 0)
+        block->chosenValues().read(reader, scope);
+    return block;
 }
 
 void BlockValues::write(gui::TextWriter& stream) const

@@ -30,10 +30,16 @@ public:
     // What a block of no known type adds to the type name it gives.
     static constexpr const char* unknownTypeNote = "(unbekannter Typ)";
 
-    // The first plugin type of the definitions, at its defaults. The definitions hold at least one type.
-    explicit BlockValues(const TPlugin& definitions);
+    // Plugin type `type` of the definitions (the first by default), at its defaults. The definitions hold at
+    // least one type.
+    explicit BlockValues(const TPlugin& definitions, int type = 0);
+    // The block in `scope` of a file as a new block: its type by its type-name entry, and that type's
+    // values; the first type at its defaults when no type has that name.
+    static std::shared_ptr<BlockValues> readFrom(
+        const TPlugin& definitions, const TPluginReader& reader, int scope);
+    // The index of the first type named exactly `name`; -1 when there is none.
+    static int typeNamed(const TPlugin& definitions, const QString& name);
     ~BlockValues();
-
     // A block of its own with the same chosen type, the same values of every type and the same carried
     // lines.
     std::shared_ptr<BlockValues> clone() const;

@@ -21,7 +21,7 @@ int PluginValues::readBlocks(const TPluginReader& reader, const Step& step)
     const size_t first = blocks.size();
     blocks.reserve(first + static_cast<size_t>(std::max(count, 0)));
     for (int scope = 1; scope <= count; ++scope) {
-        insertBlock(blockCount())->read(reader, scope);
+        blocks.push_back(BlockValues::readFrom(*definitions, reader, scope));
         if (step && !step(scope)) {
             blocks.resize(first);
             return 0;

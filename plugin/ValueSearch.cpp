@@ -1,6 +1,6 @@
 #include "plugin/ValueSearch.h"
 
-#include <map>
+#include <QStringMatcher>
 
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
@@ -9,13 +9,13 @@
 
 namespace {
 
-bool contains(const QString& where, const QString& text)
+bool contains(const QString& where, const QStringMatcher& text)
 {
-    return where.contains(text, Qt::CaseInsensitive);
+    return text.indexIn(where) >= 0;
 }
 
 // Per parameter of a column: whether its label or key holds the text.
-std::vector<bool> namesHolding(const FieldValues& column, const QString& text)
+std::vector<bool> namesHolding(const FieldValues& column, const QStringMatcher& text)
 {
     std::vector<bool> holding(static_cast<size_t>(column.count()));
     for (int index = 0; index < column.count(); ++index) {
@@ -25,11 +25,14 @@ std::vector<bool> namesHolding(const FieldValues& column, const QString& text)
     return holding;
 }
 
-void findInColumn(const FieldValues& column, const std::vector<bool>& names, const QString& text, int block,
-    int type, std::vector<SearchHit>& hits)
+void findInColumn(const FieldValues& column, const std::vector<bool>& names, const QStringMatcher& text,
+    int block, int type, std::vector<SearchHit>& hits)
 {
     for (int index = 0; index < column.count(); ++index) {
-        if (names[static_cast<size_t>(index)] || contains(column.value(index), text))
+        // The value as FieldValues::value gives it, without a copy.
+        const QString& shown = column.text(index);
+        const QString& value = shown.isEmpty() ? column.parameter(index).defaultValue : shown;
+        if (names[static_cast<size_t>(index)] || contains(value, text))
             hits.push_back({block, type, index});
     }
 }
@@ -41,18 +44,22 @@ std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QStri
     std::vector<SearchHit> hits;
     if (text.isEmpty())
         return hits;
-    findInColumn(values.header, namesHolding(values.header, text), text, -1, -1, hits);
-    std::map<int, std::vector<bool>> namesByType;
+    const QStringMatcher matcher(text, Qt::CaseInsensitive);
+    findInColumn(values.header, namesHolding(values.header, matcher), matcher, -1, -1, hits);
+    // By type; empty until a block of the type is met.
+    std::vector<std::vector<bool>> namesByType;
     for (int block = 0; block < values.blockCount(); ++block) {
         const BlockValues& held = *values.block(block);
         // A block kept whole shows its lines, not a form: it has no values to find.
         if (held.keptWhole())
             continue;
         const FieldValues& column = held.chosenValues();
-        auto names = namesByType.find(held.type());
-        if (names == namesByType.end())
-            names = namesByType.emplace(held.type(), namesHolding(column, text)).first;
-        findInColumn(column, names->second, text, block, held.type(), hits);
+        const auto type = static_cast<size_t>(held.type());
+        if (type >= namesByType.size())
+            namesByType.resize(type + 1);
+        if (namesByType[type].empty())
+            namesByType[type] = namesHolding(column, matcher);
+        findInColumn(column, namesByType[type], matcher, block, held.type(), hits);
     }
     return hits;
 }

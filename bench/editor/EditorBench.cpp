@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
@@ -22,12 +23,18 @@
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
 #include "gui/GuiApplication.h"
+#include "gui/TabListPopup.h"
+#include "gui/TabStrip.h"
+#include "gui/TabberGadget.h"
 #include "gui/TextWriter.h"
 #include "gui/WidgetProgress.h"
 #include "plugin/BlockValues.h"
+#include "plugin/FieldValues.h"
 #include "plugin/LoadReport.h"
+#include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
+#include "plugin/ValueSearch.h"
 
 namespace {
 
@@ -308,20 +315,134 @@ void BM_ClosePage(benchmark::State& state)
     failOnDialogs(state);
 }
 
-// One keystroke in the name row of a 500-block page: the page refreshes every item of its inner tabber.
-void BM_KeystrokeInBigPage(benchmark::State& state)
+// A page of `blocks` blocks, opened and shown, for the commands that work on it.
+std::shared_ptr<TPluginTab> shownPage(int blocks)
 {
-    applet->LoadFile(pluginFile(500));
+    closeAll();
+    applet->LoadFile(pluginFile(blocks));
     const std::shared_ptr<TPluginTab> page = openedPage();
     QCoreApplication::processEvents();
+    return page;
+}
+
+// One keystroke in the name row of a page: the value, the history, the block's tab.
+void BM_Keystroke(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(static_cast<int>(state.range(0)));
     TTextField* name = page->CurrentTabGroup()->currentPluginType()->nameTF;
     gui::Event typed;
     typed.id = gui::GadgetAction;
     typed.source = name->txtField;
     int count = 0;
     for (auto _ : state) {
-        name->txtField->SetText(QStringLiteral("Name %1").arg(++count));
+        typed.extra = QStringLiteral("Name %1").arg(++count);
+        name->txtField->SetText(typed.extra);
         page->OnEvent(typed);
+        QCoreApplication::processEvents();
+    }
+    closeAll();
+    failOnDialogs(state);
+}
+
+// Alt+PgDown to the next block, never shown before: its page and form built and shown.
+void BM_StepToNewBlock(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        page->stepBlock(1);
+        QCoreApplication::processEvents();
+    }
+    closeAll();
+    failOnDialogs(state);
+}
+
+// A command on the block in the middle of a page, and what the user does to take it back: each step
+// measured, with the page as it was after every iteration.
+template <void (*command)(TPluginTab&)> void BM_BlockCommand(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(static_cast<int>(state.range(0)));
+    page->SelectItem(page->values().blockCount() / 2);
+    page->updateTabber();
+    for (auto _ : state) {
+        command(*page);
+        QCoreApplication::processEvents();
+    }
+    if (page->values().blockCount() != state.range(0))
+        state.SkipWithError("the page did not come back to its blocks");
+    closeAll();
+    failOnDialogs(state);
+}
+
+void removeUndoRedoUndo(TPluginTab& page)
+{
+    page.run(TPluginTab::Command::Remove);
+    page.undo();
+    page.redo();
+    page.undo();
+}
+
+void duplicateAndUndo(TPluginTab& page)
+{
+    page.run(TPluginTab::Command::Duplicate);
+    page.undo();
+}
+
+void moveThereAndBack(TPluginTab& page)
+{
+    page.run(TPluginTab::Command::MoveRight);
+    page.run(TPluginTab::Command::MoveLeft);
+}
+
+void addAndUndo(TPluginTab& page)
+{
+    gui::Event picked;
+    picked.id = gui::GadgetAction;
+    picked.source = page.tabber;
+    picked.data = page.tabber->CountItems() - 1;
+    page.OnEvent(picked);
+    page.undo();
+}
+
+// The tab list opened over every block of a page and closed again.
+void BM_TabList(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(static_cast<int>(state.range(0)));
+    gui::TabStrip* strip = static_cast<gui::TabberGadget*>(page->tabber)->tabStrip();
+    for (auto _ : state) {
+        strip->listButton()->click();
+        QCoreApplication::processEvents();
+        auto* popup = strip->findChild<gui::TabListPopup*>();
+        if (!popup) {
+            state.SkipWithError("no tab list");
+            break;
+        }
+        popup->close();
+        QCoreApplication::processEvents();
+    }
+    closeAll();
+}
+
+// Finding a text in every value of a page, against one walk that looks at every value of the model.
+void BM_FindInValues(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ValueSearch::find(page->values(), QStringLiteral("Wert 77")).size());
+    closeAll();
+}
+
+void BM_WalkValues(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(static_cast<int>(state.range(0)));
+    const PluginValues& values = page->values();
+    for (auto _ : state) {
+        qsizetype length = 0;
+        for (int block = 0; block < values.blockCount(); ++block) {
+            const FieldValues& column = values.block(block)->chosenValues();
+            for (int index = 0; index < column.count(); ++index)
+                length += column.value(index).size();
+        }
+        benchmark::DoNotOptimize(length);
     }
     closeAll();
 }
@@ -373,10 +494,40 @@ int main(int argc, char** argv)
         ->Unit(unit)
         ->UseRealTime();
     benchmark::RegisterBenchmark("ShowNewBlock", BM_ShowNewBlock)->Unit(unit)->UseRealTime();
-    benchmark::RegisterBenchmark("ClosePage", BM_ClosePage)->Arg(5000)->Unit(unit)->UseRealTime();
-    benchmark::RegisterBenchmark("KeystrokeInBigPage", BM_KeystrokeInBigPage)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+    // Every action on a page, at three sizes, so that growth with the number of blocks shows in one table.
+    const auto micro = benchmark::kMicrosecond;
+    for (const int blocks : {500, 20000, 100000}) {
+        benchmark::RegisterBenchmark("Keystroke", BM_Keystroke)->Arg(blocks)->Unit(micro)->UseRealTime();
+        benchmark::RegisterBenchmark("StepToNewBlock", BM_StepToNewBlock)
+            ->Arg(blocks)
+            ->Iterations(200)
+            ->Unit(micro)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("RemoveUndoRedoUndo", BM_BlockCommand<removeUndoRedoUndo>)
+            ->Arg(blocks)
+            ->Unit(micro)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("DuplicateAndUndo", BM_BlockCommand<duplicateAndUndo>)
+            ->Arg(blocks)
+            ->Unit(micro)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("MoveThereAndBack", BM_BlockCommand<moveThereAndBack>)
+            ->Arg(blocks)
+            ->Unit(micro)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("AddAndUndo", BM_BlockCommand<addAndUndo>)
+            ->Arg(blocks)
+            ->Unit(micro)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("TabList", BM_TabList)->Arg(blocks)->Unit(unit)->UseRealTime();
+        benchmark::RegisterBenchmark("ClosePage", BM_ClosePage)
+            ->Arg(blocks)
+            ->Iterations(3)
+            ->Unit(unit)
+            ->UseRealTime();
+    }
+    benchmark::RegisterBenchmark("FindInValues", BM_FindInValues)->Arg(20000)->Unit(micro)->UseRealTime();
+    benchmark::RegisterBenchmark("WalkValues", BM_WalkValues)->Arg(20000)->Unit(micro)->UseRealTime();
 
     RatioReporter reporter({
         {"LoadFile/500/real_time", "ReadAndLookUp/500/real_time", 3.0},
@@ -387,6 +538,16 @@ int main(int argc, char** argv)
         {"LoadFile/500/real_time", "", 1.1, "LoadReport/500/real_time"},
         {"LoadFileWithProgress/500/real_time", "LoadFile/500/real_time", 1.05},
         {"SaveFileWithProgress/500/real_time", "SaveFile/500/real_time", 1.05},
+        {"Keystroke/100000/real_time", "Keystroke/500/real_time", 1.5},
+        {"StepToNewBlock/100000/iterations:200/real_time", "StepToNewBlock/500/iterations:200/real_time",
+            1.5},
+        // Taking a block out of the middle and putting one in moves the references behind it in the lists
+        // of the values and the tabs: a few milliseconds at 100,000 blocks.
+        {"RemoveUndoRedoUndo/100000/real_time", "RemoveUndoRedoUndo/500/real_time", 5.0},
+        {"DuplicateAndUndo/100000/real_time", "DuplicateAndUndo/500/real_time", 5.0},
+        {"MoveThereAndBack/100000/real_time", "MoveThereAndBack/500/real_time", 1.5},
+        {"AddAndUndo/100000/real_time", "AddAndUndo/500/real_time", 1.5},
+        {"FindInValues/20000/real_time", "WalkValues/20000/real_time", 2.0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

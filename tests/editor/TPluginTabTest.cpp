@@ -59,8 +59,10 @@ protected:
         const auto page = newPage();
         for (qsizetype i = 1; i < names.size(); ++i)
             page->addTab();
-        for (qsizetype i = 0; i < names.size(); ++i)
-            groupAt(*page, static_cast<int>(i))->currentPluginType()->nameTF->SetValue(names[i]);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const auto group = groupAt(*page, static_cast<int>(i));
+            page->editField(group.get(), group->currentPluginType()->values->nameIndex(), names[i]);
+        }
         page->SelectItem(0);
         page->updateTabber();
         return page;

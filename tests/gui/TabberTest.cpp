@@ -1,7 +1,7 @@
 #include <functional>
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMap>
 #include <QProxyStyle>
 #include <QStyleOptionTab>
@@ -147,14 +147,15 @@ TEST_F(TabberTest, TabsThatDoNotFitAreListedAndChosenFromTheList)
     auto* popup = strip->findChild<gui::TabListPopup*>();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(popup->isVisible());
-    QListWidget* lines = popup->list();
-    ASSERT_EQ(lines->count(), 201);
-    EXPECT_EQ(lines->currentRow(), 0) << "the current tab is marked";
-    EXPECT_EQ(lines->item(150)->text(), QStringLiteral("Block 150 \u2013 Typ 150"));
-    EXPECT_EQ(lines->item(200)->text(), QStringLiteral("Hinzufügen"));
-    lines->scrollToItem(lines->item(150));
+    QListView* lines = popup->list();
+    const QAbstractItemModel* model = lines->model();
+    ASSERT_EQ(model->rowCount(), 201);
+    EXPECT_EQ(lines->currentIndex().row(), 0) << "the current tab is marked";
+    EXPECT_EQ(model->index(150, 0).data().toString(), QStringLiteral("Block 150 \u2013 Typ 150"));
+    EXPECT_EQ(model->index(200, 0).data().toString(), QStringLiteral("Hinzufügen"));
+    lines->scrollTo(model->index(150, 0));
     QTest::mouseClick(
-        lines->viewport(), Qt::LeftButton, {}, lines->visualItemRect(lines->item(150)).center());
+        lines->viewport(), Qt::LeftButton, {}, lines->visualRect(model->index(150, 0)).center());
 
     EXPECT_EQ(eventData(gui::GadgetAction), std::vector<int>({150}));
     EXPECT_EQ(tabber->SelectedGadgetItem(), 150);
@@ -166,7 +167,7 @@ TEST_F(TabberTest, TabsThatDoNotFitAreListedAndChosenFromTheList)
     list->click();
     popup = strip->findChild<gui::TabListPopup*>();
     ASSERT_TRUE(popup);
-    popup->list()->setCurrentRow(7);
+    popup->list()->setCurrentIndex(popup->list()->model()->index(7, 0));
     QTest::keyClick(popup->list(), Qt::Key_Return);
     EXPECT_EQ(eventData(gui::GadgetAction), std::vector<int>({7}));
     EXPECT_EQ(tabber->SelectedGadgetItem(), 7);
