@@ -17,9 +17,17 @@ OutsideChanges::OutsideChanges(TApplet& app)
 
 OutsideChanges::~OutsideChanges() = default;
 
+QString OutsideChanges::goneMessage(const QString& path)
+{
+    return QStringLiteral("Die Datei ") + path
+        + QStringLiteral(" wurde außerhalb von modBench gelöscht oder verschoben. Der Inhalt ist nur noch in "
+                         "diesem Tab.");
+}
+
 void OutsideChanges::watch(TPluginTab* page)
 {
     forget(page);
+    page->setFileGone(false);
     if (page->fileName().isEmpty())
         return;
     // As the page read or wrote it: a change made right after is still one from outside.
@@ -62,6 +70,13 @@ void OutsideChanges::forget(const TTab* page)
         watcher.removePath(path);
 }
 
+void OutsideChanges::checkGone(TPluginTab* page)
+{
+    const auto found = pages.find(page);
+    if (found != pages.end() && gone(stampOf(found->second.path)))
+        page->setFileGone(true);
+}
+
 bool OutsideChanges::changedOutside(const TTab* page) const
 {
     const auto found = pages.find(page);
@@ -89,7 +104,12 @@ void OutsideChanges::shown(TPluginTab* page)
     if (!changedOutside(page))
         return;
     const QString path = found->second.path;
-    if (page->isModified() || stampOf(path).kind == gui::FileStatus::Missing) {
+    if (gone(stampOf(path))) {
+        page->setFileGone(true);
+        gui::Notify(goneMessage(path), false);
+        return;
+    }
+    if (page->isModified()) {
         gui::Notify(message(path), false);
         return;
     }
@@ -107,8 +127,7 @@ bool OutsideChanges::mayOverwrite(TPluginTab* page, const QString& path)
 {
     const auto found = pages.find(page);
     // A file that is gone holds nothing a save could destroy: saving simply makes it again.
-    if (found == pages.end() || found->second.path != path || !changedOutside(page)
-        || stampOf(path).kind == gui::FileStatus::Missing)
+    if (found == pages.end() || found->second.path != path || !changedOutside(page) || gone(stampOf(path)))
         return true;
     return gui::Proceed(message(path) + QStringLiteral("\r\nTrotzdem speichern?"), true) == 1;
 }
@@ -133,8 +152,14 @@ void OutsideChanges::onFileChanged(const QString& path)
         if (watched.path == path)
             watched.suspect = true;
     }
-    if (stampOf(path).kind == gui::FileStatus::Missing)
+    if (gone(stampOf(path))) {
+        // Marked at once, not only when shown: every way of closing the page must ask.
+        for (const std::shared_ptr<TTab>& tab : app.tabs) {
+            if (auto* page = dynamic_cast<TPluginTab*>(tab.get()); page && pages.count(page))
+                checkGone(page);
+        }
         return;
+    }
     watcher.removePath(path);
     watcher.addPath(path);
 }

@@ -24,12 +24,18 @@ public:
     explicit OutsideChanges(TApplet& app);
     ~OutsideChanges() override;
 
+    // What the user is told when the file of a page is gone.
+    static QString goneMessage(const QString& path);
+
     // After the page was loaded from or saved into its file: the file as it is now is the page's.
     void watch(TPluginTab* page);
     // As watch, for a page brought back from a recovery copy of work on its file. When the file was
     // `changed` after the copy was written, the page says so when it is next shown, and saving over the
     // file asks first.
     void watchRecovered(TPluginTab* page, bool changed);
+    // When the page's file is gone now (deleted, moved away, replaced by something that is not a file),
+    // the page holds the only copy of its content and is marked so.
+    void checkGone(TPluginTab* page);
     void forget(const TTab* page);
 
     // The page's file was changed or removed since the page loaded or saved it.
@@ -54,6 +60,8 @@ private:
     };
 
     static gui::FileStatus stampOf(const QString& path);
+    // Deleted, moved away, or replaced by something that is not a regular file.
+    static bool gone(const gui::FileStatus& status) { return status.kind != gui::FileStatus::Regular; }
     QString message(const QString& path) const;
     void onFileChanged(const QString& path);
     void reload(const std::shared_ptr<TTab>& page);

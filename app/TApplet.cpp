@@ -123,6 +123,10 @@ QString closeQuestion(const TPluginTab& page)
             + QStringLiteral(") wurde noch nicht abgespeichert, wollen Sie es jetzt abspeichern?\r\n"
                              "Wenn Sie es nicht speichern könnte es zu ungewolltem Datenverlust kommen!");
     }
+    if (page.isFileGone()) {
+        return OutsideChanges::goneMessage(page.fileName())
+            + QStringLiteral("\r\nWollen Sie es jetzt wieder in die Datei speichern?");
+    }
     if (page.isModified()) {
         return QStringLiteral("Die Änderungen an diesem Plugin (") + page.GetName()
             + QStringLiteral(") wurden noch nicht gespeichert. Wollen Sie sie jetzt speichern?\r\n"
@@ -340,18 +344,31 @@ QString TApplet::requesterFolder() const
 
 void TApplet::reportUnknownContent(const TPluginTab& page) const
 {
-    if (!page.unknownContent().isEmpty())
-        gui::Notify(LoadReport::message(page.fileName(), page.unknownContent()));
+    if (!page.unknownContent().isEmpty() || !page.carriedContent().isEmpty())
+        gui::Notify(LoadReport::message(page.fileName(), page.unknownContent(), page.carriedContent()));
 }
 
 bool TApplet::confirmDroppedContent(const TPluginTab& page, const QString& path) const
 {
-    const QString file = gui::NativePath::canonical(path);
     // Only the file the page was loaded from holds what the page does not read.
-    if (page.unknownContent().isEmpty() || file.isEmpty()
-        || file != gui::NativePath::canonical(page.fileName()))
+    if (page.unknownContent().isEmpty() || !isPageFile(page, path))
         return true;
-    return gui::Proceed(LoadReport::question(page.fileName(), page.unknownContent()), true) == 1;
+    // A reflex Enter keeps the file as it is.
+    return gui::Confirm(LoadReport::question(page.fileName(), page.unknownContent()));
+}
+
+bool TApplet::refusedForMarkerFault(const TPluginTab& page, const QString& path) const
+{
+    if (page.markerFault() < 0 || !isPageFile(page, path))
+        return false;
+    gui::Notify(LoadReport::markerFaultMessage(page.fileName(), page.markerFault()), true);
+    return true;
+}
+
+bool TApplet::isPageFile(const TPluginTab& page, const QString& path)
+{
+    const QString file = gui::NativePath::canonical(path);
+    return !file.isEmpty() && file == gui::NativePath::canonical(page.fileName());
 }
 
 TPluginTab* TApplet::pageWithFile(const QString& path) const
@@ -392,6 +409,8 @@ int TApplet::saveFile(TPluginTab* page)
 
 int TApplet::saveFileAs(TPluginTab* page)
 {
+    // The overwrite question comes after the check for a page of that file: there is no use asking it
+    // about a file that is refused anyway.
     const QString path = requestPluginFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"), true);
     if (path.isEmpty())
         return 0;
@@ -403,13 +422,17 @@ int TApplet::saveInto(TPluginTab* page, const QString& path)
     if (const TPluginTab* other = pageWithFile(path); other && other != page) {
         // Two pages of one file would overwrite each other's saves.
         gui::Notify(QStringLiteral("Die Datei ") + path
-                + QStringLiteral(" ist in einer anderen Karte geöffnet. Schließen Sie diese Karte, bevor Sie "
+                + QStringLiteral(" ist in einem anderen Tab geöffnet. Schließen Sie diesen Tab, bevor Sie "
                                  "in die Datei speichern."),
             true);
         return 0;
     }
-    if (!outsideChanges->mayOverwrite(page, path) || !confirmUnreadableValues(page)
-        || !confirmDroppedContent(*page, path))
+    if (QFileInfo::exists(path) && !isPageFile(*page, path)
+        && !gui::Confirm(QStringLiteral("Die Datei ") + path
+            + QStringLiteral(" ist bereits vorhanden. Möchten Sie sie ersetzen?")))
+        return 0;
+    if (refusedForMarkerFault(*page, path) || !outsideChanges->mayOverwrite(page, path)
+        || !confirmUnreadableValues(page) || !confirmDroppedContent(*page, path))
         return 0;
     if (!page->saveIn(path)) {
         if (!page->cancelled())
@@ -431,7 +454,7 @@ bool TApplet::confirmUnreadableValues(TPluginTab* page) const
     const QString question
         = QStringLiteral("Einige Werte würden beim erneuten Laden nicht unverändert gelesen:\r\n")
         + values.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nTrotzdem speichern?");
-    return gui::Proceed(question, true) == 1;
+    return gui::Confirm(question);
 }
 
 int TApplet::CloseFile(TPluginTab* page)
@@ -439,6 +462,7 @@ int TApplet::CloseFile(TPluginTab* page)
     // The page asked about is the one on screen.
     SelectItem(-1, page);
     updateTabber();
+    outsideChanges->checkGone(page);
     if (keptByCloseQuestion(page))
         return 1;
     removeTab(page);

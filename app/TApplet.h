@@ -108,6 +108,11 @@ private:
     // Before a save into the file the page was loaded from: asks whether to drop what the page does not
     // read. True: save.
     bool confirmDroppedContent(const TPluginTab& page, const QString& path) const;
+    // Before a save into the file the page was loaded from, when its markers were out of order: refuses
+    // and says so. True: do not save.
+    bool refusedForMarkerFault(const TPluginTab& page, const QString& path) const;
+    // `path` names the file the page was loaded from or saved into last.
+    static bool isPageFile(const TPluginTab& page, const QString& path);
     // The one way a page is written: every check first, then the file, then the page belongs to it.
     // 1 when written.
     int saveInto(TPluginTab* page, const QString& path);

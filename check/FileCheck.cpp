@@ -73,8 +73,8 @@ QString typeText(const LoadReport::Finding& finding)
 std::vector<Line> reportLines(const LoadReport& report)
 {
     std::vector<Line> lines;
-    if (report.markerBreakLine() >= 0)
-        lines.emplace_back(report.markerBreakLine(),
+    if (report.markerFault() >= 0)
+        lines.emplace_back(report.markerFault(),
             QStringLiteral("Blockmarke in falscher Reihenfolge, kein Block der Datei wird gelesen"));
     std::set<int> typedBlocks;
     for (const LoadReport::Finding& finding : report.findings()) {

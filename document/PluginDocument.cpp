@@ -24,10 +24,13 @@ PluginDocument::~PluginDocument()
     history_.clear();
 }
 
-void PluginDocument::loaded(const QString& path, const QStringList& report)
+void PluginDocument::loaded(
+    const QString& path, const QStringList& report, const QStringList& carried, int markerFault)
 {
     fileName_ = path;
     unknownContent_ = report;
+    carriedContent_ = carried;
+    markerFault_ = markerFault;
     history_.clear();
     history_.setClean();
 }
@@ -35,8 +38,9 @@ void PluginDocument::loaded(const QString& path, const QStringList& report)
 void PluginDocument::saved(const QString& path)
 {
     fileName_ = path;
-    // What the file held and the page did not read is gone from it now.
+    // What the file held and the page did not read is gone from it now; it holds every block the page shows.
     unknownContent_.clear();
+    markerFault_ = -1;
     history_.setClean();
 }
 
@@ -82,6 +86,15 @@ void PluginDocument::moveBlock(int from, int to)
 {
     if (from != to)
         history_.push(new BlockMoveCommand(*this, from, to));
+}
+
+void PluginDocument::replaceBlock(int index, std::shared_ptr<BlockValues> block, const QString& what)
+{
+    // Put in before the old one goes: the page never stands without a block, and the new one is shown.
+    history_.beginMacro(what);
+    insertBlocks(index, {std::move(block)}, what);
+    removeBlock(index + 1);
+    history_.endMacro();
 }
 
 void PluginDocument::undo()

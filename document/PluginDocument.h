@@ -33,11 +33,16 @@ public:
     const QString& fileName() const { return fileName_; }
     // The lines of the load report: what of the file a save would not write back.
     const QStringList& unknownContent() const { return unknownContent_; }
+    // The lines of the load report about what of the file a save writes back unchanged.
+    const QStringList& carriedContent() const { return carriedContent_; }
+    // The line (from 0) at which the markers of the file are out of order; -1 when they are in order.
+    int markerFault() const { return markerFault_; }
     QUndoStack& history() { return history_; }
     bool isModified() const { return !history_.isClean(); }
 
     // The values were just read from `path`: the document starts its history there.
-    void loaded(const QString& path, const QStringList& report);
+    void loaded(const QString& path, const QStringList& report, const QStringList& carried = {},
+        int markerFault = -1);
     // The values were just written into `path`: the document belongs to that file now, and the state saved
     // is the one a later undo returns to unmodified.
     void saved(const QString& path);
@@ -54,6 +59,8 @@ public:
     void insertBlocks(int index, std::vector<std::shared_ptr<BlockValues>> blocks, const QString& what);
     void removeBlock(int index);
     void moveBlock(int from, int to);
+    // Block `index` gives way to `block`, as one step named `what`.
+    void replaceBlock(int index, std::shared_ptr<BlockValues> block, const QString& what);
     void undo();
     void redo();
 
@@ -92,6 +99,8 @@ private:
     std::unique_ptr<PluginValues> values_;
     QString fileName_;
     QStringList unknownContent_;
+    QStringList carriedContent_;
+    int markerFault_ = -1;
     QUndoStack history_;
     int typingRound_ = 0;
     Place lastChange_;

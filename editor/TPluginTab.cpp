@@ -80,6 +80,15 @@ QString TPluginTab::tabText() const
     return isModified() ? GetName() + QStringLiteral(" *") : GetName();
 }
 
+void TPluginTab::setFileGone(bool value)
+{
+    if (fileGone == value)
+        return;
+    fileGone = value;
+    if (app)
+        app->rebuildTabber();
+}
+
 QString TPluginTab::getTip() const
 {
     if (fileName().isEmpty())
@@ -107,9 +116,19 @@ const QStringList& TPluginTab::unknownContent() const
     return document->unknownContent();
 }
 
+const QStringList& TPluginTab::carriedContent() const
+{
+    return document->carriedContent();
+}
+
+int TPluginTab::markerFault() const
+{
+    return document->markerFault();
+}
+
 bool TPluginTab::isModified() const
 {
-    return document->isModified();
+    return document->isModified() || fileGone;
 }
 
 int TPluginTab::OnEvent(const gui::Event& event)
@@ -143,7 +162,7 @@ int TPluginTab::OnEvent(const gui::Event& event)
     if (event.id == gui::GadgetLostFocus)
         document->endTyping();
     if (const TTextField* row = TTextField::editedRow(headerInformations, event))
-        editHeader(row->parameterIndex(), event.extra);
+        editHeader(row->parameterIndex(), row->fitTyped(event.extra));
     // Held here: the page's remove button may take it out of the tabber while it handles the event.
     if (const std::shared_ptr<TPluginTabGroup> current = CurrentTabGroup())
         current->OnEvent(event);
@@ -236,17 +255,23 @@ bool TPluginTab::load(const QString& path)
     // Taken before reading: a change while the file is read is one the page does not hold.
     gui::FileStatus status;
     gui::FileCalls::current().status(gui::NativePath::encode(path).constData(), &status);
+    // The share of the whole load each phase ends at, in thousandths.
+    constexpr int readEnd = 400, blocksReadEnd = 600, blocksAddedEnd = 800, checkedEnd = 1000;
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(
         path,
         [&](int permille) {
-            return goOn(*progress, name + QStringLiteral("Datei gelesen: %1 %").arg(permille / 10));
+            return goOn(*progress, name + QStringLiteral("Datei gelesen: %1 %").arg(permille / 10),
+                permille * readEnd / 1000);
         },
         &lastError);
     if (!reader)
         return false;
     const int first = values().blockCount();
-    const int blocks = values().readBlocks(*reader,
-        [&](int done) { return goOn(*progress, name + QStringLiteral("Blöcke gelesen: %1").arg(done)); });
+    const int total = std::max(reader->CountScopes(), 1);
+    const int blocks = values().readBlocks(*reader, [&](int done) {
+        return goOn(*progress, name + QStringLiteral("Blöcke gelesen: %1").arg(done),
+            readEnd + (blocksReadEnd - readEnd) * done / total);
+    });
     if (workCancelled)
         return false;
     values().header.read(*reader, 0);
@@ -259,8 +284,9 @@ bool TPluginTab::load(const QString& path)
     tabber->SetShow(false);
     for (int index = first; index < first + blocks && !workCancelled; ++index) {
         insertGroupItem(index, values().block(index));
-        goOn(*progress,
-            name + QStringLiteral("Blöcke angelegt: %1 von %2").arg(index - first + 1).arg(blocks));
+        const int added = index - first + 1;
+        goOn(*progress, name + QStringLiteral("Blöcke angelegt: %1 von %2").arg(added).arg(blocks),
+            blocksReadEnd + (blocksAddedEnd - blocksReadEnd) * added / blocks);
     }
     tabber->SetShow(true);
     followBlockCount();
@@ -268,33 +294,32 @@ bool TPluginTab::load(const QString& path)
     if (workCancelled)
         return false;
     // Before the blank page goes: the blocks of the file are still where `first` says.
-    const std::optional<QStringList> report = unknownContentOf(*reader, first, [&](int permille) {
-        return goOn(*progress, name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10));
+    const std::optional<LoadReport> report = values().carryUnread(*reader, first, [&](int permille) {
+        return goOn(*progress, name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10),
+            blocksAddedEnd + (checkedEnd - blocksAddedEnd) * permille / 1000);
     });
     if (!report)
         return false;
+    const QString header = QString::fromLatin1(headerTitle);
+    const auto blockTitle = [&](int block) { return values().block(first + block - 1)->name(); };
+    const QStringList dropped = report->describe(header, blockTitle);
+    const QStringList carried = report->describeCarried(header, blockTitle);
+    // Labelled when their items were made, before they were known to be kept whole.
+    for (const LoadReport::KeptBlock& kept : report->keptBlocks())
+        relabel(first + kept.scope - 1);
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
     // The history starts with the file as read.
-    document->loaded(path, *report);
+    document->loaded(path, dropped, carried, report->markerFault());
     lastStatus = status;
     return true;
 }
 
-bool TPluginTab::goOn(gui::Progress& progress, const QString& text)
+bool TPluginTab::goOn(gui::Progress& progress, const QString& text, int permille)
 {
+    progress.setShare(permille);
     workCancelled = !progress.step(text);
     return !workCancelled;
-}
-
-std::optional<QStringList> TPluginTab::unknownContentOf(
-    const TPluginReader& reader, int firstBlock, const gui::ShareStep& step) const
-{
-    const std::optional<LoadReport> report = LoadReport::of(reader, *app->plugin, step);
-    if (!report)
-        return std::nullopt;
-    return report->describe(QString::fromLatin1(headerTitle),
-        [&](int block) { return values().block(firstBlock + block - 1)->name(); });
 }
 
 bool TPluginTab::saveIn(const QString& path)
@@ -308,8 +333,11 @@ bool TPluginTab::saveIn(const QString& path)
     const std::unique_ptr<gui::Progress> progress
         = gui::ShowProgress(QStringLiteral("Datei wird gespeichert …"));
     const QString name = QFileInfo(target).fileName() + QStringLiteral("\n");
-    const bool written = values().write(*stream,
-        [&](int done) { return goOn(*progress, name + QStringLiteral("Blöcke geschrieben: %1").arg(done)); });
+    const int total = std::max(values().blockCount(), 1);
+    const bool written = values().write(*stream, [&](int done) {
+        return goOn(
+            *progress, name + QStringLiteral("Blöcke geschrieben: %1").arg(done), 1000 * done / total);
+    });
     // A save that did not reach the file in full must not count as done; a cancelled one leaves the old
     // file as it was, since the writer goes without being closed.
     if (!written || !stream->Close()) {
@@ -423,8 +451,11 @@ QStringList TPluginTab::valuesNotReadBack() const
             : QStringLiteral("Block „") + values().block(found.block)->name() + QStringLiteral("“");
         QString line = place + QStringLiteral(", ") + column.parameter(found.parameter).edtName
             + QStringLiteral(": ") + column.value(found.parameter);
-        if (found.character)
-            line += QStringLiteral(" – Zeichen ") + characterText(*found.character);
+        QStringList characters;
+        for (const char32_t character : found.characters)
+            characters << characterText(character);
+        if (!characters.isEmpty())
+            line += QStringLiteral(" – Zeichen ") + characters.join(QStringLiteral(", "));
         lines.append(line);
     }
     return lines;
@@ -469,6 +500,11 @@ void TPluginTab::editHeader(int parameter, const QString& text)
 void TPluginTab::editField(TPluginTabGroup* group, int parameter, const QString& text)
 {
     document->editField(group->block, group->block->type(), parameter, text);
+}
+
+void TPluginTab::replaceBlock(TPluginTabGroup* group, std::shared_ptr<BlockValues> block, const QString& what)
+{
+    document->replaceBlock(blockIndex(group), std::move(block), what);
 }
 
 void TPluginTab::chooseType(TPluginTabGroup* group, int type)

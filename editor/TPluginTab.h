@@ -100,6 +100,8 @@ public:
     void editHeader(int parameter, const QString& text);
     void editField(TPluginTabGroup* group, int parameter, const QString& text);
     void chooseType(TPluginTabGroup* group, int type);
+    // The block of `group` gives way to `block`, as one step named `what`.
+    void replaceBlock(TPluginTabGroup* group, std::shared_ptr<BlockValues> block, const QString& what);
     void undo();
     void redo();
     void duplicateBlock();
@@ -113,6 +115,10 @@ public:
     void find();
     // The next (1) or previous (-1) hit of the last search after the field shown; round the page.
     void findNext(int step);
+    // The page's file was deleted, moved away or replaced by something that is not a file: the page holds
+    // the only copy of its content, and counts as modified until it is saved.
+    bool isFileGone() const { return fileGone; }
+    void setFileGone(bool value);
 
     // The path the page was loaded from or last saved into; empty for a page without file.
     const QString& fileName() const;
@@ -120,7 +126,14 @@ public:
     // What of the file the page was loaded from a save would not write back, as the lines of the load
     // report's message (see LoadReport); emptied by the first successful save.
     const QStringList& unknownContent() const;
-    // True while the page is not at the state last loaded or saved; undoing back to it clears it.
+    // What of that file the definitions do not read and a save writes back unchanged, as lines of the
+    // same message.
+    const QStringList& carriedContent() const;
+    // The line (from 0) at which the markers of that file are out of order, so that no block of it was
+    // read: a save into it would replace its blocks. -1 when they are in order.
+    int markerFault() const;
+    // True while the page is not at the state last loaded or saved (undoing back to it clears it), and
+    // while its file is gone.
     bool isModified() const;
 
     // Owns the values, the file and the history; the page's views follow it.
@@ -130,6 +143,7 @@ public:
     int currentItem = 0;
 
 private:
+    bool fileGone = false;
     bool workCancelled = false;
     gui::FileError lastError;
     gui::FileStatus lastStatus;
@@ -163,10 +177,8 @@ private:
 
     bool load(const QString& path);
     // One step of a long load or save; false, noted in cancelled(), once the user has cancelled.
-    bool goOn(gui::Progress& progress, const QString& text);
-    // The load report's lines for the blocks read from `firstBlock` on; none when the step stopped the work.
-    std::optional<QStringList> unknownContentOf(
-        const TPluginReader& reader, int firstBlock, const gui::ShareStep& step) const;
+    // `permille`: the share of the work done.
+    bool goOn(gui::Progress& progress, const QString& text, int permille);
 
     // A type group page for `block`, its item put at `index`.
     std::shared_ptr<TPluginTabGroup> insertGroupItem(int index, std::shared_ptr<BlockValues> block);

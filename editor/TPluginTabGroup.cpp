@@ -1,13 +1,20 @@
 #include "editor/TPluginTabGroup.h"
 
+#include <algorithm>
+
+#include <QStringList>
+
 #include "app/TApplet.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
+#include "gui/Dialogs.h"
 #include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "plugin/BlockValues.h"
+#include "plugin/LoadReport.h"
+#include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginGroup.h"
 
@@ -44,17 +51,21 @@ int TPluginTabGroup::generate()
     lblCB->SetLayout(gui::EdgeAligned, gui::EdgeFree, gui::EdgeAligned, gui::EdgeFree);
 
     // The square remove button takes the row's height at the right end of the row.
-    comboBox = gui::CreateComboBox(
-        margin + labelWidth, margin, width - labelWidth - margin - rowHeight, rowHeight, panel, 0);
-    comboBox->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
-    comboBox->SetTooltip(
-        QStringLiteral("Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an"));
-
-    cmdRemove = gui::CreateButton(QStringLiteral("X"), comboBox->GetXPos() + comboBox->GetWidth(),
-        comboBox->GetYPos(), rowHeight, rowHeight, panel, removeButtonStyle);
+    const int chooserWidth = width - labelWidth - margin - rowHeight;
+    cmdRemove = gui::CreateButton(QStringLiteral("X"), margin + labelWidth + chooserWidth, margin, rowHeight,
+        rowHeight, panel, removeButtonStyle);
     cmdRemove->SetLayout(gui::EdgeFree, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
     cmdRemove->SetTooltip(QStringLiteral("Entfernen"));
     applyRemovable();
+    if (block->keptWhole()) {
+        generateKept(width);
+        return 0;
+    }
+
+    comboBox = gui::CreateComboBox(margin + labelWidth, margin, chooserWidth, rowHeight, panel, 0);
+    comboBox->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
+    comboBox->SetTooltip(
+        QStringLiteral("Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an"));
 
     // The forms are built on first use (currentPluginType); until then an item carries no form.
     const auto& types = groups();
@@ -76,13 +87,15 @@ int TPluginTabGroup::getIcon() const
 
 QString TPluginTabGroup::GetTip() const
 {
-    return block->group().groupName;
+    return block->keptWhole() ? block->name() : block->group().groupName;
 }
 
 TPluginType* TPluginTabGroup::currentPluginType()
 {
     if (!panel)
         generate();
+    if (block->keptWhole())
+        return nullptr;
     if (TPluginType* form = builtForm(currentItem))
         return form;
     // Built where it would stand had it been built with the page: the row below the type chooser.
@@ -103,7 +116,7 @@ void TPluginTabGroup::release()
 {
     if (panel)
         panel->Free();
-    panel = lblCB = comboBox = cmdRemove = nullptr;
+    panel = lblCB = comboBox = cmdRemove = lblType = cmdReadAs = txtLines = nullptr;
 }
 
 int TPluginTabGroup::selectPluginTypeByText(const QString& text)
@@ -152,6 +165,8 @@ int TPluginTabGroup::SelectItem(int index)
 // Changes go to the page's document; the gadgets show them when the document tells of them.
 int TPluginTabGroup::OnEvent(const gui::Event& event)
 {
+    if (!event.source)
+        return 0;
     if (event.source == comboBox) {
         if (event.data >= 0 && event.data < comboBox->CountItems())
             tab->chooseType(this, event.data);
@@ -160,10 +175,12 @@ int TPluginTabGroup::OnEvent(const gui::Event& event)
         const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
         if (removable)
             remove();
-    } else {
-        TPluginType* form = currentPluginType();
+    } else if (event.source == cmdReadAs) {
+        if (event.id == gui::GadgetAction)
+            readAsMatchingType();
+    } else if (TPluginType* form = currentPluginType()) {
         if (const TTextField* row = TTextField::editedRow(form->textfields, event))
-            tab->editField(this, row->parameterIndex(), event.extra);
+            tab->editField(this, row->parameterIndex(), row->fitTyped(event.extra));
         form->OnEvent(event);
     }
     return 0;
@@ -171,7 +188,9 @@ int TPluginTabGroup::OnEvent(const gui::Event& event)
 
 int TPluginTabGroup::OnResize()
 {
-    return currentPluginType()->OnResize();
+    if (TPluginType* form = currentPluginType())
+        form->OnResize();
+    return 0;
 }
 
 int TPluginTabGroup::enableRemove()
@@ -210,14 +229,14 @@ const std::vector<std::unique_ptr<TPluginGroup>>& TPluginTabGroup::groups() cons
 
 TPluginType* TPluginTabGroup::builtForm(int index) const
 {
-    return dynamic_cast<TPluginType*>(comboBox->ItemExtra(index));
+    return comboBox ? dynamic_cast<TPluginType*>(comboBox->ItemExtra(index)) : nullptr;
 }
 
 void TPluginTabGroup::choose(int index)
 {
     block->choose(index);
     currentItem = index;
-    if (!panel)
+    if (!panel || !comboBox)
         return;
     comboBox->SelectGadgetItem(index);
     updateTypes();
@@ -225,7 +244,7 @@ void TPluginTabGroup::choose(int index)
 
 void TPluginTabGroup::showValues()
 {
-    if (!panel)
+    if (!panel || !comboBox)
         return;
     for (int i = 0; i < comboBox->CountItems(); ++i) {
         if (TPluginType* form = builtForm(i)) {
@@ -251,7 +270,7 @@ void TPluginTabGroup::showField(int type, int parameter)
 void TPluginTabGroup::revealField(int parameter, int start, int length)
 {
     TPluginType* form = currentPluginType();
-    if (parameter < 0 || parameter >= static_cast<int>(form->textfields.size()))
+    if (!form || parameter < 0 || parameter >= static_cast<int>(form->textfields.size()))
         return;
     gui::Gadget* field = form->textfields[static_cast<size_t>(parameter)]->txtField;
     field->ActivateGadget();
@@ -262,4 +281,55 @@ void TPluginTabGroup::applyRemovable()
 {
     if (cmdRemove)
         cmdRemove->SetEnabled(removable);
+}
+
+void TPluginTabGroup::generateKept(int width)
+{
+    const int margin = TPluginTab::margin;
+    const int rowHeight = TPluginTab::fieldHeight;
+    const int labelWidth = TPluginTab::fieldLabelWidth;
+    lblType = gui::CreateLabel(block->name(), margin + labelWidth, margin,
+        cmdRemove->GetXPos() - margin - labelWidth, rowHeight, panel, 0);
+    lblType->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
+    int top = TPluginTab::rowTop(1);
+    const int type = block->typeMatchingCase();
+    if (type >= 0) {
+        const QString text = QStringLiteral("Als „") + groups()[static_cast<size_t>(type)]->groupName
+            + QStringLiteral("“ bearbeiten");
+        cmdReadAs = gui::CreateButton(text, margin, top, width, rowHeight, panel, 0);
+        cmdReadAs->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
+        top = TPluginTab::rowTop(2);
+    }
+    txtLines = gui::CreateTextView(margin, top, width, panel->ClientHeight() - top - margin, panel, 0);
+    txtLines->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+    txtLines->SetTooltip(
+        QStringLiteral("Diese Zeilen werden beim Speichern unverändert geschrieben: modBench kennt den "
+                       "Plugintyp des Blocks nicht."));
+    QStringList lines;
+    for (const QString& line : block->carriedLines())
+        lines << line;
+    txtLines->SetText(lines.join(u'\n'));
+}
+
+void TPluginTabGroup::readAsMatchingType()
+{
+    // The page goes with its block, while it handles this.
+    const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
+    const int type = block->typeMatchingCase();
+    if (type < 0)
+        return;
+    auto [read, report] = block->readAs(type);
+    const QString typeName = groups()[static_cast<size_t>(type)]->groupName;
+    const QStringList dropped = report.describe(
+        QString::fromLatin1(TPluginTab::headerTitle), [&read = read](int) { return read->name(); });
+    if (!dropped.isEmpty()
+        && !gui::Confirm(QStringLiteral("Als „") + typeName
+            + QStringLiteral(
+                "“ gelesen würden diese Zeilen des Blocks (gezählt ab seiner Zeile „>“) beim Speichern "
+                "nicht mitgeschrieben:\r\n")
+            + dropped.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nTrotzdem als „") + typeName
+            + QStringLiteral("“ bearbeiten?")))
+        return;
+    // A new block in its place, as one step: the page of this one goes, one for the new block comes.
+    tab->replaceBlock(this, read, QStringLiteral("Als „") + typeName + QStringLiteral("“ bearbeiten"));
 }

@@ -19,9 +19,10 @@ class TPluginTab;
 class TPluginType;
 
 // One page of a plugin page's inner tabber, standing for one block of the plugin file: a type chooser
-// with a remove button above the form of the chosen type. The block's values live in its model; the
-// page's gadgets are built the first time it is shown, and a form the first time its type is chosen
-// while shown. The combo box items carry the forms built so far.
+// with a remove button above the form of the chosen type. A block of no known type shows its lines,
+// read-only, and offers to read them as the type whose name differs only in letter case. The block's values
+// live in its model; the page's gadgets are built the first time it is shown, and a form the first time its
+// type is chosen while shown. The combo box items carry the forms built so far.
 class TPluginTabGroup : public gui::Object, public std::enable_shared_from_this<TPluginTabGroup>
 {
 public:
@@ -62,6 +63,11 @@ public:
     gui::Gadget* lblCB = nullptr;
     gui::Gadget* comboBox = nullptr;
     gui::Gadget* cmdRemove = nullptr;
+    // Only for a block of no known type: its type as written, the button that reads it as the type
+    // matching that name apart from letter case (when there is one), its lines.
+    gui::Gadget* lblType = nullptr;
+    gui::Gadget* cmdReadAs = nullptr;
+    gui::Gadget* txtLines = nullptr;
     int currentItem = 0;
 
 private:
@@ -73,6 +79,11 @@ private:
     // The built forms show the block's values again.
     void showValues();
     void applyRemovable();
+    // The gadgets below the type row of a block of no known type.
+    void generateKept(int width);
+    // The block of no known type is read as the type matching its name apart from letter case, after
+    // asking when that would drop some of its lines.
+    void readAsMatchingType();
 
     bool removable = false;
 };

@@ -4,6 +4,7 @@
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "plugin/FieldValues.h"
+#include "plugin/FileCharacters.h"
 #include "plugin/TPluginParameter.h"
 
 std::unique_ptr<TTextField> TTextField::Create(int x, int y, int labelWidth, int rowWidth, int rowHeight,
@@ -78,6 +79,22 @@ void TTextField::WriteToStream(gui::TextWriter& stream) const
 void TTextField::OnResize()
 {
     txtField->DoLayout();
+}
+
+// What the file cannot hold never reaches the values: typographic characters are taken in their plain
+// forms as they arrive, others are refused with a note at the field.
+QString TTextField::fitTyped(const QString& typed) const
+{
+    const FileCharacters::Fitted fitted = FileCharacters::fit(typed);
+    if (fitted.text == typed)
+        return typed;
+    const int cursor = txtField->CursorPosition();
+    const qsizetype fittedCursor = FileCharacters::fit(QStringView(typed).left(cursor)).text.size();
+    txtField->SetText(fitted.text);
+    txtField->SetCursorPosition(static_cast<int>(fittedCursor));
+    if (!fitted.refused.isEmpty())
+        txtField->ShowHint(FileCharacters::refusalMessage(fitted.refused), refusalShownMs);
+    return fitted.text;
 }
 
 void TTextField::showText()

@@ -22,6 +22,9 @@ class TPluginReader;
 class TTextField : public gui::Object
 {
 public:
+    // How long the note about a refused character stays at the field.
+    static constexpr int refusalShownMs = 4000;
+
     static std::unique_ptr<TTextField> Create(int x, int y, int labelWidth, int rowWidth, int rowHeight,
         gui::Gadget* parent, FieldValues& values, int index);
     // The row of `column` in which the user made the edit `event` (its text is the event's `extra`); null
@@ -37,6 +40,8 @@ public:
     virtual void fromReader(const TPluginReader& reader, int scope);
     virtual void WriteToStream(gui::TextWriter& stream) const;
     virtual void OnResize();
+    // The text the user has typed, in the characters a plugin file can hold; the field shows it so.
+    QString fitTyped(const QString& typed) const;
     // The field shows the value's text again, after the values were changed.
     void showText();
     // The place of the row's parameter in its column.

@@ -45,7 +45,8 @@ public:
     // A question with Ja and Nein only: true for yes.
     virtual bool confirm(const QString& text) = 0;
     // `extensions` is a comma-separated list such as "ini"; `initialPath` a folder to start in or a file
-    // to propose. "" when cancelled.
+    // to propose. "" when cancelled. A save requester does not ask about replacing an existing file: the
+    // caller does.
     virtual QString requestFile(
         const QString& title, const QString& extensions, bool save, const QString& initialPath)
         = 0;

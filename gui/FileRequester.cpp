@@ -32,8 +32,8 @@ void FileRequester::accept()
         QFileDialog::accept();
         return;
     }
-    // Accepting asks about overwriting the name in the name field, so that must be the final one; the
-    // field takes a name from selectFile only while it has no focus.
+    // Accepting takes the name in the name field, so that must be the final one; the field takes a name
+    // from selectFile only while it has no focus.
     QWidget* const focused = focusWidget();
     if (focused)
         focused->clearFocus();

@@ -5,8 +5,7 @@
 namespace gui {
 
 // Qt's own file dialog. In save mode it gives a name typed without an extension (or ending in ".") the
-// proposed one before it accepts, so the overwrite question is asked about the file that will be
-// written.
+// proposed one before it accepts, so the name chosen is the file that will be written.
 class FileRequester : public QFileDialog
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QToolTip>
 #include <QWidget>
 
 #include "gui/EventQueue.h"
@@ -166,6 +167,18 @@ bool Gadget::HasFocus() const
 }
 void Gadget::SetText(const QString&) { }
 void Gadget::SetPlaceholder(const QString&) { }
+int Gadget::CursorPosition() const
+{
+    return -1;
+}
+void Gadget::SetCursorPosition(int) { }
+
+void Gadget::ShowHint(const QString& text, int milliseconds)
+{
+    QToolTip::showText(
+        widget_->mapToGlobal(QPoint(0, widget_->height())), text, widget_, QRect(), milliseconds);
+}
+
 void Gadget::SelectText(int, int) { }
 QString Gadget::GetText() const
 {

@@ -30,7 +30,8 @@ enum class GadgetKind {
     Button,
     Slider,
     HtmlView,
-    Toolbar
+    Toolbar,
+    TextView
 };
 
 // Edge codes of SetLayout.
@@ -78,6 +79,11 @@ public:
     virtual QString GetText() const;
     // Text field: the grey text shown while the field is empty.
     virtual void SetPlaceholder(const QString& text);
+    // Text field: where the cursor stands, in characters from the start of the text.
+    virtual int CursorPosition() const;
+    virtual void SetCursorPosition(int position);
+    // A short note below the gadget that goes by itself after `milliseconds`.
+    void ShowHint(const QString& text, int milliseconds);
     // Text field: selects `length` characters from `start`.
     virtual void SelectText(int start, int length);
     void SetTooltip(const QString& tip);
@@ -135,7 +141,7 @@ public:
     virtual bool ClaimsKey(const QKeySequence& key) const;
 
     // Gives the keyboard focus to the gadget (once its window is active).
-    void ActivateGadget();
+    virtual void ActivateGadget();
     // True when the gadget, or a widget inside it, has the keyboard focus.
     bool HasFocus() const;
 

@@ -15,6 +15,7 @@
 #include "gui/SliderGadget.h"
 #include "gui/TabberGadget.h"
 #include "gui/TextFieldGadget.h"
+#include "gui/TextViewGadget.h"
 #include "gui/ToolbarGadget.h"
 #include "gui/WindowGadget.h"
 
@@ -62,6 +63,11 @@ Gadget* CreateLabel(const QString& text, int x, int y, int width, int height, Ga
 Gadget* CreateTextField(int x, int y, int width, int height, Gadget* parent, int style)
 {
     return parent ? GadgetFactory::place(new TextFieldGadget(parent, style), x, y, width, height) : nullptr;
+}
+
+Gadget* CreateTextView(int x, int y, int width, int height, Gadget* parent, int style)
+{
+    return parent ? GadgetFactory::place(new TextViewGadget(parent, style), x, y, width, height) : nullptr;
 }
 
 Gadget* CreateComboBox(int x, int y, int width, int height, Gadget* parent, int style)

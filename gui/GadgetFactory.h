@@ -34,6 +34,8 @@ Gadget* CreateLabel(const QString& text, int x, int y, int width, int height, Ga
 // One-line editable field: every edit sends GadgetAction (data 0), losing the focus GadgetLostFocus.
 Gadget* CreateTextField(int x, int y, int width, int height, Gadget* parent, int style);
 // Non-editable drop-down list: a pick sends GadgetAction with the item index.
+// Several lines of plain text, read-only; sends no events.
+Gadget* CreateTextView(int x, int y, int width, int height, Gadget* parent, int style);
 Gadget* CreateComboBox(int x, int y, int width, int height, Gadget* parent, int style);
 Gadget* CreateButton(const QString& text, int x, int y, int width, int height, Gadget* parent, int style);
 // Scroll bar, vertical when taller than wide. A move by the user sends GadgetAction with the new value.

@@ -15,6 +15,8 @@ public:
     // Called between two steps of the work with the text for what is done so far. False once the user has
     // cancelled: the work then stops and undoes what it did.
     virtual bool step(const QString& text) = 0;
+    // How much of the work is done, in thousandths; shown from the next step on.
+    virtual void setShare(int permille) { (void)permille; }
 };
 
 } // namespace gui

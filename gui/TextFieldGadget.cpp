@@ -39,6 +39,22 @@ void TextFieldGadget::SetPlaceholder(const QString& text)
     lineEdit()->setPlaceholderText(text);
 }
 
+int TextFieldGadget::CursorPosition() const
+{
+    return lineEdit()->cursorPosition();
+}
+
+void TextFieldGadget::SetCursorPosition(int position)
+{
+    lineEdit()->setCursorPosition(position);
+}
+
+void TextFieldGadget::ActivateGadget()
+{
+    Gadget::ActivateGadget();
+    lineEdit()->selectAll();
+}
+
 void TextFieldGadget::SelectText(int start, int length)
 {
     lineEdit()->setSelection(start, length);

@@ -19,6 +19,10 @@ public:
     void SetText(const QString& text) override;
     QString GetText() const override;
     void SetPlaceholder(const QString& text) override;
+    int CursorPosition() const override;
+    void SetCursorPosition(int position) override;
+    // Selects the text as the Tab key does, so that typing replaces it.
+    void ActivateGadget() override;
     void SelectText(int start, int length) override;
 
 protected:

@@ -66,6 +66,9 @@ QString WidgetDialogProvider::requestFile(
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(extensions.section(QLatin1Char(','), 0, 0).trimmed());
+        // Whether a file may be replaced depends on more than its existence (it may be open in another
+        // page): the program asks itself, once it knows the save may go on.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         filters << QStringLiteral("*");
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -1,5 +1,7 @@
 #include "gui/WidgetProgress.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QProgressDialog>
 
@@ -11,6 +13,7 @@ namespace {
 
 // Often enough for the dialog to follow the pointer and repaint smoothly, seldom enough to cost nothing.
 constexpr qint64 eventIntervalMs = 30;
+constexpr int permilleDone = 1000;
 
 } // namespace
 
@@ -33,15 +36,20 @@ bool WidgetProgress::step(const QString& text)
         return !shown->wasCanceled();
     }
     shown->setLabelText(heading + QStringLiteral("\n") + text);
+    shown->setValue(share);
     handleEvents();
     return !shown->wasCanceled();
 }
 
-// No range: a busy bar, since the work does not know its end in advance.
+void WidgetProgress::setShare(int permille)
+{
+    share = std::clamp(permille, 0, permilleDone);
+}
+
 void WidgetProgress::show()
 {
     shown = std::make_unique<QProgressDialog>(
-        heading, QStringLiteral("Abbrechen"), 0, 0, QApplication::activeWindow());
+        heading, QStringLiteral("Abbrechen"), 0, permilleDone, QApplication::activeWindow());
     shown->setWindowModality(Qt::ApplicationModal);
     shown->setAutoClose(false);
     shown->setAutoReset(false);

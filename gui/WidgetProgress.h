@@ -22,6 +22,7 @@ public:
     ~WidgetProgress() override;
 
     bool step(const QString& text) override;
+    void setShare(int permille) override;
 
     // Null until the dialog is shown.
     QProgressDialog* dialog() const { return shown.get(); }
@@ -34,6 +35,7 @@ private:
     const std::chrono::milliseconds showAfter;
     QElapsedTimer started;
     QElapsedTimer sinceEvents;
+    int share = 0;
     std::unique_ptr<QProgressDialog> shown;
 };
 

@@ -1,8 +1,21 @@
 #include "plugin/BlockValues.h"
 
+#include <algorithm>
+
+#include <QBuffer>
+
 #include "gui/TextWriter.h"
+#include "plugin/CarriedLines.h"
+#include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
+
+struct BlockValues::Carried
+{
+    CarriedLines lines;
+    bool whole = false;
+    QString typeName;
+};
 
 BlockValues::BlockValues(const TPlugin& definitions, int type)
     : definitions(&definitions)
@@ -20,6 +33,8 @@ int BlockValues::typeNamed(const TPlugin& definitions, const QString& name)
     return -1;
 }
 
+BlockValues::~BlockValues() = default;
+
 std::shared_ptr<BlockValues> BlockValues::clone() const
 {
     auto copy = std::make_shared<BlockValues>(*definitions);
@@ -28,6 +43,8 @@ std::shared_ptr<BlockValues> BlockValues::clone() const
     copy->typed.reserve(typed.size());
     for (const auto& [type, values] : typed)
         copy->typed.emplace_back(type, std::make_unique<FieldValues>(*values));
+    if (extra)
+        copy->extra = std::make_unique<Carried>(*extra);
     return copy;
 }
 
@@ -89,20 +106,35 @@ std::shared_ptr<BlockValues> BlockValues::readFrom(
 
 void BlockValues::write(gui::TextWriter& stream) const
 {
+    if (keptWhole()) {
+        extra->lines.write(stream);
+        // A block left open at the end of its file is closed: another block may follow it now.
+        const std::vector<QString>& lines = extra->lines.lines();
+        if (std::find(lines.begin(), lines.end(), QStringLiteral("<")) == lines.end())
+            stream.WriteLine(QStringLiteral("<"));
+        return;
+    }
     stream.WriteLine(QStringLiteral(">"));
     stream.WriteLine(FieldValues::keyLine(QString::fromLatin1(typeKey)));
     stream.WriteLine(group().groupName);
     chosenValues().write(stream);
+    if (extra)
+        extra->lines.write(stream);
     stream.WriteLine(QStringLiteral("<"));
 }
 
 QString BlockValues::name() const
 {
-    return chosenValues().name();
+    if (!keptWhole())
+        return chosenValues().name();
+    const QString note = QString::fromUtf8(unknownTypeNote);
+    return extra->typeName.isEmpty() ? note : extra->typeName + QStringLiteral(" ") + note;
 }
 
 bool BlockValues::atDefaults() const
 {
+    if (extra && (extra->whole || !extra->lines.isEmpty()))
+        return false;
     for (const auto& entry : typed) {
         if (!entry.second->atDefaults())
             return false;
@@ -117,4 +149,76 @@ const FieldValues* BlockValues::valuesOf(int index) const
             return values.get();
     }
     return nullptr;
+}
+
+BlockValues::Carried& BlockValues::carried()
+{
+    if (!extra)
+        extra = std::make_unique<Carried>();
+    return *extra;
+}
+
+void BlockValues::carry(const QString& line)
+{
+    carried().lines.append(line);
+}
+
+void BlockValues::keepWhole(const QString& typeName)
+{
+    carried().whole = true;
+    extra->typeName = typeName;
+}
+
+bool BlockValues::keptWhole() const
+{
+    return extra && extra->whole;
+}
+
+QString BlockValues::keptTypeName() const
+{
+    return keptWhole() ? extra->typeName : QString();
+}
+
+std::vector<QString> BlockValues::carriedLines() const
+{
+    return extra ? extra->lines.lines() : std::vector<QString>();
+}
+
+int BlockValues::typeMatchingCase() const
+{
+    if (!keptWhole())
+        return -1;
+    const auto& groups = definitions->groups;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i]->groupName.compare(extra->typeName, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The block's lines are read again as a file of one block whose type entry names the type exactly, so
+// that they are read and carried as any block of that type is.
+std::pair<std::shared_ptr<BlockValues>, LoadReport> BlockValues::readAs(int type) const
+{
+    if (!keptWhole())
+        return {nullptr, LoadReport()};
+    std::vector<QString> lines = extra->lines.lines();
+    const QString key = QString::fromLatin1(typeKey);
+    const QString name = definitions->groups[static_cast<size_t>(type)]->groupName;
+    const auto typeLine = std::find_if(lines.begin(), lines.end(),
+        [&](const QString& line) { return TPluginReader::keyLineMatches(line, key); });
+    if (typeLine == lines.end() || typeLine + 1 == lines.end())
+        lines.insert(lines.begin() + std::min<qsizetype>(1, qsizetype(lines.size())),
+            {FieldValues::keyLine(key), name});
+    else
+        *(typeLine + 1) = name;
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toLatin1() + '\n';
+    QBuffer buffer(&bytes);
+    const std::unique_ptr<TPluginReader> reader = TPluginReader::read(&buffer);
+    PluginValues file(*definitions);
+    file.readBlocks(*reader);
+    const std::optional<LoadReport> report = file.carryUnread(*reader, 0);
+    return {file.block(0), *report};
 }

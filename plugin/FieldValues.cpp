@@ -1,6 +1,9 @@
 #include "plugin/FieldValues.h"
 
+#include <algorithm>
 #include <optional>
+
+#include <QList>
 
 #include "gui/TextWriter.h"
 #include "plugin/TPluginParameter.h"
@@ -8,19 +11,18 @@
 
 namespace {
 
-// The first character that the one-byte format cannot carry back: beyond one byte, or one that ends or
-// splits a line when read.
-std::optional<char32_t> unwritable(const QString& value)
+// The characters that the one-byte format cannot carry back, each once: beyond one byte, or one that
+// ends or splits a line when read.
+std::vector<char32_t> unwritable(const QString& value)
 {
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c.unicode() <= 0xFF && c != u'\r' && c != u'\n' && c != u'\0')
+    std::vector<char32_t> found;
+    for (const char32_t c : value.toUcs4()) {
+        if (c <= 0xFF && c != U'\r' && c != U'\n' && c != U'\0')
             continue;
-        if (c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate())
-            return QChar::surrogateToUcs4(c, value[i + 1]);
-        return c.unicode();
+        if (std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
     }
-    return std::nullopt;
+    return found;
 }
 
 } // namespace
@@ -113,9 +115,12 @@ std::vector<UnreadableValue> FieldValues::notReadBack(int block) const
     std::vector<UnreadableValue> found;
     for (int index = 0; index < count(); ++index) {
         const QString checked = value(index);
-        const std::optional<char32_t> character = unwritable(checked);
-        if (character || taken(checked))
-            found.push_back({block, index, character});
+        std::vector<char32_t> characters = unwritable(checked);
+        if (characters.empty() && !taken(checked))
+            continue;
+        const std::optional<char32_t> first
+            = characters.empty() ? std::nullopt : std::optional<char32_t>(characters.front());
+        found.push_back({block, index, first, std::move(characters)});
     }
     return found;
 }

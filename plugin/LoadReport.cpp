@@ -175,41 +175,51 @@ std::optional<LoadReport> LoadReport::take(
         gui::partOf(step, lookUpShare, 1000), [&](qint64, qint64 end) {
             for (; line < end; ++line) {
                 const QByteArrayView bytes = reader.lineBytes(line);
-                const bool inOrder = scopes.step(bytes);
-                if (!inOrder && report.markerBreak < 0)
-                    report.markerBreak = line;
-                outOfOrder = !inOrder || outOfOrder;
+                const bool faultHere = !scopes.step(bytes) && !outOfOrder;
+                outOfOrder = outOfOrder || faultHere;
+                const int scope = scopes.counter();
+                const bool keptWhole = blocks >= 0 && scope > 0 && !scan.blockTypes[size_t(scope)];
+                if (keptWhole)
+                    report.keep(scope, scan.typeNames[size_t(scope)], line);
                 // The markers of a readable file are written again, one pair per block.
                 if (scan.used[size_t(line)] || bytes.isEmpty() || (blocks >= 0 && isMarker(bytes)))
                     continue;
-                const int scope = scopes.counter();
                 Finding finding {line, Reason::OtherLine, scope, QString()};
                 const bool keyLine = KeyMatching::isKeyLine(bytes);
                 if (blocks < 0 && (outOfOrder || scope > 0)) {
                     finding.reason = Reason::MarkersOutOfOrder;
-                } else if (scope > 0 && !scan.blockTypes[size_t(scope)]) {
+                } else if (keptWhole) {
                     finding.reason = Reason::UnknownType;
                     finding.typeName = scan.typeNames[size_t(scope)];
                 } else if (keyLine) {
                     finding.reason = Reason::UnreadEntry;
+                    finding.entry = scan.entryProblem(line, scope);
                 }
-                // What only the message shows is worked out for the findings it lists.
-                if (report.lists(finding.reason)) {
+                finding.carried = keptWhole || finding.reason == Reason::OtherLine
+                    || (finding.reason == Reason::UnreadEntry && finding.entry == Entry::UnknownKey);
+                if (finding.carried && !keptWhole)
+                    report.carried.push_back({scope, line});
+                // Only the message shows the text, and only for the findings it lists.
+                if (faultHere || report.lists(finding.reason, finding.carried)) {
                     finding.text = reader.line(line);
-                    if (finding.reason == Reason::UnreadEntry)
-                        finding.entry = scan.entryProblem(line, scope);
                     if (finding.reason == Reason::UnknownType)
                         finding.typeInOtherCase = scan.typeInOtherCase(finding.typeName);
-                    else if (scope > 0 && blocks >= 0)
+                    else if (scope > 0 && blocks >= 0 && scan.blockTypes[size_t(scope)])
                         finding.typeName = scan.blockTypes[size_t(scope)]->groupName;
                 }
+                if (faultHere)
+                    report.fault = finding;
+                const bool carriedEntry = finding.carried;
                 report.add(std::move(finding));
                 // An entry is reported by its key line; its value line goes with it, unless it is a line
                 // of its own.
                 const QByteArrayView next = reader.lineBytes(line + 1);
                 if (keyLine && line + 1 < reader.lineCount() && !scan.used[size_t(line) + 1]
-                    && !isMarker(next) && !KeyMatching::isKeyLine(next))
+                    && !isMarker(next) && !KeyMatching::isKeyLine(next)) {
                     ++line;
+                    if (carriedEntry)
+                        report.carried.push_back({scope, line});
+                }
             }
             return true;
         });
@@ -219,16 +229,18 @@ std::optional<LoadReport> LoadReport::take(
 }
 
 // Findings come in line order, so the first of a reason are the ones listed.
-bool LoadReport::lists(Reason reason) const
+bool LoadReport::lists(Reason reason, bool carriedOne) const
 {
-    return keepsAll || listed[size_t(reason)].size() < size_t(listedFindings);
+    return keepsAll || listed[carriedOne][size_t(reason)].size() < size_t(listedFindings);
 }
 
 std::vector<LoadReport::Finding> LoadReport::findings() const
 {
     std::vector<Finding> all;
-    for (const std::vector<Finding>& ofReason : listed)
-        all.insert(all.end(), ofReason.begin(), ofReason.end());
+    for (const Listed& ofKind : listed) {
+        for (const std::vector<Finding>& ofReason : ofKind)
+            all.insert(all.end(), ofReason.begin(), ofReason.end());
+    }
     std::stable_sort(
         all.begin(), all.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return all;
@@ -236,24 +248,55 @@ std::vector<LoadReport::Finding> LoadReport::findings() const
 
 void LoadReport::add(Finding finding)
 {
-    ++count;
-    if (lists(finding.reason))
-        listed[size_t(finding.reason)].push_back(std::move(finding));
+    const bool carriedOne = finding.carried;
+    ++count[carriedOne];
+    if (lists(finding.reason, carriedOne))
+        listed[carriedOne][size_t(finding.reason)].push_back(std::move(finding));
+}
+
+void LoadReport::keep(int scope, const QString& typeName, int line)
+{
+    if (kept.empty() || kept.back().scope != scope)
+        kept.push_back({scope, typeName});
+    carried.push_back({scope, line});
 }
 
 QStringList LoadReport::describe(
     const QString& headerTitle, const std::function<QString(int)>& blockTitle) const
 {
+    return describe(false, headerTitle, blockTitle);
+}
+
+QStringList LoadReport::describeCarried(
+    const QString& headerTitle, const std::function<QString(int)>& blockTitle) const
+{
+    return describe(true, headerTitle, blockTitle);
+}
+
+QStringList LoadReport::describe(
+    bool carriedOnes, const QString& headerTitle, const std::function<QString(int)>& blockTitle) const
+{
     QStringList lines;
-    for (const std::vector<Finding>& ofReason : listed) {
+    // The faulty marker is named even when more lines than can be listed stand before it.
+    const bool faultFirst = !carriedOnes && fault;
+    if (faultFirst) {
+        const QString why = fault->text == QStringLiteral(">")
+            ? QStringLiteral("ein Block beginnt innerhalb eines Blocks")
+            : QStringLiteral("ein Block endet außerhalb eines Blocks");
+        lines << QStringLiteral("Zeile %1: %2 (hier geraten die Blockmarken in falsche Reihenfolge: %3)")
+                     .arg(fault->line + 1)
+                     .arg(fault->text, why);
+    }
+    for (const std::vector<Finding>& ofReason : listed[carriedOnes]) {
         for (const Finding& finding : ofReason) {
             if (lines.size() == listedFindings)
                 break;
-            lines << describe(finding, headerTitle, blockTitle);
+            if (!faultFirst || finding.line != fault->line)
+                lines << describe(finding, headerTitle, blockTitle);
         }
     }
-    if (count > lines.size())
-        lines << QStringLiteral("… und %1 weitere").arg(count - lines.size());
+    if (count[carriedOnes] > lines.size())
+        lines << QStringLiteral("… und %1 weitere").arg(count[carriedOnes] - lines.size());
     return lines;
 }
 
@@ -273,17 +316,35 @@ QString LoadReport::describe(
     return QStringLiteral("Zeile %1: %2 (%3)").arg(finding.line + 1).arg(shownText(finding.text), why);
 }
 
-QString LoadReport::message(const QString& path, const QStringList& described)
+QString LoadReport::message(const QString& path, const QStringList& described, const QStringList& carried)
 {
-    QString text = QStringLiteral("Die Datei ") + path
-        + QStringLiteral(" enthält Inhalte, die modBench nicht kennt. Sie würden beim Speichern nicht "
-                         "mitgeschrieben:");
-    for (const QString& line : described)
-        text += QStringLiteral("\r\n") + line;
+    QString text
+        = QStringLiteral("Die Datei ") + path + QStringLiteral(" enthält Inhalte, die modBench nicht kennt.");
+    if (!carried.isEmpty()) {
+        text += QStringLiteral(" Sie werden beim Speichern unverändert übernommen:");
+        for (const QString& line : carried)
+            text += QStringLiteral("\r\n") + line;
+    }
+    if (!described.isEmpty()) {
+        text += carried.isEmpty() ? QStringLiteral(" Sie") : QStringLiteral("\r\nDiese Inhalte");
+        text += QStringLiteral(" würden beim Speichern nicht mitgeschrieben:");
+        for (const QString& line : described)
+            text += QStringLiteral("\r\n") + line;
+    }
     return text;
 }
 
 QString LoadReport::question(const QString& path, const QStringList& described)
 {
     return message(path, described) + QStringLiteral("\r\nTrotzdem speichern?");
+}
+
+QString LoadReport::markerFaultMessage(const QString& path, int line)
+{
+    return QStringLiteral("Die Datei ") + path
+        + QStringLiteral(
+            " wird nicht überschrieben: Ab Zeile %1 stehen ihre Blockmarken in falscher "
+            "Reihenfolge, daher hat modBench ihre Blöcke nicht gelesen. Speichern Sie das Plugin "
+            "mit „Speichern unter...“ in eine andere Datei.")
+              .arg(line + 1);
 }

@@ -14,9 +14,13 @@ class TPlugin;
 class TPluginGroup;
 class TPluginReader;
 
-// What a save of a freshly loaded page would not write back. Loading reads the header's parameters, each
-// block's type entry and, when that names a known type, the type's parameters; saving writes only what was
-// read. Every other non-empty line of the file is a finding, with the reason why it is not read.
+// What of a file the definitions do not read. Loading reads the header's parameters, each block's type
+// entry and, when that names a known type, the type's parameters; every other non-empty line of the file is
+// a finding, with the reason why it is not read. Most findings are carried: the page keeps their lines and
+// writes them back unchanged. The others a save would drop: a second entry of a key already read (writing
+// both would leave a stale value the game might read), an entry under a key a parameter writes but does not
+// read (it writes that key itself), a key line without a value line, and everything after a marker out of
+// order.
 class LoadReport
 {
 public:
@@ -47,6 +51,22 @@ public:
         Entry entry = Entry::UnknownKey;
         // UnknownType: the known type whose name differs from the block's only in letter case, if any.
         QString typeInOtherCase {};
+        bool carried = false;
+    };
+
+    // A line that a save writes back unchanged: in its scope after the scope's own entries or, for a block
+    // of no known type, as one of the block's lines.
+    struct CarriedLine
+    {
+        int scope;
+        int line; // from 0
+    };
+
+    // A block whose type entry names no type: all its lines are kept as they are.
+    struct KeptBlock
+    {
+        int scope;
+        QString typeName; // as the block gives it; empty when it gives none
     };
 
     // At most this many findings are listed in a message; the rest are counted.
@@ -61,40 +81,60 @@ public:
     // Every finding, each with what only a message shows worked out, for checking files outside the window.
     static LoadReport complete(const TPluginReader& reader, const TPlugin& definitions);
 
-    bool isEmpty() const { return count == 0; }
+    bool isEmpty() const { return count[0] + count[1] == 0; }
     // The findings kept, in line order: all of them in a complete report.
     std::vector<Finding> findings() const;
-    // The line of the first marker out of order (opening inside a block or closing outside one); -1 when
-    // the markers keep their order.
-    int markerBreakLine() const { return markerBreak; }
+    // The first line at which the markers are out of order (from 0): a marker that opens a block inside a
+    // block or closes one outside a block; -1 when they are in order.
+    int markerFault() const { return fault ? fault->line : -1; }
+    // In file order.
+    const std::vector<CarriedLine>& carriedLines() const { return carried; }
+    const std::vector<KeptBlock>& keptBlocks() const { return kept; }
 
-    // The lines of the message: one per listed finding, such as "Zeile 12: - lizenz (Block „Windmühle“:
-    // kein Parameter mit diesem Schlüssel)", then "… und N weitere" for the findings not listed. The header
-    // is named by `headerTitle`, block k by `blockTitle(k)`, its tab text. The findings are grouped by
-    // reason in the order of the enumeration, by line within a reason.
+    // The lines of the message about what a save would drop: one per listed finding, such as "Zeile 12:
+    // - lizenz (Block „Windmühle“: Schlüssel doppelt, gelesen wird nur der erste Eintrag)", then "… und N
+    // weitere" for the findings not listed. The header is named by `headerTitle`, block k by
+    // `blockTitle(k)`, its tab text. The first marker out of order comes first; the other findings are
+    // grouped by reason in the order of the enumeration, by line within a reason.
     QStringList describe(const QString& headerTitle, const std::function<QString(int)>& blockTitle) const;
+    // The same for the findings a save writes back unchanged.
+    QStringList describeCarried(
+        const QString& headerTitle, const std::function<QString(int)>& blockTitle) const;
 
-    // The message shown after loading and the question asked before the first save into the file.
-    static QString message(const QString& path, const QStringList& described);
+    // The message shown after loading, naming what is carried and what a save would drop; the question
+    // asked before the first save into the file, about what it would drop.
+    static QString message(
+        const QString& path, const QStringList& described, const QStringList& carried = {});
     static QString question(const QString& path, const QStringList& described);
+    // Why a save into the file from which a page with markers out of order was loaded is refused.
+    static QString markerFaultMessage(const QString& path, int line);
 
 private:
     struct Scan;
+
+    using Listed = std::array<std::vector<Finding>, size_t(Reason::OtherLine) + 1>;
 
     static std::optional<LoadReport> take(
         const TPluginReader& reader, const TPlugin& definitions, const gui::ShareStep& step, bool everything);
 
     static QString describe(
         const Finding& finding, const QString& headerTitle, const std::function<QString(int)>& blockTitle);
+    QStringList describe(
+        bool carriedOnes, const QString& headerTitle, const std::function<QString(int)>& blockTitle) const;
 
-    // Whether a finding of this reason is kept for the message; the others are only counted.
-    bool lists(Reason reason) const;
+    // Whether a finding of this kind is kept for the message; the others are only counted.
+    bool lists(Reason reason, bool carriedOne) const;
     void add(Finding finding);
+    // A line of a block of no known type.
+    void keep(int scope, const QString& typeName, int line);
 
     // A file may hold millions of lines the program does not know: only those that can be listed are kept,
-    // the first `listedFindings` of each reason.
-    std::array<std::vector<Finding>, size_t(Reason::OtherLine) + 1> listed;
-    qint64 count = 0;
+    // the first `listedFindings` of each reason, apart for the dropped (0) and the carried ones (1); a
+    // complete report keeps all.
+    std::array<Listed, 2> listed;
+    std::array<qint64, 2> count {0, 0};
     bool keepsAll = false;
-    int markerBreak = -1;
+    std::optional<Finding> fault;
+    std::vector<CarriedLine> carried;
+    std::vector<KeptBlock> kept;
 };

@@ -35,6 +35,28 @@ void PluginValues::removeBlock(int index)
     blocks.erase(blocks.begin() + index);
 }
 
+void PluginValues::replaceBlock(int index, std::shared_ptr<BlockValues> block)
+{
+    blocks[static_cast<size_t>(index)] = std::move(block);
+}
+
+std::optional<LoadReport> PluginValues::carryUnread(
+    const TPluginReader& reader, int firstBlock, const gui::ShareStep& step)
+{
+    std::optional<LoadReport> report = LoadReport::of(reader, *definitions, step);
+    if (!report)
+        return report;
+    for (const LoadReport::KeptBlock& kept : report->keptBlocks())
+        block(firstBlock + kept.scope - 1)->keepWhole(kept.typeName);
+    for (const LoadReport::CarriedLine& carried : report->carriedLines()) {
+        if (carried.scope == 0)
+            carriedHeader.append(reader.line(carried.line));
+        else
+            block(firstBlock + carried.scope - 1)->carry(reader.line(carried.line));
+    }
+    return report;
+}
+
 void PluginValues::insertBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& inserted)
 {
     blocks.insert(blocks.begin() + index, inserted.begin(), inserted.end());
@@ -77,9 +99,10 @@ bool PluginValues::write(gui::TextWriter& stream, const Step& step) const
 
 void PluginValues::writePart(gui::TextWriter& stream, int part) const
 {
-    if (part == 0)
+    if (part == 0) {
         header.write(stream);
-    else
+        carriedHeader.write(stream);
+    } else
         block(part - 1)->write(stream);
 }
 
@@ -87,6 +110,9 @@ std::vector<UnreadableValue> PluginValues::notReadBack() const
 {
     std::vector<UnreadableValue> found = header.notReadBack(-1);
     for (int index = 0; index < blockCount(); ++index) {
+        // A block kept whole writes the lines it was read from.
+        if (block(index)->keptWhole())
+            continue;
         const std::vector<UnreadableValue> inBlock = block(index)->chosenValues().notReadBack(index);
         found.insert(found.end(), inBlock.begin(), inBlock.end());
     }

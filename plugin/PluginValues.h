@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "plugin/BlockValues.h"
+#include "plugin/CarriedLines.h"
 #include "plugin/FieldValues.h"
+#include "plugin/LoadReport.h"
 #include "plugin/UnreadableValue.h"
 
 namespace gui {
@@ -33,6 +36,13 @@ public:
     // takes the blocks read so far out again: then none were read.
     int readBlocks(const TPluginReader& reader, const Step& step = {});
     void removeBlock(int index);
+    // Block `index` becomes `block`.
+    void replaceBlock(int index, std::shared_ptr<BlockValues> block);
+    // After the header and the blocks were read (the file's first block is block `firstBlock`): the
+    // lines the definitions do not read go with their scope, to be written back, and blocks of no known
+    // type are kept whole. Returns the report of the file; none when the step stopped the work.
+    std::optional<LoadReport> carryUnread(
+        const TPluginReader& reader, int firstBlock, const gui::ShareStep& step = {});
     // Blocks held elsewhere (a copy, or blocks taken out before) put back before block `index`.
     void insertBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& inserted);
     // `count` blocks from `index` on, taken out and handed back.
@@ -44,7 +54,7 @@ public:
     int blockCount() const { return static_cast<int>(blocks.size()); }
     const std::shared_ptr<BlockValues>& block(int index) const { return blocks[static_cast<size_t>(index)]; }
 
-    // The header's entries, then every block. False when a step stopped the work.
+    // The header's entries and carried lines, then every block. False when a step stopped the work.
     bool write(gui::TextWriter& stream, const Step& step = {}) const;
     // The lines of write() in parts, so that long work can pause between them: part 0 is the header,
     // part i + 1 block i.
@@ -54,6 +64,8 @@ public:
     std::vector<UnreadableValue> notReadBack() const;
 
     FieldValues header;
+    // The header's lines that the definitions do not read.
+    CarriedLines carriedHeader;
 
 private:
     const TPlugin* definitions;

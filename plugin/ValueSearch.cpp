@@ -50,6 +50,9 @@ std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QStri
     std::vector<std::vector<bool>> namesByType;
     for (int block = 0; block < values.blockCount(); ++block) {
         const BlockValues& held = *values.block(block);
+        // A block kept whole shows its lines, not a form: it has no values to find.
+        if (held.keptWhole())
+            continue;
         const FieldValues& column = held.chosenValues();
         const auto type = static_cast<size_t>(held.type());
         if (type >= namesByType.size())

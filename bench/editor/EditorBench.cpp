@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -180,6 +181,24 @@ void BM_LoadFile(benchmark::State& state)
     }
     failOnDialogs(state);
     reportPeakMemory(state);
+}
+
+// What an open page holds per block: the heap in use with the page open, less without it, over its blocks.
+void BM_MemoryPerBlock(benchmark::State& state)
+{
+    const int blocks = static_cast<int>(state.range(0));
+    const QString path = pluginFile(blocks);
+    double perBlock = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        applet->LoadFile(path);
+        perBlock = static_cast<double>(mallinfo2().uordblks - before) / blocks;
+        state.PauseTiming();
+        closeAll();
+        state.ResumeTiming();
+    }
+    failOnDialogs(state);
+    state.counters["bytes_per_block"] = perBlock;
 }
 
 // What opening adds for the load report: the lines no lookup used, found with the lookups' index.
@@ -516,6 +535,11 @@ int main(int argc, char** argv)
             ->UseRealTime();
         benchmark::RegisterBenchmark("LoadFile", BM_LoadFile)->Arg(blocks)->Unit(unit)->UseRealTime();
     }
+    benchmark::RegisterBenchmark("MemoryPerBlock", BM_MemoryPerBlock)
+        ->Arg(10000)
+        ->Iterations(3)
+        ->Unit(unit)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("LoadReport", BM_LoadReport)->Arg(500)->Unit(unit)->UseRealTime();
     benchmark::RegisterBenchmark("LoadFileWithProgress", withProgress<BM_LoadFile>)
         ->Arg(500)

@@ -1,10 +1,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QWidget>
 #include <QtTest/QTest>
 
 #include "AppFixture.h"
+#include "app/OutsideChanges.h"
 #include "editor/TPluginTab.h"
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
@@ -127,7 +129,11 @@ TEST_F(CloseQuestionTest, AModifiedNamedPageIsAskedAboutOnEveryClosePath)
             close(path);
 
             ASSERT_GT(script->shown().size(), question);
-            EXPECT_EQ(script->shown()[question].text, modifiedQuestion("stadtwache.ini"));
+            // A save fails here because the file's folder is gone, and the question says so.
+            EXPECT_EQ(script->shown()[question].text,
+                c.saveFails ? OutsideChanges::goneMessage(file)
+                        + QStringLiteral("\r\nWollen Sie es jetzt wieder in die Datei speichern?")
+                            : modifiedQuestion("stadtwache.ini"));
             EXPECT_TRUE(script->shown()[question].serious);
             const bool kept = c.answer == Cancel || c.saveFails;
             if (closesTheWindow(path)) {
@@ -168,4 +174,62 @@ TEST_F(CloseQuestionTest, ACancelStopsClosingAllAtTheModifiedPage)
     applet->Window->widget()->close();
     EXPECT_EQ(applet->mustClose, 0);
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "first.ini *", "second.ini *"}));
+}
+
+// A page whose file was deleted, moved away or replaced by a folder holds the only copy of its content:
+// every close path asks, even before the page was shown again, and Ja writes the file again.
+TEST_F(CloseQuestionTest, APageWhoseFileIsGoneIsAskedAboutOnEveryClosePath)
+{
+    enum class Gone { Deleted, Moved, ReplacedByAFolder };
+    const struct
+    {
+        Gone how;
+        const char* name;
+    } ways[] = {{Gone::Deleted, "deleted"}, {Gone::Moved, "moved"}, {Gone::ReplacedByAFolder, "folder"}};
+    const ClosePath paths[] = {ClosePath::TabButton, ClosePath::AllButton, ClosePath::WindowButton,
+        ClosePath::CtrlQ, ClosePath::DesktopQuit};
+    for (const ClosePath path : paths) {
+        for (const auto& way : ways) {
+            for (const Answer answer : {Cancel, Yes}) {
+                SCOPED_TRACE(
+                    std::string(pathName(path)) + ", " + way.name + (answer == Yes ? ", yes" : ", cancel"));
+                start();
+                const QString file = writePlugin("weg.ini", "12");
+                drop(file);
+                EXPECT_EQ(tabNames(), QStringList({"Hilfe", "weg.ini"}));
+                switch (way.how) {
+                case Gone::Deleted:
+                    ASSERT_TRUE(QFile::remove(file));
+                    break;
+                case Gone::Moved:
+                    ASSERT_TRUE(QFile::rename(file, this->path("woanders.ini")));
+                    break;
+                case Gone::ReplacedByAFolder:
+                    ASSERT_TRUE(QFile::remove(file));
+                    ASSERT_TRUE(QDir().mkpath(file));
+                    break;
+                }
+                script->answerProceed(answer);
+                if (way.how == Gone::ReplacedByAFolder && answer == Yes)
+                    script->expectNotify(); // a folder cannot be written as a file
+                const size_t question = script->shown().size();
+                close(path);
+                ASSERT_GT(script->shown().size(), question);
+                EXPECT_EQ(script->shown()[question].text,
+                    OutsideChanges::goneMessage(file)
+                        + QStringLiteral("\r\nWollen Sie es jetzt wieder in die Datei speichern?"));
+                const bool written = answer == Yes && way.how != Gone::ReplacedByAFolder;
+                if (written) {
+                    EXPECT_TRUE(readBytes(file).startsWith("- title\r\n12\r\n"));
+                } else {
+                    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "weg.ini *"}));
+                }
+                EXPECT_EQ(script->pending(), 0);
+                applet.reset();
+                QFile::remove(this->path("woanders.ini"));
+                QDir(file).removeRecursively();
+                QFile::remove(file);
+            }
+        }
+    }
 }

@@ -296,7 +296,7 @@ TEST_F(CommandTest, SaveAsOntoAFileOpenInAnotherPageIsRefused)
         clickToolbar(SaveAs);
         EXPECT_EQ(script->shown().back().text,
             "Die Datei " + chosen
-                + " ist in einer anderen Karte ge\u00f6ffnet. Schlie\u00dfen Sie diese Karte, bevor Sie in "
+                + " ist in einem anderen Tab ge\u00f6ffnet. Schlie\u00dfen Sie diesen Tab, bevor Sie in "
                   "die "
                   "Datei speichern.");
         EXPECT_EQ(readBytes(taken), takenBytes);
@@ -432,6 +432,28 @@ TEST_F(CommandTest, SavingToAFolderThatCannotBeWrittenIsReported)
     EXPECT_EQ(script->shown().back().text, saveError(file, "Der Ordner existiert nicht."));
 }
 
+// Asked by the program once it knows the save may go on; Nein, the default, keeps the file.
+TEST_F(CommandTest, SaveAsOntoAnExistingFileAsksBeforeReplacingIt)
+{
+    const QString other = writePlugin("andere.ini", "Andere");
+    const QByteArray before = readBytes(other);
+    clickToolbar(New);
+    script->answerFile(other);
+    script->answerConfirm(false);
+    clickToolbar(SaveAs);
+    EXPECT_EQ(script->shown().back().text,
+        "Die Datei " + other + " ist bereits vorhanden. M\u00f6chten Sie sie ersetzen?");
+    EXPECT_EQ(readBytes(other), before);
+    EXPECT_EQ(current()->fileName(), "");
+
+    script->answerFile(other);
+    script->answerConfirm(true);
+    clickToolbar(SaveAs);
+    EXPECT_NE(readBytes(other), before);
+    EXPECT_EQ(current()->fileName(), other);
+    EXPECT_EQ(script->pending(), 0);
+}
+
 TEST_F(CommandTest, ValuesTheFormatCannotCarryAreAskedAbout)
 {
     clickToolbar(New);
@@ -440,7 +462,7 @@ TEST_F(CommandTest, ValuesTheFormatCannotCarryAreAskedAbout)
     const QString file = path("odd.ini");
 
     script->answerFile(file);
-    script->answerProceed(0);
+    script->answerConfirm(false);
     clickToolbar(SaveAs);
     EXPECT_EQ(script->shown().back().text,
         "Einige Werte würden beim erneuten Laden nicht unverändert gelesen:\r\nPlugininformationen, Titel: "
@@ -449,7 +471,7 @@ TEST_F(CommandTest, ValuesTheFormatCannotCarryAreAskedAbout)
     EXPECT_FALSE(QFile::exists(file));
 
     script->answerFile(file);
-    script->answerProceed(1);
+    script->answerConfirm(true);
     clickToolbar(SaveAs);
     EXPECT_TRUE(readBytes(file).startsWith("- title\r\n>\r\n>\r\n"));
 }

@@ -13,19 +13,32 @@ namespace {
 
 enum Button { Save = 2, SaveAs = 3 };
 
-// A "Park" block with an entry that no definition reads, in a file written as another tool might.
+// A "Park" block with an entry that no definition reads, and a second entry of a key already read, in a
+// file written as another tool might.
 const QByteArray withLicence = "- title\r\nT\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nWindm\xfchle\r\n"
-                               "- lizenz\r\nfrei\r\n- breite\r\n4\r\n<\r\n"_ba;
-const QByteArray savedWithoutLicence
-    = "- title\r\nT\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nWindm\xfchle\r\n- width\r\n4\r\n<\r\n"_ba;
+                               "- lizenz\r\nfrei\r\n- breite\r\n4\r\n- name\r\nAlt\r\n<\r\n"_ba;
+// The unknown entry goes after the entries the page writes; the second "name" is dropped.
+const QByteArray savedWithLicence = "- title\r\nT\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nWindm\xfchle\r\n"
+                                    "- width\r\n4\r\n- lizenz\r\nfrei\r\n<\r\n"_ba;
+
+const QString intro = u" enth\u00e4lt Inhalte, die modBench nicht kennt."_s;
+const QString licence
+    = u"Zeile 8: - lizenz (Block \u201eWindm\u00fchle\u201c: kein Parameter mit diesem Schl\u00fcssel)"_s;
+const QString repeated = u"Zeile 12: - name (Block \u201eWindm\u00fchle\u201c: Schl\u00fcssel doppelt, "
+                         u"gelesen wird nur der erste "
+                         u"Eintrag)"_s;
 
 QString report(const QString& file)
 {
-    return u"Die Datei "_s + file
-        + u" enth\u00e4lt Inhalte, die modBench nicht kennt. Sie w\u00fcrden beim Speichern nicht "
-          u"mitgeschrieben:\r\nZeile 8: - lizenz (Block \u201eWindm\u00fchle\u201c: kein Parameter mit "
-          u"diesem "
-          u"Schl\u00fcssel)"_s;
+    return u"Die Datei "_s + file + intro
+        + u" Sie werden beim Speichern unver\u00e4ndert \u00fcbernommen:\r\n"_s + licence
+        + u"\r\nDiese Inhalte w\u00fcrden beim Speichern nicht mitgeschrieben:\r\n"_s + repeated;
+}
+
+QString question(const QString& file)
+{
+    return u"Die Datei "_s + file + intro + u" Sie w\u00fcrden beim Speichern nicht mitgeschrieben:\r\n"_s
+        + repeated + u"\r\nTrotzdem speichern?"_s;
 }
 
 QByteArray blocks(int count)
@@ -53,17 +66,15 @@ TEST_F(LongWorkAndUnknownContentTest, UnknownContentIsReportedOnceOpenAndTheFirs
     ASSERT_EQ(script->shown().size(), 1u);
     EXPECT_EQ(script->shown()[0].text, report(file));
 
-    for (const int answer : {0, -1}) {
-        SCOPED_TRACE(answer);
-        script->answerProceed(answer);
-        clickToolbar(Save);
-        EXPECT_EQ(script->shown().back().kind, ScriptedDialogs::Kind::Proceed);
-        EXPECT_EQ(script->shown().back().text, report(file) + u"\r\nTrotzdem speichern?"_s);
-        EXPECT_EQ(readBytes(file), withLicence) << "nothing is written";
-    }
-    script->answerProceed(1);
+    // A question whose default answer, Nein, keeps the file.
+    script->answerConfirm(false);
     clickToolbar(Save);
-    EXPECT_EQ(readBytes(file), savedWithoutLicence);
+    EXPECT_EQ(script->shown().back().kind, ScriptedDialogs::Kind::Confirm);
+    EXPECT_EQ(script->shown().back().text, question(file));
+    EXPECT_EQ(readBytes(file), withLicence) << "nothing is written";
+    script->answerConfirm(true);
+    clickToolbar(Save);
+    EXPECT_EQ(readBytes(file), savedWithLicence);
     const size_t dialogs = script->shown().size();
     clickToolbar(Save);
     EXPECT_EQ(script->shown().size(), dialogs) << "the file holds nothing unknown any more";
@@ -79,7 +90,7 @@ TEST_F(LongWorkAndUnknownContentTest, OnlyASaveIntoTheLoadedFileAsks)
 
     // The same file under another name: asked.
     script->answerFile(path("./lizenz.ini"));
-    script->answerProceed(0);
+    script->answerConfirm(false);
     clickToolbar(SaveAs);
     EXPECT_EQ(readBytes(file), withLicence);
 
@@ -87,7 +98,7 @@ TEST_F(LongWorkAndUnknownContentTest, OnlyASaveIntoTheLoadedFileAsks)
     const QString copy = path("kopie.ini");
     script->answerFile(copy);
     clickToolbar(SaveAs);
-    EXPECT_EQ(readBytes(copy), savedWithoutLicence);
+    EXPECT_EQ(readBytes(copy), savedWithLicence);
     clickToolbar(Save);
     EXPECT_EQ(readBytes(file), withLicence);
     EXPECT_EQ(script->pending(), 0);

@@ -10,6 +10,8 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/UserTyping.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 // Another program changes the file of an open page: the page says so when it next comes into view, an
 // unmodified page is offered to be loaded again, and saving over the change asks first. The page's own
 // saves are no outside change.
@@ -149,10 +151,15 @@ TEST_F(OutsideChangeTest, ARemovedFileIsToldOfAndSavedAgainWithoutAQuestion)
     waitUntilNoticed(first);
     script->expectNotify();
     select(1);
-    EXPECT_EQ(script->shown().back().text, changed(first));
+    EXPECT_EQ(script->shown().back().text,
+        u"Die Datei "_s + first->fileName()
+            + u" wurde au\u00dferhalb von modBench gel\u00f6scht oder verschoben. Der Inhalt ist nur noch in "
+              u"diesem Tab."_s);
+    EXPECT_TRUE(first->isModified()) << "the page holds the only copy";
     clickToolbar(Save);
     EXPECT_EQ(script->shown().size(), 1u);
     EXPECT_TRUE(readBytes(first->fileName()).startsWith("- title\r\nAlt\r\n"));
+    EXPECT_FALSE(first->isModified());
 }
 
 TEST_F(OutsideChangeTest, ThePagesOwnSavesAreNoOutsideChange)

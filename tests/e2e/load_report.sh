@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# A file that round-trips cleanly opens without a word. A file with an entry that no definition reads is
-# reported once it is open, and its first save into the file asks before that entry is dropped: "Nein" and
-# Escape write nothing, "Ja" saves, and the next save asks no more.
+# A file that round-trips cleanly opens without a word. A file with an entry that no definition reads and
+# a second type entry in one block is reported once it is open. The unknown entry is written back as it
+# was; the first save into the file asks before the second type entry is dropped: Enter (Nein) and Escape
+# write nothing, "Ja" saves, and the next save asks no more.
 . "$(dirname "$0")/lib.sh"
 
 start_display
 clean=$work/muehle.ini
 cp "$EXAMPLES/muehle.ini" "$clean"
 unknown=$work/lizenz.ini
-awk '{ print } /^- plugintyp\r$/ && !done { getline; print; printf "- lizenz\r\nfrei\r\n"; done = 1 }' \
+awk '{ print } /^- plugintyp\r$/ && !done { getline; print; printf "- lizenz\r\nfrei\r\n- plugintyp\r\nAlt\r\n"; done = 1 }' \
     "$EXAMPLES/muehle.ini" >"$unknown"
 cp "$unknown" "$work/lizenz.orig"
 
@@ -35,13 +36,15 @@ answer() {
     wait_for "$WAIT" no_other_window || fail "the question did not close on $1"
     sync_app
 }
-answer n
-cmp -s "$unknown" "$work/lizenz.orig" || fail "answering Nein wrote the file"
+answer Return
+cmp -s "$unknown" "$work/lizenz.orig" || fail "Enter, the default Nein, wrote the file"
 answer Escape
 cmp -s "$unknown" "$work/lizenz.orig" || fail "cancelling wrote the file"
 answer j
-grep -q lizenz "$unknown" && fail "answering Ja kept the unknown entry"
-cmp -s "$unknown" "$clean" || fail "the saved file differs from the example it was made from"
+grep -q lizenz "$unknown" || fail "answering Ja dropped the unknown entry"
+grep -q $'^Alt\r$' "$unknown" && fail "answering Ja kept the second type entry"
+grep -a -v -e $'^- lizenz\r$' -e $'^frei\r$' "$unknown" | cmp -s - "$clean" \
+    || fail "the saved file differs from the example it was made from by more than the unknown entry"
 
 focus "$main_window"
 xdotool key ctrl+s

@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QDir>
 #include <functional>
 #include <ostream>
 
@@ -9,6 +10,7 @@
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
 #include "gui/TextWriter.h"
+#include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
@@ -48,14 +50,18 @@ class RoundTripTest : public EditorFixture, public ::testing::WithParamInterface
 {
 };
 
-// A file read into a page's values alone, as they stand for blocks no form has ever shown, and written.
-QByteArray savedFromValuesAlone(const TPlugin& definitions, const QString& path)
+// A file read into a page's values alone, as they stand for blocks no form has ever shown, and written;
+// without `carrying`, the lines the definitions do not read are left out.
+QByteArray savedFromValuesAlone(const TPlugin& definitions, const QString& path, bool carrying = true)
 {
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path);
     PluginValues values(definitions);
     values.header.read(*reader, 0);
+    const int blocks = values.readBlocks(*reader);
+    if (carrying)
+        values.carryUnread(*reader, 0);
     // A page keeps its first, blank block when the file has none.
-    if (values.readBlocks(*reader) == 0)
+    if (blocks == 0)
         values.insertBlock(0);
     return writtenBytes([&](gui::TextWriter& writer) { values.write(writer); }).value_or(QByteArray());
 }
@@ -111,6 +117,38 @@ INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest,
         RoundTrip {"keys", {}}, RoundTrip {"identity", {}}, RoundTrip {"binary", {}},
         RoundTrip {"typed_example", typeExample}, RoundTrip {"typed_bytes", typeBeyondLatin1}),
     [](const ::testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
+
+using CarryingTest = EditorFixture;
+
+// Carrying adds nothing to a file that holds nothing unknown: for the shipped examples with their
+// definitions, and for the round-trip files.
+TEST_F(CarryingTest, ChangesNoSaveOfAFileWithoutUnknownContent)
+{
+    struct Files
+    {
+        QString definitions;
+        QString folder;
+    };
+    const Files sets[] = {{QStringLiteral(MODBENCH_SOURCE_DIR "/plugin_parameter.def"),
+                              QStringLiteral(MODBENCH_SOURCE_DIR "/examples")},
+        {dataPath(QStringLiteral("plugin_parameter.def")), dataPath(QStringLiteral("roundtrip"))}};
+    int withoutUnknown = 0;
+    for (const Files& set : sets) {
+        const auto definitions = TPlugin::Load(set.definitions);
+        ASSERT_TRUE(definitions);
+        const QDir folder(set.folder);
+        for (const QString& file : folder.entryList({QStringLiteral("*.ini")}, QDir::Files)) {
+            SCOPED_TRACE(file.toStdString());
+            const QString path = folder.filePath(file);
+            if (!LoadReport::of(*TPluginReader::read(path), *definitions).isEmpty())
+                continue;
+            ++withoutUnknown;
+            EXPECT_EQ(escaped(savedFromValuesAlone(*definitions, path)),
+                escaped(savedFromValuesAlone(*definitions, path, false)));
+        }
+    }
+    EXPECT_GT(withoutUnknown, 0) << "the files were found";
+}
 
 using TypedValueTest = EditorFixture;
 

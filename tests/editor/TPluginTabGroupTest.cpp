@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
@@ -16,6 +17,7 @@
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
 #include "gui/TextWriter.h"
+#include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
 #include "tests/support/WrittenBytes.h"
@@ -280,6 +282,58 @@ TEST_F(TPluginTabGroupTest, RemoveButtonWorksWhileTwoPagesExist)
     EXPECT_EQ(page->tabber->CountItems(), 2);
     EXPECT_EQ(page->CurrentTabGroup(), first);
     EXPECT_FALSE(first->cmdRemove->IsEnabled());
+}
+
+// A block whose type the definitions do not name shows its lines as they are; one named in other letter
+// case offers to be read as that type, and clicking the offer makes it a block of that type.
+TEST_F(TPluginTabGroupTest, ABlockOfNoKnownTypeShowsItsLinesAndIsReadAsTheTypeItMeant)
+{
+    defineStandard();
+    const auto page = openPage(">\n- plugintyp\nDrache\n- name\nSmaug\n<\n"
+                               ">\n- plugintyp\nhaus\n- name\nVilla\n- garten\nja\n<\n");
+    EXPECT_EQ(itemTexts(*page),
+        QStringList({"Drache (unbekannter Typ)", "haus (unbekannter Typ)", QString::fromUtf8("Hinzufügen")}));
+    const auto dragon = groupAt(*page, 0);
+    ASSERT_TRUE(dragon->txtLines);
+    EXPECT_EQ(dragon->txtLines->GetText(), ">\n- plugintyp\nDrache\n- name\nSmaug\n<");
+    EXPECT_EQ(dragon->lblType->GetText(), "Drache (unbekannter Typ)");
+    EXPECT_FALSE(dragon->cmdReadAs) << "no type matches apart from letter case";
+    EXPECT_FALSE(dragon->comboBox);
+    EXPECT_EQ(dragon->GetTip(), "Drache (unbekannter Typ)");
+
+    emitEvent(gui::GadgetAction, page->tabber, 1);
+    const auto house = groupAt(*page, 1);
+    ASSERT_TRUE(house->cmdReadAs);
+    EXPECT_EQ(house->cmdReadAs->GetText(), QString::fromUtf8("Als „Haus“ bearbeiten"));
+    EXPECT_FALSE(page->isModified());
+    auto* button = qobject_cast<QPushButton*>(house->cmdReadAs->widget());
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    // One step: a page for the block read as "Haus" takes the place of the page of the lines.
+    EXPECT_TRUE(page->isModified());
+    const auto read = groupAt(*page, 1);
+    EXPECT_NE(read, house);
+    EXPECT_FALSE(read->block->keptWhole());
+    EXPECT_EQ(page->values().block(1), read->block);
+    EXPECT_EQ(page->CurrentTabGroup(), read);
+    ASSERT_TRUE(read->comboBox);
+    EXPECT_EQ(read->comboBox->SelectedGadgetItem(), 1);
+    EXPECT_EQ(read->currentPluginType()->textfields[0]->getValue(), "Villa");
+    EXPECT_TRUE(read->currentPluginType()->viewPanel->IsShown());
+    EXPECT_EQ(itemTexts(*page),
+        QStringList({"Drache (unbekannter Typ)", "Villa", QString::fromUtf8("Hinzufügen")}));
+    const QString saved = tempPath("saved.ini");
+    ASSERT_TRUE(page->saveIn(saved));
+    EXPECT_EQ(readBytes(saved),
+        crlf({">", "- plugintyp", "Drache", "- name", "Smaug", "<", ">", "- plugintyp", "Haus", "- name",
+            "Villa", "- garten", "ja", "<"}));
+
+    page->undo();
+    EXPECT_TRUE(page->values().block(1)->keptWhole());
+    EXPECT_FALSE(page->isModified());
+    EXPECT_EQ(itemTexts(*page),
+        QStringList({"Drache (unbekannter Typ)", "haus (unbekannter Typ)", QString::fromUtf8("Hinzufügen")}));
 }
 
 } // namespace

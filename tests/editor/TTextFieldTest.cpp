@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QWidget>
 
 #include "EditorFixture.h"
@@ -211,6 +212,57 @@ TEST_F(TTextFieldTest, ShippedLabelsFitTheirColumn)
     expectWhole(applet.plugin->parameters);
     for (const auto& group : applet.plugin->groups)
         expectWhole(group->parameters);
+}
+
+// Typed or pasted, at the cursor: the field and its value take the characters a plugin file can hold, and a
+// refused character is named at the field.
+TEST_F(TTextFieldTest, TakesTypedAndPastedTextInTheCharactersAFileHolds)
+{
+    const struct
+    {
+        QString before;
+        int cursor;
+        QString inserted;
+        QString text;
+        int cursorAfter;
+        QString hint;
+    } cases[] = {
+        {"", 0, "Łukasz – „Gäste“", "ukasz - \"Gäste\"", 15,
+            "„Ł“ kann in einer Plugindatei nicht gespeichert werden"},
+        {"5 ", 2, "€", "5 EUR", 5, ""},
+        {"ab", 1, "…", "a...b", 4, ""},
+        {"Mühle", 5, "ä", "Mühleä", 6, ""},
+        {"xy", 1, "😀", "xy", 1, "„😀“ kann in einer Plugindatei nicht gespeichert werden"},
+        {"", 0, "Ł ő", " ", 1, "„Ł“, „ő“ können in einer Plugindatei nicht gespeichert werden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.before + " + " + c.inserted).toStdString());
+        defineStandard();
+        const auto page = newPage();
+        TTextField* row = page->headerInformations[0].get();
+        typeInto(row->txtField, c.before);
+        auto* edit = qobject_cast<QLineEdit*>(row->txtField->widget());
+        ASSERT_TRUE(edit);
+        // A tooltip goes with a delay: a note of its own tells whether the field showed one.
+        QToolTip::showText(QPoint(), "kein Hinweis", edit);
+        edit->setCursorPosition(c.cursor);
+        // What a keystroke or a paste does: an edit at the cursor, which the field sends as the user's.
+        edit->insert(c.inserted);
+        EXPECT_EQ(edit->text(), c.text);
+        EXPECT_EQ(row->getValue(), c.text);
+        EXPECT_EQ(edit->cursorPosition(), c.cursorAfter);
+        EXPECT_EQ(QToolTip::text(), c.hint.isEmpty() ? "kein Hinweis" : c.hint);
+    }
+}
+
+// The program gives a field the keyboard with its text selected, as the Tab key does: typing replaces it.
+TEST_F(TTextFieldTest, AFieldGivenTheKeyboardByTheProgramSelectsItsText)
+{
+    const auto row = makeRow("Neues Plugin");
+    auto* edit = qobject_cast<QLineEdit*>(row->txtField->widget());
+    row->txtField->SetText("Neues Plugin");
+    row->txtField->ActivateGadget();
+    EXPECT_EQ(edit->selectedText(), "Neues Plugin");
 }
 
 } // namespace

@@ -132,6 +132,24 @@ TEST(WidgetDialogsTest, ProgressShowsHeadingAndStepAndAbbrechenCancels)
     EXPECT_FALSE(progress.step(QStringLiteral("a.ini\n6 Bl\u00f6cke gelesen")));
 }
 
+// The bar shows how much of the work is done, not a busy stripe.
+TEST(WidgetDialogsTest, ProgressShowsTheShareDone)
+{
+    gui::WidgetProgress progress(QStringLiteral("Datei wird geladen \u2026"), std::chrono::milliseconds(0));
+    progress.setShare(250);
+    EXPECT_TRUE(progress.step(QStringLiteral("a.ini")));
+    QProgressDialog* dialog = progress.dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->minimum(), 0);
+    EXPECT_EQ(dialog->maximum(), 1000);
+    EXPECT_EQ(dialog->value(), 250);
+    progress.setShare(1200);
+    progress.step(QStringLiteral("a.ini"));
+    QTest::qWait(40);
+    progress.step(QStringLiteral("a.ini"));
+    EXPECT_EQ(dialog->value(), 1000) << "never beyond the end";
+}
+
 TEST(WidgetDialogsTest, QuestionOffersGermanYesNoCancelAndEscapeCancels)
 {
     gui::WidgetDialogProvider dialogs;
@@ -244,56 +262,46 @@ TEST(WidgetDialogsTest, TheProposedExtensionIsAddedOnceToANameWithoutOne)
     }
 }
 
-TEST(WidgetDialogsTest, SaveRequesterAsksAboutOverwritingTheFinalName)
+// Whether an existing file may be replaced is the program's question, asked once it knows the save may go
+// on: the requester gives the final name without asking.
+TEST(WidgetDialogsTest, SaveRequesterGivesTheFinalNameWithoutAskingAboutOverwriting)
 {
     QTemporaryDir folder;
     const QString existing = folder.filePath(QStringLiteral("name.ini"));
     QFile(existing).open(QIODevice::WriteOnly);
     gui::WidgetDialogProvider dialogs;
-    struct Case
+    const struct
     {
         const char* typed;
-        QMessageBox::StandardButton answer;
         QString chosen;
+    } cases[] = {
+        {"name.", existing},
+        {"name", existing},
+        {"new.", folder.filePath(QStringLiteral("new.ini"))},
     };
-    const Case cases[] = {
-        {"name.", QMessageBox::Yes, existing},
-        {"name.", QMessageBox::No, QString()},
-        {"name", QMessageBox::Yes, existing},
-        {"new.", QMessageBox::NoButton, folder.filePath(QStringLiteral("new.ini"))},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         QString question;
         whenDialogShows([&](QWidget* dialog) {
             dialog->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-            // The overwrite question is modal over the requester; it is answered when it shows.
-            if (c.answer != QMessageBox::NoButton) {
-                QTimer::singleShot(0, [&] {
-                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                    ASSERT_NE(box, nullptr);
+            // A question shown over the requester would wait for an answer: it is noted and closed.
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                     question = box->text();
-                    box->button(c.answer)->click();
-                });
-            }
+                    box->reject();
+                }
+            });
             // Typed into the name field, which has the keyboard, as the user does.
             QWidget* field = QApplication::focusWidget();
             ASSERT_NE(field, nullptr);
             QTest::keyClicks(field, QString::fromLatin1(c.typed));
             QTest::keyClick(field, Qt::Key_Return);
-            // "No" leaves the requester open with the final name.
-            if (dialog->isVisible()) {
-                EXPECT_EQ(static_cast<QFileDialog*>(dialog)->selectedFiles(), QStringList {existing});
-                static_cast<QDialog*>(dialog)->reject();
-            }
         });
         EXPECT_EQ(dialogs.requestFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"),
                       QStringLiteral("ini"), true, folder.path()),
             c.chosen);
-        if (c.answer != QMessageBox::NoButton) {
-            EXPECT_TRUE(question.contains(QStringLiteral("name.ini"))) << question.toStdString();
-        }
+        EXPECT_EQ(question, QString());
     }
 }
 

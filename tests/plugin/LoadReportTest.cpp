@@ -43,7 +43,8 @@ struct ReportCase
 {
     const char* name;
     QStringList lines;
-    QStringList expected;
+    QStringList expected; // what a save drops
+    QStringList carried {}; // what a save writes back unchanged
     friend void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -51,7 +52,7 @@ class LoadReportOf : public testing::TestWithParam<ReportCase>
 {
 };
 
-TEST_P(LoadReportOf, ListsTheLinesASaveWouldDrop)
+TEST_P(LoadReportOf, ListsTheLinesASaveWouldDropAndThoseItCarries)
 {
     const auto plugin = definitions();
     ASSERT_TRUE(plugin);
@@ -64,7 +65,8 @@ TEST_P(LoadReportOf, ListsTheLinesASaveWouldDrop)
         return blockTitle(scope);
     };
     EXPECT_EQ(report.describe(u"Plugininformationen"_s, titleOfReadBlock), GetParam().expected);
-    EXPECT_EQ(report.isEmpty(), GetParam().expected.isEmpty());
+    EXPECT_EQ(report.describeCarried(u"Plugininformationen"_s, titleOfReadBlock), GetParam().carried);
+    EXPECT_EQ(report.isEmpty(), GetParam().expected.isEmpty() && GetParam().carried.isEmpty());
 }
 
 const QString unknownKey = u"kein Parameter mit diesem Schl\u00fcssel"_s;
@@ -81,17 +83,17 @@ INSTANTIATE_TEST_SUITE_P(LoadReport, LoadReportOf,
         ReportCase {"unknownKeyInBlock",
             {u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- name"_s, u"W"_s, u"- lizenz"_s, u"frei"_s,
                 u"<"_s},
-            {u"Zeile 6: - lizenz (Block \u201eB1\u201c: "_s + unknownKey + u")"_s}},
-        ReportCase {"unknownKeyInHeader", {u"- autor"_s, u"Ich"_s, u"- title"_s, u"T"_s},
+            {}, {u"Zeile 6: - lizenz (Block \u201eB1\u201c: "_s + unknownKey + u")"_s}},
+        ReportCase {"unknownKeyInHeader", {u"- autor"_s, u"Ich"_s, u"- title"_s, u"T"_s}, {},
             {u"Zeile 1: - autor (Plugininformationen: "_s + unknownKey + u")"_s}},
-        ReportCase {"keyOfAnotherType", {u">"_s, u"- plugintyp"_s, u"Park"_s, u"- leistung"_s, u"7"_s},
+        ReportCase {"keyOfAnotherType", {u">"_s, u"- plugintyp"_s, u"Park"_s, u"- leistung"_s, u"7"_s}, {},
             {u"Zeile 4: - leistung (Block \u201eB1\u201c: "_s + unknownKey + u")"_s}},
         ReportCase {"savedKeyIsNotTheReadKey",
             {u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- power"_s, u"7"_s},
             {u"Zeile 4: - power (Block \u201eB1\u201c: der Parameter wird unter einem anderen Schl\u00fcssel "
              u"gelesen)"_s}},
         ReportCase {"keyAfterKey",
-            {u">"_s, u"- plugintyp"_s, u"Park"_s, u"- lizenz"_s, u"- exportzoll"_s, u"3"_s, u"<"_s},
+            {u">"_s, u"- plugintyp"_s, u"Park"_s, u"- lizenz"_s, u"- exportzoll"_s, u"3"_s, u"<"_s}, {},
             {u"Zeile 4: - lizenz (Block \u201eB1\u201c: "_s + unknownKey + u")"_s,
                 u"Zeile 5: - exportzoll (Block \u201eB1\u201c: "_s + unknownKey + u")"_s}},
         ReportCase {"repeatedKeys",
@@ -106,36 +108,53 @@ INSTANTIATE_TEST_SUITE_P(LoadReport, LoadReportOf,
         ReportCase {"unknownType",
             {u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s, u">"_s, u"- plugintyp"_s, u"Wasserm\u00fchle"_s,
                 u"- name"_s, u"X"_s, u"<"_s},
+            {},
             {u"Zeile 6: - plugintyp (Block \u201eB2\u201c: unbekannter Plugintyp \u201eWasserm\u00fchle\u201c)"_s,
                 u"Zeile 8: - name (Block \u201eB2\u201c: unbekannter Plugintyp \u201eWasserm\u00fchle\u201c)"_s}},
-        ReportCase {"typeComparedExactly", {u">"_s, u"- plugintyp"_s, u"park"_s},
+        ReportCase {"typeComparedExactly", {u">"_s, u"- plugintyp"_s, u"park"_s}, {},
             {u"Zeile 2: - plugintyp (Block \u201eB1\u201c: unbekannter Plugintyp \u201epark\u201c)"_s}},
-        ReportCase {"noType", {u">"_s, u"- name"_s, u"X"_s, u"<"_s},
+        ReportCase {"noType", {u">"_s, u"- name"_s, u"X"_s, u"<"_s}, {},
             {u"Zeile 2: - name (Block \u201eB1\u201c: kein Plugintyp angegeben)"_s}},
         ReportCase {"markersOutOfOrder",
             {u"- title"_s, u"T"_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u">"_s, u"<"_s},
-            {u"Zeile 3: > ("_s + outOfOrder + u")"_s, u"Zeile 4: - plugintyp ("_s + outOfOrder + u")"_s,
-                u"Zeile 6: > ("_s + outOfOrder + u")"_s, u"Zeile 7: < ("_s + outOfOrder + u")"_s}},
+            {u"Zeile 6: > (hier geraten die Blockmarken in falsche Reihenfolge: ein Block beginnt innerhalb "
+             u"eines Blocks)"_s,
+                u"Zeile 3: > ("_s + outOfOrder + u")"_s, u"Zeile 4: - plugintyp ("_s + outOfOrder + u")"_s,
+                u"Zeile 7: < ("_s + outOfOrder + u")"_s}},
+        ReportCase {"closingMarkerInABlockAfterItsEnd",
+            {u"; vorn"_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s, u"<"_s, u">"_s, u"- plugintyp"_s,
+                u"Park"_s, u"<"_s},
+            {u"Zeile 6: < (hier geraten die Blockmarken in falsche Reihenfolge: ein Block endet "
+             u"au\u00dferhalb "
+             u"eines Blocks)"_s,
+                u"Zeile 2: > ("_s + outOfOrder + u")"_s, u"Zeile 3: - plugintyp ("_s + outOfOrder + u")"_s,
+                u"Zeile 5: < ("_s + outOfOrder + u")"_s, u"Zeile 7: > ("_s + outOfOrder + u")"_s,
+                u"Zeile 8: - plugintyp ("_s + outOfOrder + u")"_s, u"Zeile 10: < ("_s + outOfOrder + u")"_s},
+            {u"Zeile 1: ; vorn (Plugininformationen: weder Eintrag noch Blockmarke)"_s}},
         ReportCase {"closingMarkerInHeader", {u"<"_s, u"- title"_s, u"T"_s},
-            {u"Zeile 1: < ("_s + outOfOrder + u")"_s, u"Zeile 2: - title ("_s + outOfOrder + u")"_s}},
+            {u"Zeile 1: < (hier geraten die Blockmarken in falsche Reihenfolge: ein Block endet "
+             u"au\u00dferhalb "
+             u"eines Blocks)"_s,
+                u"Zeile 2: - title ("_s + outOfOrder + u")"_s}},
         ReportCase {"otherLines",
             {u"; Kommentar"_s, u"- title"_s, u"T"_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s, u"Rest"_s,
                 u" - name"_s},
+            {},
             {u"Zeile 1: ; Kommentar (Plugininformationen: weder Eintrag noch Blockmarke)"_s,
                 u"Zeile 8: Rest (Block \u201eB1\u201c: weder Eintrag noch Blockmarke)"_s,
                 u"Zeile 9:  - name (Block \u201eB1\u201c: weder Eintrag noch Blockmarke)"_s}},
         ReportCase {"groupedByReason",
-            {u"x"_s, u"- autor"_s, u"A"_s, u">"_s, u"- plugintyp"_s, u"Haus"_s, u"<"_s},
+            {u"x"_s, u"- autor"_s, u"A"_s, u">"_s, u"- plugintyp"_s, u"Haus"_s, u"<"_s}, {},
             {u"Zeile 5: - plugintyp (Block \u201eB1\u201c: unbekannter Plugintyp \u201eHaus\u201c)"_s,
                 u"Zeile 2: - autor (Plugininformationen: "_s + unknownKey + u")"_s,
                 u"Zeile 1: x (Plugininformationen: weder Eintrag noch Blockmarke)"_s}},
-        ReportCase {"longLineCut", {QString(70, u'y')},
+        ReportCase {"longLineCut", {QString(70, u'y')}, {},
             {u"Zeile 1: "_s + QString(60, u'y')
                 + u"\u2026 (Plugininformationen: weder Eintrag noch Blockmarke)"_s}}),
     [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
 
 // Twenty unknown lines before a block of an unknown type: the block comes first, as its reason does, then
-// the first lines up to fifteen, then the count of the rest.
+// the first lines up to fifteen, then the count of the rest. All of them are carried.
 TEST(LoadReport, MessageListsFifteenFindingsAndCountsTheRest)
 {
     const auto plugin = definitions();
@@ -152,16 +171,51 @@ TEST(LoadReport, MessageListsFifteenFindingsAndCountsTheRest)
     for (int i = 1; i <= 14; ++i)
         expected << u"Zeile %1: x%1 (Plugininformationen: weder Eintrag noch Blockmarke)"_s.arg(i);
     expected << u"\u2026 und 6 weitere"_s;
-    const QStringList described
-        = LoadReport::of(*reader, *plugin).describe(u"Plugininformationen"_s, blockTitle);
-    EXPECT_EQ(described, expected);
+    const LoadReport report = LoadReport::of(*reader, *plugin);
+    const QStringList carried = report.describeCarried(u"Plugininformationen"_s, blockTitle);
+    EXPECT_EQ(carried, expected);
+    EXPECT_EQ(report.describe(u"Plugininformationen"_s, blockTitle), QStringList());
 
-    const QString message
-        = u"Die Datei /a/b.ini enth\u00e4lt Inhalte, die modBench nicht kennt. Sie w\u00fcrden "
-          u"beim Speichern nicht mitgeschrieben:\r\n"_s
-        + expected.join(u"\r\n"_s);
-    EXPECT_EQ(LoadReport::message(u"/a/b.ini"_s, described), message);
-    EXPECT_EQ(LoadReport::question(u"/a/b.ini"_s, described), message + u"\r\nTrotzdem speichern?"_s);
+    const QString intro = u"Die Datei /a/b.ini enth\u00e4lt Inhalte, die modBench nicht kennt."_s;
+    EXPECT_EQ(LoadReport::message(u"/a/b.ini"_s, {}, carried),
+        intro + u" Sie werden beim Speichern unver\u00e4ndert \u00fcbernommen:\r\n"_s
+            + expected.join(u"\r\n"_s));
+    const QStringList dropped {u"Zeile 30: - title (doppelt)"_s};
+    const QString droppedText = u"beim Speichern nicht mitgeschrieben:\r\nZeile 30: - title (doppelt)"_s;
+    EXPECT_EQ(LoadReport::message(u"/a/b.ini"_s, dropped, carried),
+        intro + u" Sie werden beim Speichern unver\u00e4ndert \u00fcbernommen:\r\n"_s
+            + expected.join(u"\r\n"_s) + u"\r\nDiese Inhalte w\u00fcrden "_s + droppedText);
+    EXPECT_EQ(LoadReport::question(u"/a/b.ini"_s, dropped),
+        intro + u" Sie w\u00fcrden "_s + droppedText + u"\r\nTrotzdem speichern?"_s);
+}
+
+// The first marker out of order is named even when more lines than a message lists stand before it.
+TEST(LoadReport, NamesTheFirstMarkerOutOfOrderBeyondTheListedLines)
+{
+    const auto plugin = definitions();
+    ASSERT_TRUE(plugin);
+    QStringList lines;
+    for (int i = 0; i < 20; ++i)
+        lines << u">"_s << u"- plugintyp"_s << u"Park"_s << u"<"_s;
+    lines[59] = u">"_s; // the closing marker of block 15: a block opens inside it
+    const auto reader = readerOfLines(lines);
+    ASSERT_TRUE(reader);
+    const LoadReport report = LoadReport::of(*reader, *plugin);
+    EXPECT_EQ(report.markerFault(), 59);
+    const QStringList described = report.describe(u"Plugininformationen"_s, blockTitle);
+    ASSERT_EQ(described.size(), 16);
+    EXPECT_EQ(described.front(),
+        u"Zeile 60: > (hier geraten die Blockmarken in falsche Reihenfolge: ein Block beginnt innerhalb "
+        u"eines "
+        u"Blocks)"_s);
+    EXPECT_EQ(described[1], u"Zeile 1: > ("_s + outOfOrder + u")"_s);
+    // 20 blocks of 4 lines, each block three findings (the type entry is one): 60, 15 listed.
+    EXPECT_EQ(described.back(), u"\u2026 und 45 weitere"_s);
+    EXPECT_TRUE(report.carriedLines().empty());
+    EXPECT_EQ(LoadReport::markerFaultMessage(u"/a/b.ini"_s, 60),
+        u"Die Datei /a/b.ini wird nicht \u00fcberschrieben: Ab Zeile 61 stehen ihre Blockmarken in falscher "
+        u"Reihenfolge, daher hat modBench ihre Bl\u00f6cke nicht gelesen. Speichern Sie das Plugin mit "
+        u"\u201eSpeichern unter...\u201c in eine andere Datei."_s);
 }
 
 // The shipped examples are in the form the program saves them: nothing to report.
@@ -175,9 +229,7 @@ TEST(LoadReport, FindsNothingInTheExamples)
     for (const QString& file : files) {
         const auto reader = TPluginReader::read(examples.filePath(file));
         ASSERT_TRUE(reader) << file.toStdString();
-        EXPECT_EQ(
-            LoadReport::of(*reader, *plugin).describe(u"Plugininformationen"_s, blockTitle), QStringList())
-            << file.toStdString();
+        EXPECT_TRUE(LoadReport::of(*reader, *plugin).isEmpty()) << file.toStdString();
     }
 }
 

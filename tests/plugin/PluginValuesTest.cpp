@@ -98,7 +98,7 @@ TEST(FieldValues, NamesTheValuesAReloadWouldChange)
     {
         QString value;
         bool listed;
-        std::optional<char32_t> character;
+        std::vector<char32_t> characters;
     } cases[] = {
         {"Wald", false, {}},
         {">", true, {}},
@@ -107,13 +107,13 @@ TEST(FieldValues, NamesTheValuesAReloadWouldChange)
         {"-breite", true, {}},
         {"- BREITE 5", true, {}},
         {"- etagen", false, {}},
-        {"a\nb", true, U'\n'},
-        {"a\rb", true, U'\r'},
-        {QString("a") + QChar(0), true, U'\0'},
-        {"Haus–Hof", true, U'–'},
+        {"a\nb", true, {U'\n'}},
+        {"a\rb\nc\r", true, {U'\r', U'\n'}},
+        {QString("a") + QChar(0), true, {U'\0'}},
+        {"Haus–Hof", true, {U'–'}},
         {"ä ß ÿ", false, {}},
-        {"5 € – 6 €", true, U'€'},
-        {"Gesicht 😀", true, U'😀'},
+        {"5 € – 6 €", true, {U'€', U'–'}},
+        {"Gesicht 😀 Łukasz", true, {U'😀', U'Ł'}},
     };
     for (const auto& c : cases) {
         FieldValues park(plugin->groups[0]->parameters);
@@ -123,9 +123,98 @@ TEST(FieldValues, NamesTheValuesAReloadWouldChange)
         if (c.listed) {
             EXPECT_EQ(found[0].block, 4);
             EXPECT_EQ(found[0].parameter, 0);
-            EXPECT_EQ(found[0].character, c.character) << c.value.toStdString();
+            EXPECT_EQ(found[0].characters, c.characters) << c.value.toStdString();
+            const std::optional<char32_t> first
+                = c.characters.empty() ? std::nullopt : std::optional<char32_t>(c.characters.front());
+            EXPECT_EQ(found[0].character, first);
         }
     }
+}
+
+// A page's values as a load fills them: header, blocks, and what the definitions do not read.
+std::unique_ptr<PluginValues> loaded(const TPlugin& plugin, const QByteArray& bytes)
+{
+    const auto file = reader(bytes);
+    auto values = std::make_unique<PluginValues>(plugin);
+    values->header.read(*file, 0);
+    values->readBlocks(*file);
+    values->carryUnread(*file, 0);
+    return values;
+}
+
+TEST(PluginValues, CarriesUnknownLinesInTheirScopeAfterItsEntries)
+{
+    const auto plugin = definitions();
+    const auto values = loaded(*plugin,
+        "; Notiz\n- autor\nIch\n- title\nKopf\n>\n- plugintyp\nPark\n- lizenz\nfrei\n- breite\n7\n<\n"
+        "- nach\nEnde\n");
+    EXPECT_EQ(written(*values),
+        "- title\r\nKopf\r\n; Notiz\r\n- autor\r\nIch\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nNeuer Park\r\n"
+        "- width\r\n7\r\n- lizenz\r\nfrei\r\n- nach\r\nEnde\r\n<\r\n");
+    EXPECT_FALSE(values->block(0)->atDefaults()) << "carried lines are content the user would miss";
+}
+
+// Moving and duplicating a block copies it: the copy takes its carried lines along and shares nothing.
+TEST(BlockValues, ACloneHasTheValuesAndTheCarriedLinesAndSharesNothing)
+{
+    const auto plugin = definitions();
+    const auto values = loaded(
+        *plugin, ">\n- plugintyp\nHaus\n- name\nVilla\n- anbau\nja\n<\n>\n- plugintyp\nDrache\n- x\n1\n<\n");
+    for (int index : {0, 1}) {
+        const std::shared_ptr<BlockValues> original = values->block(index);
+        const std::shared_ptr<BlockValues> copy = original->clone();
+        const QByteArray before = writtenBytes([&](gui::TextWriter& w) { original->write(w); }).value();
+        EXPECT_EQ(writtenBytes([&](gui::TextWriter& w) { copy->write(w); }).value(), before);
+        EXPECT_EQ(copy->name(), original->name());
+        copy->chosenValues().setText(0, "Anders");
+        copy->carry("- noch\n");
+        EXPECT_EQ(writtenBytes([&](gui::TextWriter& w) { original->write(w); }).value(), before);
+    }
+}
+
+TEST(BlockValues, ABlockOfNoKnownTypeIsKeptWholeAndCanBeReadAsTheTypeItMeant)
+{
+    const auto plugin = definitions();
+    const QByteArray drache = ">\n- plugintyp\nDrache\n- name\nSmaug\n<\n; danach\n";
+    const QByteArray haus
+        = ">\n- plugintyp\nhaus\n- name\nVilla\n- etagen\n3\n- garten\nja\n- name\nAlt\n<\n";
+    const QByteArray open = ">\n- name\nOffen";
+    const auto values = loaded(*plugin, drache + haus + open);
+    ASSERT_EQ(values->blockCount(), 3);
+    const struct
+    {
+        const char* name;
+        int matching;
+        QByteArray bytes;
+    } kept[] = {
+        {"Drache (unbekannter Typ)", -1, drache},
+        {"haus (unbekannter Typ)", 1, haus},
+        // Closed when written: another block may follow it now.
+        {"(unbekannter Typ)", -1, open + "\n<\n"},
+    };
+    QByteArray all;
+    for (int index = 0; index < 3; ++index) {
+        const BlockValues& block = *values->block(index);
+        EXPECT_TRUE(block.keptWhole());
+        EXPECT_EQ(block.name(), kept[index].name);
+        EXPECT_EQ(block.typeMatchingCase(), kept[index].matching);
+        EXPECT_FALSE(block.atDefaults());
+        all += kept[index].bytes;
+    }
+    EXPECT_EQ(written(*values), QByteArray(all).replace("\n", "\r\n"));
+    EXPECT_TRUE(values->notReadBack().empty());
+
+    // Read as "Haus": the type entry names it exactly, the unknown entry is carried, the second "name" is
+    // what that block would not write back.
+    const auto [read, report] = values->block(1)->readAs(1);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->keptWhole());
+    EXPECT_EQ(read->name(), "Villa");
+    EXPECT_EQ(writtenBytes([&](gui::TextWriter& w) { read->write(w); }).value(),
+        ">\r\n- plugintyp\r\nHaus\r\n- name\r\nVilla\r\n- etagen\r\n3\r\n- garten\r\nja\r\n<\r\n");
+    EXPECT_EQ(report.describe("Kopf", [](int) { return QString("B"); }),
+        QStringList({"Zeile 10: - name (Block „B“: Schlüssel doppelt, gelesen wird nur der erste Eintrag)"}));
+    EXPECT_TRUE(values->block(1)->keptWhole()) << "reading as a type makes a new block";
 }
 
 // Blocks taken out, put back, moved and copied keep their values and their place in the bytes written.
@@ -206,6 +295,18 @@ TEST(BlockText, WritesABlockAsSavedAndReadsTheBlocksOfAText)
     EXPECT_EQ(read[1]->name(), "ß");
     EXPECT_TRUE(BlockText::read("- title\nKein Block\n", *plugin).empty());
     EXPECT_TRUE(BlockText::read("<\n>\n", *plugin).empty()) << "markers out of order";
+}
+
+// A pasted block keeps what the definitions do not read, and one of no known type stays whole.
+TEST(BlockText, PastedBlocksCarryWhatTheDefinitionsDoNotRead)
+{
+    const auto plugin = definitions();
+    const QString text = ">\n- plugintyp\nHaus\n- anbau\nja\n<\n>\n- plugintyp\nDrache\n- feuer\nja\n<\n";
+    const auto read = BlockText::read(text, *plugin);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(BlockText::of(*read[0]), ">\r\n- plugintyp\r\nHaus\r\n- anbau\r\nja\r\n<\r\n");
+    EXPECT_TRUE(read[1]->keptWhole());
+    EXPECT_EQ(BlockText::of(*read[1]), ">\r\n- plugintyp\r\nDrache\r\n- feuer\r\nja\r\n<\r\n");
 }
 
 } // namespace
