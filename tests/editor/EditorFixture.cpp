@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include "editor/TPluginTab.h"
 #include "editor/TPluginTabGroup.h"
@@ -102,6 +104,19 @@ QStringList EditorFixture::itemTexts(const TPluginTab& page)
 std::shared_ptr<TPluginTabGroup> EditorFixture::groupAt(const TPluginTab& page, int index)
 {
     return page.getTabGroups().at(static_cast<size_t>(index));
+}
+
+void EditorFixture::pick(const TPluginTab& page, int index)
+{
+    emitEvent(gui::GadgetAction, page.tabber, index);
+}
+
+void EditorFixture::clickRemove(const TPluginTab& page, int index)
+{
+    pick(page, index);
+    auto* button = qobject_cast<QPushButton*>(groupAt(page, index)->cmdRemove->widget());
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 gui::Gadget* EditorFixture::headerBox(const TPluginTab& page)

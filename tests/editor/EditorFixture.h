@@ -53,6 +53,10 @@ protected:
     // The texts of the inner tabber's items.
     static QStringList itemTexts(const TPluginTab& page);
     static std::shared_ptr<TPluginTabGroup> groupAt(const TPluginTab& page, int index);
+    // The user picks item `index` of a page's inner tabber.
+    static void pick(const TPluginTab& page, int index);
+    // The user clicks the "X" of block `index`, which is shown first.
+    static void clickRemove(const TPluginTab& page, int index);
     // The framed header box of a page.
     static gui::Gadget* headerBox(const TPluginTab& page);
 

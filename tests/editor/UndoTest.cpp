@@ -36,16 +36,6 @@ protected:
         defineStandard();
     }
 
-    static void pick(const TPluginTab& page, int index) { emitEvent(gui::GadgetAction, page.tabber, index); }
-
-    static void clickRemove(const TPluginTab& page, int index)
-    {
-        pick(page, index);
-        auto* button = qobject_cast<QPushButton*>(groupAt(page, index)->cmdRemove->widget());
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
     static gui::Gadget* field(const TPluginTab& page, int parameter)
     {
         return page.CurrentTabGroup()

@@ -26,17 +26,6 @@ protected:
         defineStandard();
     }
 
-    static void pick(const TPluginTab& page, int index) { emitEvent(gui::GadgetAction, page.tabber, index); }
-
-    // The user clicks the "X" of block `index`, which is shown first.
-    static void clickRemove(const TPluginTab& page, int index)
-    {
-        pick(page, index);
-        auto* button = qobject_cast<QPushButton*>(groupAt(page, index)->cmdRemove->widget());
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
     ScriptedDialogs* const script;
 };
 
