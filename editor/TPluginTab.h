@@ -178,7 +178,8 @@ private:
     bool load(const QString& path);
     // One step of a long load or save; false, noted in cancelled(), once the user has cancelled.
     // `permille`: the share of the work done.
-    bool goOn(gui::Progress& progress, const QString& text, int permille);
+    // `text()` makes the step's text, only when the progress shows it.
+    template <typename Text> bool goOn(gui::Progress& progress, int permille, const Text& text);
 
     // A type group page for `block`, its item put at `index`.
     std::shared_ptr<TPluginTabGroup> insertGroupItem(int index, std::shared_ptr<BlockValues> block);

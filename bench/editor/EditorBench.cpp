@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "References.h"
 #include "app/Recovery.h"
 #include "app/TApplet.h"
 #include "editor/TPluginTab.h"
@@ -235,23 +236,29 @@ void BM_SaveFile(benchmark::State& state)
     closeAll();
 }
 
-// The reference for saving: the same bytes written safely, into a temporary file that is synced to the
-// disk and then renamed over the file.
+// The reference for saving: the same bytes written safely.
 void BM_WriteSafely(benchmark::State& state)
 {
     QFile source(pluginFile(static_cast<int>(state.range(0))));
     source.open(QIODevice::ReadOnly);
     const QByteArray bytes = source.readAll();
     const QString path = files->filePath(QStringLiteral("reference.ini"));
-    const QString temporary = path + QStringLiteral(".tmp");
     for (auto _ : state) {
-        QFile out(temporary);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()
-            || ::fdatasync(out.handle()) != 0)
-            state.SkipWithError("the reference file was not written");
-        out.close();
-        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-            state.SkipWithError("the reference file was not renamed");
+        if (!references::saveSafely(bytes, path))
+            state.SkipWithError("the reference file was not saved");
+    }
+}
+
+// The reference for opening a big file: read and split into lines, nothing more.
+void BM_ReadAndSplit(benchmark::State& state)
+{
+    const QString path = pluginFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        references::SplitFile split = references::readAndSplit(path);
+        benchmark::DoNotOptimize(split.lines.data());
+        state.PauseTiming();
+        split = {};
+        state.ResumeTiming();
     }
 }
 
@@ -545,8 +552,23 @@ int main(int argc, char** argv)
         ->Arg(500)
         ->Unit(unit)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("WriteSafely", BM_WriteSafely)->Arg(2000)->Unit(unit)->UseRealTime();
-    benchmark::RegisterBenchmark("SaveFile", BM_SaveFile)->Arg(500)->Arg(2000)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("ReadAndSplit", BM_ReadAndSplit)->Arg(100000)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("LoadFile", BM_LoadFile)
+        ->Arg(100000)
+        ->Iterations(3)
+        ->Unit(unit)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("WriteSafely", BM_WriteSafely)
+        ->Arg(2000)
+        ->Arg(20000)
+        ->Unit(unit)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("SaveFile", BM_SaveFile)
+        ->Arg(500)
+        ->Arg(2000)
+        ->Arg(20000)
+        ->Unit(unit)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("SaveFileWithProgress", withProgress<BM_SaveFile>)
         ->Arg(500)
         ->Unit(unit)
@@ -604,7 +626,9 @@ int main(int argc, char** argv)
         {"LoadFile/2000/real_time", "ReadAndLookUp/2000/real_time", 3.0},
         {"LoadFile/10000/real_time", "ReadAndLookUp/10000/real_time", 3.0},
         {"LoadFile/10000/real_time", "LoadFile/2000/real_time", 5.5},
+        {"LoadFile/100000/iterations:3/real_time", "ReadAndSplit/100000/real_time", 12.0},
         {"SaveFile/2000/real_time", "WriteSafely/2000/real_time", 3.0},
+        {"SaveFile/20000/real_time", "WriteSafely/20000/real_time", 3.0},
         {"LoadFile/500/real_time", "", 1.1, "LoadReport/500/real_time"},
         {"LoadFileWithProgress/500/real_time", "LoadFile/500/real_time", 1.05},
         {"SaveFileWithProgress/500/real_time", "SaveFile/500/real_time", 1.05},
