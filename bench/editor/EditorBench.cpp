@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -141,6 +142,8 @@ void closeAll()
     while (applet->tabs.size() > 1)
         applet->removeTab(applet->tabs.back().get());
     QCoreApplication::processEvents();
+    // A closed page's values are freed beside the event loop; the next benchmark starts without that work.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 // The reference for opening: the file read, and every lookup a page makes of it (the header's values, the
@@ -184,7 +187,8 @@ void BM_LoadFile(benchmark::State& state)
     reportPeakMemory(state);
 }
 
-// What an open page holds per block: the heap in use with the page open, less without it, over its blocks.
+// What an open page holds per block: the heap in use with the page open, less without it, over its blocks;
+// and that less the block's share of the file's bytes.
 void BM_MemoryPerBlock(benchmark::State& state)
 {
     const int blocks = static_cast<int>(state.range(0));
@@ -200,6 +204,26 @@ void BM_MemoryPerBlock(benchmark::State& state)
     }
     failOnDialogs(state);
     state.counters["bytes_per_block"] = perBlock;
+    state.counters["beyond_file"] = perBlock - static_cast<double>(QFileInfo(path).size()) / blocks;
+}
+
+// The peak memory of the process opening a file of about 200 MB, over the file's size. Run it alone
+// (--benchmark_filter=PeakMemory): the peak is the process's, whatever ran before.
+void BM_PeakMemory(benchmark::State& state)
+{
+    const QString path = pluginFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        applet->LoadFile(path);
+        state.PauseTiming();
+        closeAll();
+        state.ResumeTiming();
+    }
+    failOnDialogs(state);
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const double fileBytes = static_cast<double>(QFileInfo(path).size());
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["peak_per_file_byte"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / fileBytes;
 }
 
 // What opening adds for the load report: the lines no lookup used, found with the lookups' index.
@@ -304,12 +328,14 @@ void BM_ShowNewBlock(benchmark::State& state)
     failOnDialogs(state);
 }
 
-// Taking a page that has been shown out of the main tabber and freeing it with everything on it.
+// Taking a page that has been shown out of the main tabber until the window is the user's again: its
+// values are freed beside the event loop, which is waited for outside the timing.
 void BM_ClosePage(benchmark::State& state)
 {
     const QString path = pluginFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
+        QThreadPool::globalInstance()->waitForDone();
         applet->LoadFile(path);
         std::shared_ptr<TPluginTab> page = openedPage();
         QCoreApplication::processEvents();
@@ -544,7 +570,14 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("MemoryPerBlock", BM_MemoryPerBlock)
         ->Arg(10000)
+        ->Arg(100000)
         ->Iterations(3)
+        ->Unit(unit)
+        ->UseRealTime();
+    // About 200 MB.
+    benchmark::RegisterBenchmark("PeakMemory", BM_PeakMemory)
+        ->Arg(435000)
+        ->Iterations(1)
         ->Unit(unit)
         ->UseRealTime();
     benchmark::RegisterBenchmark("LoadReport", BM_LoadReport)->Arg(500)->Unit(unit)->UseRealTime();
