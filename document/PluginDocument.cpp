@@ -169,6 +169,7 @@ void PluginDocument::shiftBlock(int from, int to)
 void PluginDocument::noteChange(int block, int type, int parameter)
 {
     lastChange_ = Place {block, type, parameter};
+    ++revision_;
 }
 
 void PluginDocument::showChange()

@@ -574,12 +574,24 @@ void TPluginTab::find()
     if (choice.line < 0)
         return;
     lastHit = choice.line;
-    showHit(ValueSearch::find(values(), searched)[static_cast<size_t>(choice.line)], searched);
+    const std::vector<SearchHit>& found = hitsOfSearched();
+    if (static_cast<size_t>(lastHit) < found.size())
+        showHit(found[static_cast<size_t>(lastHit)], searched);
+}
+
+const std::vector<SearchHit>& TPluginTab::hitsOfSearched()
+{
+    if (foundRevision != document->revision() || foundText != searched) {
+        foundHits = ValueSearch::find(values(), searched);
+        foundRevision = document->revision();
+        foundText = searched;
+    }
+    return foundHits;
 }
 
 void TPluginTab::findNext(int step)
 {
-    const std::vector<SearchHit> hits = ValueSearch::find(values(), searched);
+    const std::vector<SearchHit>& hits = hitsOfSearched();
     if (hits.empty())
         return;
     const int count = static_cast<int>(hits.size());

@@ -154,6 +154,11 @@ private:
     // The last text searched for, and the hit shown last.
     QString searched;
     int lastHit = -1;
+    // The hits of `foundText` at the document's revision `foundRevision`: F3 walks them as long as
+    // nothing changed, rather than search a big page again.
+    std::vector<SearchHit> foundHits;
+    QString foundText;
+    std::optional<quint64> foundRevision;
 
     void followDocument();
     void onFieldChanged(int block, int type, int parameter);
@@ -163,6 +168,7 @@ private:
     void onBlockMoved(int from, int to);
     // Shows a place of the page: its block, with the keyboard in its field.
     void reveal(int block, int parameter, int start = 0, int length = 0);
+    const std::vector<SearchHit>& hitsOfSearched();
     void showHit(const SearchHit& hit, const QString& text);
     QString hitLine(const SearchHit& hit) const;
     // The item of one block shows its name and type again.
