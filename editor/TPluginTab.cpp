@@ -263,8 +263,8 @@ bool TPluginTab::load(const QString& path)
     gui::FileStatus status;
     gui::FileCalls::current().status(gui::NativePath::encode(path).constData(), &status);
     // The share of the whole load each phase ends at, in thousandths.
-    constexpr int readEnd = 400, blocksReadEnd = 600, blocksAddedEnd = 800, checkedEnd = 1000;
-    const std::unique_ptr<TPluginReader> reader = TPluginReader::read(
+    constexpr int readEnd = 400, blocksReadEnd = 600, checkedEnd = 800, blocksAddedEnd = 1000;
+    std::unique_ptr<TPluginReader> reader = TPluginReader::read(
         path,
         [&](int permille) {
             return goOn(*progress, permille * readEnd / 1000,
@@ -282,6 +282,19 @@ bool TPluginTab::load(const QString& path)
     if (workCancelled)
         return false;
     values().header.read(*reader, 0);
+    // Before the blank page goes: the blocks of the file are still where `first` says.
+    const std::optional<LoadReport> report = values().carryUnread(*reader, first, [&](int permille) {
+        return goOn(*progress, blocksReadEnd + (checkedEnd - blocksReadEnd) * permille / 1000,
+            [&] { return name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10); });
+    });
+    if (!report)
+        return false;
+    // The file's text and its index go before the blocks' items come: a big file needs either, never both.
+    reader.reset();
+    const QString header = QString::fromLatin1(headerTitle);
+    const auto blockTitle = [&](int block) { return values().block(first + block - 1)->name(); };
+    const QStringList dropped = report->describe(header, blockTitle);
+    const QStringList carried = report->describeCarried(header, blockTitle);
     for (const auto& row : headerInformations)
         row->showText();
     const std::shared_ptr<TPluginTabGroup> blank = CurrentTabGroup();
@@ -292,7 +305,7 @@ bool TPluginTab::load(const QString& path)
     for (int index = first; index < first + blocks && !workCancelled; ++index) {
         insertGroupItem(index, values().block(index));
         const int added = index - first + 1;
-        goOn(*progress, blocksReadEnd + (blocksAddedEnd - blocksReadEnd) * added / blocks,
+        goOn(*progress, checkedEnd + (blocksAddedEnd - checkedEnd) * added / blocks,
             [&] { return name + QStringLiteral("Blöcke angelegt: %1 von %2").arg(added).arg(blocks); });
     }
     tabber->SetShow(true);
@@ -300,20 +313,6 @@ bool TPluginTab::load(const QString& path)
     // A page cancelled half-way is discarded by the caller, as one whose file could not be read.
     if (workCancelled)
         return false;
-    // Before the blank page goes: the blocks of the file are still where `first` says.
-    const std::optional<LoadReport> report = values().carryUnread(*reader, first, [&](int permille) {
-        return goOn(*progress, blocksAddedEnd + (checkedEnd - blocksAddedEnd) * permille / 1000,
-            [&] { return name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10); });
-    });
-    if (!report)
-        return false;
-    const QString header = QString::fromLatin1(headerTitle);
-    const auto blockTitle = [&](int block) { return values().block(first + block - 1)->name(); };
-    const QStringList dropped = report->describe(header, blockTitle);
-    const QStringList carried = report->describeCarried(header, blockTitle);
-    // Labelled when their items were made, before they were known to be kept whole.
-    for (const LoadReport::KeptBlock& kept : report->keptBlocks())
-        relabel(first + kept.scope - 1);
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
     // The history starts with the file as read.
