@@ -1,5 +1,7 @@
 #include "gui/TextWriter.h"
 
+#include <algorithm>
+
 #include <QFileDevice>
 #include <QIODevice>
 
@@ -28,6 +30,17 @@ std::unique_ptr<TextWriter> TextWriter::WriteFile(const QString& path, FileError
 void TextWriter::WriteLine(QStringView line)
 {
     WriteLine(line, {});
+}
+
+void TextWriter::WriteLine(QLatin1String line)
+{
+    const qsizetype at = buffer.size();
+    buffer.resize(at + line.size() + 2);
+    char* out = std::copy(line.begin(), line.end(), buffer.data() + at);
+    *out++ = '\r';
+    *out = '\n';
+    if (buffer.size() >= bufferSize)
+        flush();
 }
 
 void TextWriter::WriteLine(QStringView start, QStringView rest)

@@ -29,6 +29,7 @@ public:
     static std::unique_ptr<TextWriter> WriteFile(const QString& path, FileError* error = nullptr);
 
     void WriteLine(QStringView line);
+    void WriteLine(QLatin1String line);
     // One line made of two pieces, without joining them first.
     void WriteLine(QStringView start, QStringView rest);
     // Flushes; for a file, commits it. False when any write or the commit failed; error() tells why.

@@ -1,9 +1,11 @@
 #include "plugin/FieldValues.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include <QList>
+#include <QVarLengthArray>
 
 #include "gui/TextWriter.h"
 #include "plugin/KeyMatching.h"
@@ -20,11 +22,30 @@ bool carried(char32_t c)
 }
 
 // The characters the format cannot carry back, each once.
-std::vector<char32_t> unwritable(const QString& value)
+template <typename Text> bool isMarker(Text value)
+{
+    return value == QLatin1String(">") || value == QLatin1String("<");
+}
+
+// A one-byte text of characters the format carries, neither a marker nor a key line: it reads back as
+// written, whatever the keys of its scope.
+bool plainlyReadBack(QLatin1String text)
+{
+    return std::all_of(
+               text.begin(), text.end(), [](char c) { return carried(static_cast<unsigned char>(c)); })
+        && !isMarker(text) && !KeyMatching::isKeyLine(QByteArrayView(text.data(), text.size()));
+}
+
+bool oneByte(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+std::vector<char32_t> unwritable(QStringView value)
 {
     std::vector<char32_t> found;
     // Nearly every value is carried whole: looked at once, without decoding it.
-    if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return carried(c.unicode()); }))
+    if (std::all_of(value.begin(), value.end(), [](QChar c) { return carried(c.unicode()); }))
         return found;
     for (const char32_t c : value.toUcs4()) {
         if (!carried(c) && std::find(found.begin(), found.end(), c) == found.end())
@@ -43,11 +64,37 @@ QString FieldValues::keyLine(const QString& key)
 FieldValues::FieldValues(const Parameters& parameters)
     : parameters(&parameters)
 {
-    texts.reserve(parameters.size());
     for (const auto& param : parameters) {
         if (param->loadName == QLatin1String(nameKey))
-            nameRow = static_cast<int>(texts.size());
-        texts.push_back(param->defaultValue);
+            nameRow = static_cast<int>(&param - parameters.data());
+    }
+    fill([](int) { return QByteArrayView(); });
+}
+
+template <typename Found> void FieldValues::fill(const Found& found)
+{
+    const int texts = static_cast<int>(parameters->size());
+    QVarLengthArray<QByteArrayView, 64> given(texts);
+    qsizetype size = 0;
+    for (int index = 0; index < texts; ++index) {
+        given[index] = found(index);
+        size += given[index].isEmpty() ? parameter(index).defaultValue.size() : given[index].size();
+    }
+    bytes.clear();
+    bytes.reserve(size);
+    ends.clear();
+    ends.reserve(static_cast<size_t>(texts));
+    wide.clear();
+    for (int index = 0; index < texts; ++index) {
+        const QString& fallback = parameter(index).defaultValue;
+        if (!given[index].isEmpty())
+            bytes.append(given[index]);
+        else if (oneByte(fallback))
+            std::transform(fallback.begin(), fallback.end(), std::back_inserter(bytes),
+                [](QChar c) { return static_cast<char>(c.unicode()); });
+        else
+            wide.emplace_back(index, fallback);
+        ends.push_back(static_cast<quint32>(bytes.size()));
     }
 }
 
@@ -56,15 +103,59 @@ const TPluginParameter& FieldValues::parameter(int index) const
     return *(*parameters)[static_cast<size_t>(index)];
 }
 
-void FieldValues::setText(int index, const QString& text)
+QLatin1String FieldValues::narrow(int index) const
 {
-    texts[static_cast<size_t>(index)] = text;
+    const qsizetype start = index == 0 ? 0 : ends[static_cast<size_t>(index) - 1];
+    return QLatin1String(bytes.constData() + start, ends[static_cast<size_t>(index)] - start);
 }
 
-const QString& FieldValues::value(int index) const
+const QString* FieldValues::wideText(int index) const
 {
-    const QString& shown = text(index);
-    return shown.isEmpty() ? parameter(index).defaultValue : shown;
+    for (const auto& [at, text] : wide) {
+        if (at == index)
+            return &text;
+    }
+    return nullptr;
+}
+
+QString FieldValues::text(int index) const
+{
+    const QString* kept = wideText(index);
+    return kept ? *kept : QString(narrow(index));
+}
+
+void FieldValues::setText(int index, const QString& text)
+{
+    std::erase_if(wide, [index](const auto& entry) { return entry.first == index; });
+    const bool narrowed = oneByte(text);
+    if (!narrowed)
+        wide.emplace_back(index, text);
+    const QByteArray stored = narrowed ? text.toLatin1() : QByteArray();
+    const QLatin1String old = narrow(index);
+    const qsizetype start = old.data() - bytes.constData();
+    bytes.replace(start, old.size(), stored);
+    const auto shift = static_cast<qint64>(stored.size()) - old.size();
+    for (auto end = ends.begin() + index; end != ends.end(); ++end)
+        *end = static_cast<quint32>(*end + shift);
+}
+
+QString FieldValues::value(int index) const
+{
+    QString scratch;
+    const QStringView shown = valueView(index, scratch);
+    return shown.data() == scratch.constData() ? scratch : shown.toString();
+}
+
+QStringView FieldValues::valueView(int index, QString& scratch) const
+{
+    if (const QString* kept = wideText(index))
+        return *kept;
+    const QLatin1String shown = narrow(index);
+    if (shown.isEmpty())
+        return parameter(index).defaultValue;
+    scratch.resize(shown.size());
+    std::transform(shown.begin(), shown.end(), scratch.begin(), [](char c) { return QChar(QLatin1Char(c)); });
+    return scratch;
 }
 
 void FieldValues::setValue(int index, const QString& value)
@@ -78,19 +169,28 @@ void FieldValues::read(int index, const TPluginReader& reader, int scope)
     setValue(index, reader.GetField(param.loadName, scope, param.defaultValue));
 }
 
+// Made in one go from the file's bytes, without a text of its own per value.
 void FieldValues::read(const TPluginReader& reader, int scope)
 {
-    for (int index = 0; index < count(); ++index)
-        read(index, reader, scope);
+    fill([&](int index) {
+        const int keyLine = reader.fieldLine(parameter(index).loadName, scope);
+        return keyLine < 0 ? QByteArrayView() : reader.lineBytes(keyLine + 1);
+    });
 }
 
 void FieldValues::write(int index, gui::TextWriter& stream) const
 {
-    const QString& written = value(index);
-    if (written.isEmpty())
+    const QString* kept = wideText(index);
+    const QLatin1String shown = narrow(index);
+    if (!kept && shown.isEmpty() && parameter(index).defaultValue.isEmpty())
         return;
     stream.WriteLine(keyMark, parameter(index).saveName);
-    stream.WriteLine(written);
+    if (kept)
+        stream.WriteLine(*kept);
+    else if (!shown.isEmpty())
+        stream.WriteLine(shown);
+    else
+        stream.WriteLine(parameter(index).defaultValue);
 }
 
 void FieldValues::write(gui::TextWriter& stream) const
@@ -109,8 +209,9 @@ QString FieldValues::name() const
 
 bool FieldValues::atDefaults() const
 {
+    QString scratch;
     for (int index = 0; index < count(); ++index) {
-        if (value(index) != parameter(index).defaultValue)
+        if (valueView(index, scratch) != parameter(index).defaultValue)
             return false;
     }
     return true;
@@ -121,8 +222,13 @@ bool FieldValues::atDefaults() const
 std::vector<UnreadableValue> FieldValues::notReadBack(int block) const
 {
     std::vector<UnreadableValue> found;
+    QString scratch;
     for (int index = 0; index < count(); ++index) {
-        const QString& checked = value(index);
+        // Nearly every text is one that plainly reads back: looked at in the bytes it is kept in.
+        const QLatin1String kept = narrow(index);
+        if (!kept.isEmpty() && !wideText(index) && plainlyReadBack(kept))
+            continue;
+        const QStringView checked = valueView(index, scratch);
         std::vector<char32_t> characters = unwritable(checked);
         if (characters.empty() && !taken(checked))
             continue;
@@ -133,14 +239,14 @@ std::vector<UnreadableValue> FieldValues::notReadBack(int block) const
     return found;
 }
 
-bool FieldValues::taken(const QString& value) const
+bool FieldValues::taken(QStringView value) const
 {
-    if (value == QLatin1String(">") || value == QLatin1String("<"))
+    if (isMarker(value))
         return true;
     if (!KeyMatching::isKeyLine(value))
         return false;
     for (const auto& param : *parameters) {
-        if (TPluginReader::keyLineMatches(value, param->loadName))
+        if (KeyMatching::matches(value, param->loadName))
             return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -35,13 +36,16 @@ public:
     // Every text starts as its parameter's default, as a new field shows it.
     explicit FieldValues(const Parameters& parameters);
 
-    int count() const { return static_cast<int>(texts.size()); }
+    int count() const { return static_cast<int>(ends.size()); }
     const TPluginParameter& parameter(int index) const;
     // The text as a field shows it.
-    const QString& text(int index) const { return texts[static_cast<size_t>(index)]; }
+    QString text(int index) const;
     void setText(int index, const QString& text);
     // The text, or the default when the text is empty.
-    const QString& value(int index) const;
+    QString value(int index) const;
+    // The value without a copy of its own: a view of the default, of a text, or of `scratch` made to hold
+    // it; valid until this column or `scratch` changes.
+    QStringView valueView(int index, QString& scratch) const;
     // An empty value sets the default.
     void setValue(int index, const QString& value);
     // The value under the parameter's load name in `scope`, or the default.
@@ -61,9 +65,20 @@ public:
     std::vector<UnreadableValue> notReadBack(int block) const;
 
 private:
-    bool taken(const QString& value) const;
+    bool taken(QStringView value) const;
+    // Text `index` as it is kept: the bytes of a one-byte text, or null and the wide text.
+    QLatin1String narrow(int index) const;
+    const QString* wideText(int index) const;
+    // Every text anew: `found(index)` gives the bytes of text `index`, or none for the parameter's default.
+    template <typename Found> void fill(const Found& found);
 
     const Parameters* parameters;
-    std::vector<QString> texts;
+    // Every text one after another, one byte per character, ending at `ends[i]`: a page holds millions of
+    // texts, and one allocation per column in place of one per text is most of its memory.
+    QByteArray bytes;
+    std::vector<quint32> ends;
+    // The few texts with a character beyond one byte (typed or pasted; a file holds none), by index; their
+    // place in `bytes` is empty.
+    std::vector<std::pair<int, QString>> wide;
     int nameRow = -1;
 };

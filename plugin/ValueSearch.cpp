@@ -26,13 +26,10 @@ std::vector<bool> namesHolding(const FieldValues& column, const QStringMatcher& 
 }
 
 void findInColumn(const FieldValues& column, const std::vector<bool>& names, const QStringMatcher& text,
-    int block, int type, std::vector<SearchHit>& hits)
+    int block, int type, std::vector<SearchHit>& hits, QString& scratch)
 {
     for (int index = 0; index < column.count(); ++index) {
-        // The value as FieldValues::value gives it, without a copy.
-        const QString& shown = column.text(index);
-        const QString& value = shown.isEmpty() ? column.parameter(index).defaultValue : shown;
-        if (names[static_cast<size_t>(index)] || contains(value, text))
+        if (names[static_cast<size_t>(index)] || text.indexIn(column.valueView(index, scratch)) >= 0)
             hits.push_back({block, type, index});
     }
 }
@@ -45,7 +42,9 @@ std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QStri
     if (text.isEmpty())
         return hits;
     const QStringMatcher matcher(text, Qt::CaseInsensitive);
-    findInColumn(values.header, namesHolding(values.header, matcher), matcher, -1, -1, hits);
+    // Holds each value in turn: no copy of its own per value.
+    QString scratch;
+    findInColumn(values.header, namesHolding(values.header, matcher), matcher, -1, -1, hits, scratch);
     // By type; empty until a block of the type is met.
     std::vector<std::vector<bool>> namesByType;
     for (int block = 0; block < values.blockCount(); ++block) {
@@ -59,7 +58,7 @@ std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QStri
             namesByType.resize(type + 1);
         if (namesByType[type].empty())
             namesByType[type] = namesHolding(column, matcher);
-        findInColumn(column, namesByType[type], matcher, block, held.type(), hits);
+        findInColumn(column, namesByType[type], matcher, block, held.type(), hits, scratch);
     }
     return hits;
 }

@@ -469,12 +469,13 @@ void BM_WalkValues(benchmark::State& state)
 {
     const std::shared_ptr<TPluginTab> page = shownPage(static_cast<int>(state.range(0)));
     const PluginValues& values = page->values();
+    QString scratch;
     for (auto _ : state) {
         qsizetype length = 0;
         for (int block = 0; block < values.blockCount(); ++block) {
             const FieldValues& column = values.block(block)->chosenValues();
             for (int index = 0; index < column.count(); ++index)
-                length += column.value(index).size();
+                length += column.valueView(index, scratch).size();
         }
         benchmark::DoNotOptimize(length);
     }

@@ -131,6 +131,32 @@ TEST(FieldValues, NamesTheValuesAReloadWouldChange)
     }
 }
 
+TEST(FieldValues, KeepsEveryTextWhenAnotherOneChanges)
+{
+    // One-byte texts share one store, wider ones are kept apart: a change of one leaves the others.
+    const auto plugin = definitions();
+    const QString texts[] = {"", "Wald", "ä ß", "Łukasz", "Gesicht 😀", "lang " + QString(300, u'x')};
+    for (const QString& first : texts) {
+        for (const QString& second : texts) {
+            FieldValues park(plugin->groups[0]->parameters);
+            EXPECT_EQ(park.text(0), "Neuer Park");
+            park.setText(0, first);
+            park.setText(1, second);
+            park.setText(0, first + "!");
+            const std::string shown = (first + " / " + second).toStdString();
+            EXPECT_EQ(park.text(0), first + "!") << shown;
+            EXPECT_EQ(park.text(1), second) << shown;
+            EXPECT_EQ(park.value(1), second.isEmpty() ? "3" : second) << shown;
+            QString scratch;
+            EXPECT_EQ(park.valueView(1, scratch), park.value(1)) << shown;
+            park.setText(1, "");
+            EXPECT_EQ(park.text(0), first + "!") << shown;
+            EXPECT_EQ(park.notReadBack(0).size(), first.contains(u'Ł') || first.contains(u"😀") ? 1u : 0u)
+                << shown;
+        }
+    }
+}
+
 // A page's values as a load fills them: header, blocks, and what the definitions do not read.
 std::unique_ptr<PluginValues> loaded(const TPlugin& plugin, const QByteArray& bytes)
 {
