@@ -344,22 +344,29 @@ QString TApplet::requesterFolder() const
 
 void TApplet::reportUnknownContent(const TPluginTab& page) const
 {
-    if (!page.unknownContent().isEmpty() || !page.carriedContent().isEmpty())
+    // What a file that is no plugin file holds is no content to list line by line.
+    if (page.looksBinary())
+        gui::Notify(LoadReport::binaryMessage(page.fileName()), true);
+    else if (!page.unknownContent().isEmpty() || !page.carriedContent().isEmpty())
         gui::Notify(LoadReport::message(page.fileName(), page.unknownContent(), page.carriedContent()));
 }
 
 bool TApplet::confirmDroppedContent(const TPluginTab& page, const QString& path) const
 {
     // Only the file the page was loaded from holds what the page does not read.
-    if (page.unknownContent().isEmpty() || !isPageFile(page, path))
+    if ((page.unknownContent().isEmpty() && !page.looksBinary()) || !isPageFile(page, path))
         return true;
-    // A reflex Enter keeps the file as it is.
+    // A reflex Enter keeps the file as it is. A file that is no plugin file is replaced as a whole: one
+    // question covers all it holds.
+    if (page.looksBinary())
+        return gui::Confirm(LoadReport::binaryQuestion(page.fileName()));
     return gui::Confirm(LoadReport::question(page.fileName(), page.unknownContent()));
 }
 
 bool TApplet::refusedForMarkerFault(const TPluginTab& page, const QString& path) const
 {
-    if (page.markerFault() < 0 || !isPageFile(page, path))
+    // A file that is no plugin file is asked about as such (confirmDroppedContent), whatever its markers.
+    if (page.markerFault() < 0 || page.looksBinary() || !isPageFile(page, path))
         return false;
     gui::Notify(LoadReport::markerFaultMessage(page.fileName(), page.markerFault()), true);
     return true;

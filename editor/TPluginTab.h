@@ -132,6 +132,8 @@ public:
     // The line (from 0) at which the markers of that file are out of order, so that no block of it was
     // read: a save into it would replace its blocks. -1 when they are in order.
     int markerFault() const;
+    // That file does not look like text: a save into it replaces something that is no plugin file.
+    bool looksBinary() const;
     // True while the page is not at the state last loaded or saved (undoing back to it clears it), and
     // while its file is gone.
     bool isModified() const;
