@@ -358,5 +358,5 @@ QString LoadReport::binaryMessage(const QString& path)
 QString LoadReport::binaryQuestion(const QString& path)
 {
     return binaryMessage(path)
-        + QStringLiteral("\r\nBeim Speichern wird ihr Inhalt durch das Plugin ersetzt. Trotzdem speichern?");
+        + QStringLiteral("\r\nBeim Speichern wird sie als Plugindatei neu geschrieben. Trotzdem speichern?");
 }

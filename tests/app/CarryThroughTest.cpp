@@ -220,7 +220,7 @@ TEST_F(NotAPluginFileTest, OpensWithAMessageAndASaveIntoItAsksFirst)
                 EXPECT_EQ(script->shown().back().kind, ScriptedDialogs::Kind::Confirm);
                 EXPECT_EQ(script->shown().back().text,
                     LoadReport::binaryMessage(file)
-                        + u"\r\nBeim Speichern wird ihr Inhalt durch das Plugin ersetzt. Trotzdem speichern?"_s);
+                        + u"\r\nBeim Speichern wird sie als Plugindatei neu geschrieben. Trotzdem speichern?"_s);
             } else {
                 EXPECT_EQ(script->shown().size(), before) << "nothing to ask";
             }
