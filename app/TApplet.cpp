@@ -48,6 +48,17 @@ constexpr const char* windowIconFile = "modbench.png";
 constexpr const char* definitionFile = "plugin_parameter.def";
 constexpr const char* pluginExtension = "ini";
 
+// Qt maps Qt::CTRL to the Command key on macOS and Qt::META to the Control key, so every Ctrl key here is
+// a Command key there, as macOS programs have them: Cmd+N, O, S, Shift+S, W, Shift+W, Q, Z, Shift+Z, Y,
+// D, F, Shift+Delete, Shift+Page Up/Down. The system claims none of these, but it claims Cmd+Tab and
+// Cmd+Shift+Tab (the application switcher) and Cmd+` (the next window): the keys that step through the
+// pages take the real Control key there, as browsers do.
+#ifdef Q_OS_MACOS
+constexpr Qt::Modifier pageStepModifier = Qt::META;
+#else
+constexpr Qt::Modifier pageStepModifier = Qt::CTRL;
+#endif
+
 enum ToolbarButton : int { NewButton, OpenButton, SaveButton, SaveAsButton, CloseButton, CloseAllButton };
 
 using gui::KeysFor;
@@ -98,11 +109,12 @@ QList<QKeySequence> hotKeys(HotKey key)
     case HelpKey:
         return KeysFor({Qt::Key_F1}, QKeySequence::HelpContents);
     case NextPageKey:
-        return KeysFor({Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageDown}, QKeySequence::NextChild);
+        return KeysFor(
+            {pageStepModifier | Qt::Key_Tab, pageStepModifier | Qt::Key_PageDown}, QKeySequence::NextChild);
     case PreviousPageKey:
         // X11 reports Shift+Tab as Backtab.
-        return KeysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,
-                           Qt::CTRL | Qt::Key_PageUp},
+        return KeysFor({pageStepModifier | Qt::SHIFT | Qt::Key_Tab,
+                           pageStepModifier | Qt::SHIFT | Qt::Key_Backtab, pageStepModifier | Qt::Key_PageUp},
             QKeySequence::PreviousChild);
     case NextBlockKey:
         return KeysFor({Qt::ALT | Qt::Key_PageDown}, QKeySequence::UnknownKey);
