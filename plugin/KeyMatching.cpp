@@ -32,6 +32,11 @@ bool KeyMatching::isKeyLine(QByteArrayView line)
     return line.startsWith('-');
 }
 
+bool KeyMatching::isKeyLine(QStringView line)
+{
+    return line.startsWith(u'-');
+}
+
 bool KeyMatching::matchedForm(QStringView key, QVarLengthArray<char, 64>& matchedKey)
 {
     matchedKey.reserve(key.size() + 1);
@@ -68,7 +73,7 @@ bool KeyMatching::matches(QByteArrayView line, QByteArrayView matchedKey)
 
 bool KeyMatching::matches(QStringView keyLine, QStringView key)
 {
-    if (!keyLine.startsWith(u'-'))
+    if (!isKeyLine(keyLine))
         return false;
     QVarLengthArray<char16_t, 64> matchedKey;
     for (const QChar c : key)
