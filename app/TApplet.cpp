@@ -462,6 +462,11 @@ int TApplet::saveInto(TPluginTab* page, const QString& path)
     page->document->saved(path);
     rebuildTabber();
     outsideChanges->watch(page);
+    if (!page->accessKept())
+        gui::Notify(QStringLiteral("Die Datei ") + path
+            + QStringLiteral(
+                " wurde gespeichert, aber ihre Zugriffsrechte, ihr Besitzer oder ihre erweiterten "
+                "Attribute konnten nicht übernommen werden."));
     return 1;
 }
 

@@ -350,6 +350,7 @@ bool TPluginTab::saveIn(const QString& path)
         return false;
     }
     lastStatus = stream->saveFile()->saved();
+    lastAccessKept = stream->saveFile()->keptAccess();
     return true;
 }
 

@@ -85,6 +85,9 @@ public:
     gui::FileError fileError() const { return lastError; }
     // The file as the last load read it or the last save wrote it; Missing before either.
     gui::FileStatus fileStatus() const { return lastStatus; }
+    // False when the last save could not give the file its owner, permissions, access lists or extended
+    // attributes again (some network and FUSE file systems refuse them); the bytes were saved all the same.
+    bool accessKept() const { return lastAccessKept; }
     void addAddTab();
     std::shared_ptr<TPluginTabGroup> addTab();
     std::shared_ptr<TPluginTabGroup> CurrentTabGroup() const;
@@ -149,6 +152,7 @@ private:
     bool workCancelled = false;
     gui::FileError lastError;
     gui::FileStatus lastStatus;
+    bool lastAccessKept = true;
     // The page shown last; the only one that may be visible.
     std::weak_ptr<TPluginTabGroup> shownGroup;
     // Whether the blocks' remove buttons are on: while there are two blocks or more.
