@@ -48,6 +48,17 @@ constexpr const char* windowIconFile = "modbench.png";
 constexpr const char* definitionFile = "plugin_parameter.def";
 constexpr const char* pluginExtension = "ini";
 
+// Qt maps Qt::CTRL to the Command key on macOS and Qt::META to the Control key, so every Ctrl key here is
+// a Command key there, as macOS programs have them: Cmd+N, O, S, Shift+S, W, Shift+W, Q, Z, Shift+Z, Y,
+// D, F, Shift+Delete, Shift+Page Up/Down. The system claims none of these, but it claims Cmd+Tab and
+// Cmd+Shift+Tab (the application switcher) and Cmd+` (the next window): the keys that step through the
+// pages take the real Control key there, as browsers do.
+#ifdef Q_OS_MACOS
+constexpr Qt::Modifier pageStepModifier = Qt::META;
+#else
+constexpr Qt::Modifier pageStepModifier = Qt::CTRL;
+#endif
+
 enum ToolbarButton : int { NewButton, OpenButton, SaveButton, SaveAsButton, CloseButton, CloseAllButton };
 
 using gui::KeysFor;
@@ -98,11 +109,12 @@ QList<QKeySequence> hotKeys(HotKey key)
     case HelpKey:
         return KeysFor({Qt::Key_F1}, QKeySequence::HelpContents);
     case NextPageKey:
-        return KeysFor({Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageDown}, QKeySequence::NextChild);
+        return KeysFor(
+            {pageStepModifier | Qt::Key_Tab, pageStepModifier | Qt::Key_PageDown}, QKeySequence::NextChild);
     case PreviousPageKey:
         // X11 reports Shift+Tab as Backtab.
-        return KeysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab,
-                           Qt::CTRL | Qt::Key_PageUp},
+        return KeysFor({pageStepModifier | Qt::SHIFT | Qt::Key_Tab,
+                           pageStepModifier | Qt::SHIFT | Qt::Key_Backtab, pageStepModifier | Qt::Key_PageUp},
             QKeySequence::PreviousChild);
     case NextBlockKey:
         return KeysFor({Qt::ALT | Qt::Key_PageDown}, QKeySequence::UnknownKey);
@@ -344,22 +356,29 @@ QString TApplet::requesterFolder() const
 
 void TApplet::reportUnknownContent(const TPluginTab& page) const
 {
-    if (!page.unknownContent().isEmpty() || !page.carriedContent().isEmpty())
+    // What a file that is no plugin file holds is no content to list line by line.
+    if (page.looksBinary())
+        gui::Notify(LoadReport::binaryMessage(page.fileName()), true);
+    else if (!page.unknownContent().isEmpty() || !page.carriedContent().isEmpty())
         gui::Notify(LoadReport::message(page.fileName(), page.unknownContent(), page.carriedContent()));
 }
 
 bool TApplet::confirmDroppedContent(const TPluginTab& page, const QString& path) const
 {
     // Only the file the page was loaded from holds what the page does not read.
-    if (page.unknownContent().isEmpty() || !isPageFile(page, path))
+    if ((page.unknownContent().isEmpty() && !page.looksBinary()) || !isPageFile(page, path))
         return true;
-    // A reflex Enter keeps the file as it is.
+    // A reflex Enter keeps the file as it is. A file that is no plugin file is replaced as a whole: one
+    // question covers all it holds.
+    if (page.looksBinary())
+        return gui::Confirm(LoadReport::binaryQuestion(page.fileName()));
     return gui::Confirm(LoadReport::question(page.fileName(), page.unknownContent()));
 }
 
 bool TApplet::refusedForMarkerFault(const TPluginTab& page, const QString& path) const
 {
-    if (page.markerFault() < 0 || !isPageFile(page, path))
+    // A file that is no plugin file is asked about as such (confirmDroppedContent), whatever its markers.
+    if (page.markerFault() < 0 || page.looksBinary() || !isPageFile(page, path))
         return false;
     gui::Notify(LoadReport::markerFaultMessage(page.fileName(), page.markerFault()), true);
     return true;
@@ -443,6 +462,11 @@ int TApplet::saveInto(TPluginTab* page, const QString& path)
     page->document->saved(path);
     rebuildTabber();
     outsideChanges->watch(page);
+    if (!page->accessKept())
+        gui::Notify(QStringLiteral("Die Datei ") + path
+            + QStringLiteral(
+                " wurde gespeichert, aber ihre Zugriffsrechte, ihr Besitzer oder ihre erweiterten "
+                "Attribute konnten nicht übernommen werden."));
     return 1;
 }
 

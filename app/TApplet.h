@@ -106,7 +106,7 @@ private:
     bool confirmUnreadableValues(TPluginTab* page) const;
 
     // Before a save into the file the page was loaded from: asks whether to drop what the page does not
-    // read. True: save.
+    // read, or to replace a file that does not look like text. True: save.
     bool confirmDroppedContent(const TPluginTab& page, const QString& path) const;
     // Before a save into the file the page was loaded from, when its markers were out of order: refuses
     // and says so. True: do not save.

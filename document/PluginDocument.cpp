@@ -30,13 +30,14 @@ PluginDocument::~PluginDocument()
         [values = std::shared_ptr<PluginValues>(std::move(values_))]() mutable { values.reset(); });
 }
 
-void PluginDocument::loaded(
-    const QString& path, const QStringList& report, const QStringList& carried, int markerFault)
+void PluginDocument::loaded(const QString& path, const QStringList& report, const QStringList& carried,
+    int markerFault, bool looksBinary)
 {
     fileName_ = path;
     unknownContent_ = report;
     carriedContent_ = carried;
     markerFault_ = markerFault;
+    looksBinary_ = looksBinary;
     history_.clear();
     history_.setClean();
 }
@@ -47,6 +48,7 @@ void PluginDocument::saved(const QString& path)
     // What the file held and the page did not read is gone from it now; it holds every block the page shows.
     unknownContent_.clear();
     markerFault_ = -1;
+    looksBinary_ = false;
     history_.setClean();
 }
 

@@ -37,12 +37,15 @@ public:
     const QStringList& carriedContent() const { return carriedContent_; }
     // The line (from 0) at which the markers of the file are out of order; -1 when they are in order.
     int markerFault() const { return markerFault_; }
+    // The file read does not look like text (NUL bytes, control characters): a save would replace
+    // something that is no plugin file.
+    bool looksBinary() const { return looksBinary_; }
     QUndoStack& history() { return history_; }
     bool isModified() const { return !history_.isClean(); }
 
     // The values were just read from `path`: the document starts its history there.
     void loaded(const QString& path, const QStringList& report, const QStringList& carried = {},
-        int markerFault = -1);
+        int markerFault = -1, bool looksBinary = false);
     // The values were just written into `path`: the document belongs to that file now, and the state saved
     // is the one a later undo returns to unmodified.
     void saved(const QString& path);
@@ -103,6 +106,7 @@ private:
     QStringList unknownContent_;
     QStringList carriedContent_;
     int markerFault_ = -1;
+    bool looksBinary_ = false;
     QUndoStack history_;
     int typingRound_ = 0;
     quint64 revision_ = 0;

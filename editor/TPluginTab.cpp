@@ -126,6 +126,11 @@ int TPluginTab::markerFault() const
     return document->markerFault();
 }
 
+bool TPluginTab::looksBinary() const
+{
+    return document->looksBinary();
+}
+
 bool TPluginTab::isModified() const
 {
     return document->isModified() || fileGone;
@@ -316,7 +321,7 @@ bool TPluginTab::load(const QString& path)
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
     // The history starts with the file as read.
-    document->loaded(path, dropped, carried, report->markerFault());
+    document->loaded(path, dropped, carried, report->markerFault(), reader->looksBinary());
     lastStatus = status;
     return true;
 }
@@ -344,6 +349,7 @@ bool TPluginTab::saveIn(const QString& path)
         return false;
     }
     lastStatus = stream->saveFile()->saved();
+    lastAccessKept = stream->saveFile()->keptAccess();
     return true;
 }
 

@@ -85,6 +85,9 @@ public:
     gui::FileError fileError() const { return lastError; }
     // The file as the last load read it or the last save wrote it; Missing before either.
     gui::FileStatus fileStatus() const { return lastStatus; }
+    // False when the last save could not give the file its owner, permissions, access lists or extended
+    // attributes again (some network and FUSE file systems refuse them); the bytes were saved all the same.
+    bool accessKept() const { return lastAccessKept; }
     void addAddTab();
     std::shared_ptr<TPluginTabGroup> addTab();
     std::shared_ptr<TPluginTabGroup> CurrentTabGroup() const;
@@ -132,6 +135,8 @@ public:
     // The line (from 0) at which the markers of that file are out of order, so that no block of it was
     // read: a save into it would replace its blocks. -1 when they are in order.
     int markerFault() const;
+    // That file does not look like text: a save into it replaces something that is no plugin file.
+    bool looksBinary() const;
     // True while the page is not at the state last loaded or saved (undoing back to it clears it), and
     // while its file is gone.
     bool isModified() const;
@@ -147,6 +152,7 @@ private:
     bool workCancelled = false;
     gui::FileError lastError;
     gui::FileStatus lastStatus;
+    bool lastAccessKept = true;
     // The page shown last; the only one that may be visible.
     std::weak_ptr<TPluginTabGroup> shownGroup;
     // Whether the blocks' remove buttons are on: while there are two blocks or more.

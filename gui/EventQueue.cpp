@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
@@ -44,9 +45,17 @@ Held& held()
     return waiting;
 }
 
+// While a message shown after the work waits for its answer, what the events would make the program do
+// (close the window the message belongs to) waits for the answer too.
+constexpr int modalRetryMs = 50;
+
 // A hold that began since the replay was queued keeps the events for its own release.
 void replayHeld()
 {
+    if (held().depth == 0 && QApplication::activeModalWidget()) {
+        QTimer::singleShot(modalRetryMs, QCoreApplication::instance(), replayHeld);
+        return;
+    }
     held().replayQueued = false;
     if (held().depth > 0)
         return;

@@ -23,7 +23,7 @@ class Gadget;
 void WaitForFirstFrame(Gadget* window, int timeoutMs);
 
 // Between these two calls (they nest), emitted events wait instead of running the hook. They are emitted,
-// in order, when the event loop next runs after the last release.
+// in order, when the event loop next runs after the last release with no modal dialog open.
 void HoldEvents();
 void ReleaseEvents();
 

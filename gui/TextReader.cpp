@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -26,6 +27,17 @@ constexpr int countShare = 200;
 bool isTerminator(char c)
 {
     return c == '\n' || c == '\0';
+}
+
+// The start of a file that tells text from other bytes, and the share of control characters in it, in
+// percent, above which it is taken for something else: a text may hold a stray escape or two.
+constexpr qsizetype sampleBytes = 8192;
+constexpr qsizetype controlPercent = 10;
+
+bool isControl(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || byte == 0x7f;
 }
 
 } // namespace
@@ -70,6 +82,8 @@ std::unique_ptr<TextReader> TextReader::Read(QIODevice* device, const ShareStep&
         if (!readAll(device, bytes, partOf(watched, 0, readShare)))
             return failed(error, stopped ? FileError::None : FileError::FileSystem);
         auto reader = std::make_unique<TextReader>();
+        // Before splitting, which turns NUL bytes into line ends.
+        reader->binaryBytes = looksBinary(bytes);
         // Apart from a stop, splitting fails only for more lines than an int counts.
         if (!reader->split(std::move(bytes), partOf(watched, readShare, 1000)))
             return failed(error, stopped ? FileError::None : FileError::TooBigForMemory);
@@ -84,6 +98,14 @@ std::unique_ptr<TextReader> TextReader::failed(FileError* error, FileError why)
     if (error)
         *error = why;
     return nullptr;
+}
+
+bool TextReader::looksBinary(QByteArrayView bytes)
+{
+    if (!bytes.isEmpty() && std::memchr(bytes.data(), '\0', size_t(bytes.size())))
+        return true;
+    const QByteArrayView sample = bytes.first(std::min(bytes.size(), sampleBytes));
+    return std::count_if(sample.begin(), sample.end(), isControl) * 100 > sample.size() * controlPercent;
 }
 
 int TextReader::lineCount() const

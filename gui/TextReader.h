@@ -35,6 +35,13 @@ public:
     static std::unique_ptr<TextReader> Read(
         QIODevice* device, const ShareStep& step = {}, FileError* error = nullptr);
 
+    // Whether the bytes look like something other than text: a NUL byte anywhere (no text editor writes
+    // one), or many control characters in the first bytes. Tab, CR, LF and form feed are text; so is every
+    // byte from 0x80 on, the letters of ISO 8859-1 or UTF-8. Costs one memchr and a bounded sample.
+    static bool looksBinary(QByteArrayView bytes);
+
+    // The file read looked like something other than text (looksBinary).
+    bool binary() const { return binaryBytes; }
     int lineCount() const;
     QString line(int index) const;
     // The line's bytes; the byte right after them is `separator`. Empty for an index out of range.
@@ -48,6 +55,7 @@ private:
     bool split(QByteArray bytes, const ShareStep& step);
 
     QByteArray text;
+    bool binaryBytes = false;
     std::vector<qsizetype> lineStarts {0}; // lineCount() + 1 entries; the last is one past the last separator
 };
 

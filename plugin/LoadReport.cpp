@@ -348,3 +348,15 @@ QString LoadReport::markerFaultMessage(const QString& path, int line)
             "mit „Speichern unter...“ in eine andere Datei.")
               .arg(line + 1);
 }
+
+QString LoadReport::binaryMessage(const QString& path)
+{
+    return QStringLiteral("Die Datei ") + path
+        + QStringLiteral(" sieht nicht wie eine Plugindatei aus (sie enthält Binärdaten).");
+}
+
+QString LoadReport::binaryQuestion(const QString& path)
+{
+    return binaryMessage(path)
+        + QStringLiteral("\r\nBeim Speichern wird sie als Plugindatei neu geschrieben. Trotzdem speichern?");
+}

@@ -108,6 +108,10 @@ public:
     static QString question(const QString& path, const QStringList& described);
     // Why a save into the file from which a page with markers out of order was loaded is refused.
     static QString markerFaultMessage(const QString& path, int line);
+    // The message after loading a file that does not look like text, and the question before a save
+    // replaces it.
+    static QString binaryMessage(const QString& path);
+    static QString binaryQuestion(const QString& path);
 
 private:
     struct Scan;

@@ -31,6 +31,8 @@ public:
     // The number of blocks; -1 when the scope markers are out of order.
     int CountScopes() const;
 
+    // The file looks like something other than text (gui::TextReader::looksBinary): no plugin file.
+    bool looksBinary() const { return text.binary(); }
     int lineCount() const;
     QString line(int index) const;
     // The line's bytes, one per character; empty for an index out of range.

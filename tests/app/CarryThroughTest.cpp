@@ -164,3 +164,86 @@ INSTANTIATE_TEST_SUITE_P(Files, CarryThroughTest,
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+class NotAPluginFileTest : public AppFixture
+{
+};
+
+// A file that does not look like text opens with a message saying so, and a save into it asks first; Nein
+// keeps its bytes. Text in an 8-bit code page is a plugin file like any other.
+TEST_F(NotAPluginFileTest, OpensWithAMessageAndASaveIntoItAsksFirst)
+{
+    const QByteArray latin1 = "- title\r\nM\xfchle \xe4\xf6\xdf\r\n>\r\n- plugintyp\r\nHaus\r\n<\r\n"_ba;
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool binary;
+    } files[] = {
+        {"all NUL", QByteArray(2048, '\0'), true},
+        {"binary with some text",
+            "\x7f"
+            "ELF\x02\x01\x01\0\0\0- title\nT\n\0\x01\x02\x03>\n<\n"_ba,
+            true},
+        {"text with one NUL", "- title\r\nT\0\r\n>\r\n- plugintyp\r\nHaus\r\n<\r\n"_ba, true},
+        {"Latin-1 umlauts", latin1, false},
+    };
+    for (const auto& f : files) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(f.name) + (yes ? ", Ja" : ", Nein"));
+            start();
+            const QString file = path(u"daten.ini"_s);
+            writeBytes(file, f.bytes);
+            if (f.binary)
+                script->expectNotify();
+            const size_t opened = script->shown().size();
+            drop(file);
+            ASSERT_EQ(tabNames(), QStringList({"Hilfe", "daten.ini"}));
+            if (f.binary) {
+                ASSERT_EQ(script->shown().size(), opened + 1);
+                EXPECT_EQ(script->shown()[opened].text, LoadReport::binaryMessage(file));
+                EXPECT_EQ(script->shown()[opened].text,
+                    u"Die Datei "_s + file
+                        + u" sieht nicht wie eine Plugindatei aus (sie enth\u00e4lt Bin\u00e4rdaten)."_s);
+                EXPECT_TRUE(script->shown()[opened].serious);
+                script->answerConfirm(yes);
+            } else {
+                EXPECT_EQ(script->shown().size(), opened);
+            }
+            const size_t before = script->shown().size();
+            clickToolbar(Save);
+            EXPECT_EQ(script->pending(), 0);
+            if (f.binary) {
+                ASSERT_EQ(script->shown().size(), before + 1);
+                EXPECT_EQ(script->shown().back().kind, ScriptedDialogs::Kind::Confirm);
+                EXPECT_EQ(script->shown().back().text,
+                    LoadReport::binaryMessage(file)
+                        + u"\r\nBeim Speichern wird sie als Plugindatei neu geschrieben. Trotzdem speichern?"_s);
+            } else {
+                EXPECT_EQ(script->shown().size(), before) << "nothing to ask";
+            }
+            const bool written = yes || !f.binary;
+            if (written) {
+                EXPECT_FALSE(readBytes(file).contains('\0'));
+                EXPECT_TRUE(readBytes(file).endsWith("<\r\n"));
+                // The file is a plugin file now: saving again asks nothing.
+                clickToolbar(Save);
+                EXPECT_EQ(script->shown().size(), before + (f.binary ? 1 : 0));
+            } else {
+                EXPECT_EQ(readBytes(file), f.bytes) << "nothing is written";
+                // Another file is no question.
+                script->answerFile(path(u"andere.ini"_s));
+                clickToolbar(SaveAs);
+                EXPECT_TRUE(QFile::exists(path(u"andere.ini"_s)));
+                EXPECT_EQ(readBytes(file), f.bytes);
+                QFile::remove(path(u"andere.ini"_s));
+            }
+            EXPECT_EQ(script->pending(), 0);
+            applet.reset();
+        }
+    }
+}
+
+} // namespace

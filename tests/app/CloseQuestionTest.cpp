@@ -233,3 +233,68 @@ TEST_F(CloseQuestionTest, APageWhoseFileIsGoneIsAskedAboutOnEveryClosePath)
         }
     }
 }
+
+// A request to close that comes while a load or a save shows its progress waits for the work and is then
+// carried out with the usual questions: none for the pages just loaded or saved.
+TEST_F(CloseQuestionTest, ARequestToCloseDuringProgressIsCarriedOutAfterTheWork)
+{
+    enum class Work { Load, Save };
+    enum class Request { WindowButton, CtrlQ, DesktopQuit, CtrlW };
+    const struct
+    {
+        Request request;
+        ClosePath path;
+        const char* name;
+    } requests[] = {{Request::WindowButton, ClosePath::WindowButton, "close button"},
+        {Request::CtrlQ, ClosePath::CtrlQ, "Ctrl+Q"}, {Request::DesktopQuit, ClosePath::DesktopQuit, "quit"},
+        {Request::CtrlW, ClosePath::TabButton, "Ctrl+W"}};
+    for (const Work work : {Work::Load, Work::Save}) {
+        for (const auto& r : requests) {
+            SCOPED_TRACE(std::string(work == Work::Load ? "load, " : "save, ") + r.name);
+            start();
+            const QString first = openModified("erste.ini");
+            const QString second = writePlugin("zweite.ini", "2");
+            QWidget* window = applet->Window->widget();
+            const size_t before = script->shown().size();
+            script->duringProgress(1, [&] {
+                if (r.request == Request::CtrlW) {
+                    window->activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+                } else {
+                    close(r.path);
+                }
+                EXPECT_EQ(applet->mustClose, 0) << "nothing happens during the work";
+                EXPECT_EQ(script->shown().size(), before);
+            });
+            const bool windowCloses = r.request != Request::CtrlW;
+            // Loading leaves the modified first page, which the window's close path asks about.
+            if (work == Work::Load && windowCloses)
+                script->answerProceed(No);
+            if (work == Work::Load)
+                drop(second);
+            else
+                clickToolbar(2);
+            ASSERT_EQ(script->progress().back().steps.size() >= 1, true);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(script->pending(), 0);
+            if (work == Work::Load && windowCloses) {
+                ASSERT_EQ(script->shown().size(), before + 1);
+                EXPECT_EQ(script->shown().back().text, modifiedQuestion("erste.ini"));
+            } else {
+                EXPECT_EQ(script->shown().size(), before) << "nothing to ask";
+            }
+            if (windowCloses) {
+                EXPECT_EQ(applet->mustClose, 1);
+            } else {
+                EXPECT_EQ(applet->mustClose, 0);
+                EXPECT_EQ(tabNames(),
+                    work == Work::Load ? QStringList({"Hilfe", "erste.ini *"}) : QStringList({"Hilfe"}));
+            }
+            if (work == Work::Save) {
+                EXPECT_TRUE(readBytes(first).startsWith("- title\r\n99\r\n"));
+            }
+            applet.reset();
+        }
+    }
+}

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,6 +18,7 @@
 #include "gui/Gadget.h"
 #include "gui/NativePath.h"
 #include "gui/TextReader.h"
+#include "tests/support/FailingCall.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/UserTyping.h"
 
@@ -418,6 +421,50 @@ TEST_F(CommandTest, AFailedSaveIsReportedAndKeepsTheOldFile)
         saveError(path("disk/new.ini"), "Das Dateisystem ist schreibgeschützt."));
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "<unknown>"}));
     EXPECT_EQ(applet->currentItem, 1);
+}
+
+// Permissions or attributes that the file system refuses to give the new file do not fail the save; the
+// user is told after it. A file system without attributes loses nothing.
+TEST_F(CommandTest, ASaveThatCouldNotKeepTheAccessRightsSaysSo)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<FailingCall::Call> call;
+        int code;
+        bool told;
+    } cases[] = {
+        {"all kept", std::nullopt, 0, false},
+        {"mode refused", FailingCall::SetMode, EPERM, true},
+        {"attributes unreadable", FailingCall::ListAttributes, EIO, true},
+        {"no attributes on the file system", FailingCall::ListAttributes, ENOTSUP, false},
+    };
+    const QString file = writePlugin("rechte.ini", "Alt");
+    drop(file);
+    TPluginTab* page = current();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeInto(titleRow(page)->txtField, QString::fromLatin1(c.name));
+        std::optional<FailingCall> failing;
+        if (c.call)
+            failing.emplace(*c.call, c.code, 1, true);
+        if (c.told)
+            script->expectNotify();
+        const size_t before = script->shown().size();
+        clickToolbar(Save);
+        failing.reset();
+        EXPECT_EQ(script->pending(), 0);
+        EXPECT_TRUE(readBytes(file).startsWith("- title\r\n" + QByteArray(c.name) + "\r\n"));
+        EXPECT_FALSE(page->isModified());
+        ASSERT_EQ(script->shown().size(), before + (c.told ? 1 : 0));
+        if (c.told) {
+            EXPECT_EQ(script->shown().back().text,
+                "Die Datei " + file
+                    + " wurde gespeichert, aber ihre Zugriffsrechte, ihr Besitzer oder ihre erweiterten "
+                      "Attribute konnten nicht übernommen werden.");
+            EXPECT_FALSE(script->shown().back().serious);
+        }
+    }
 }
 
 TEST_F(CommandTest, SavingToAFolderThatCannotBeWrittenIsReported)

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -120,7 +121,6 @@ TEST(WidgetDialogsTest, ProgressShowsHeadingAndStepAndAbbrechenCancels)
     QProgressDialog* dialog = progress.dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(dialog->labelText(), QStringLiteral("Datei wird geladen \u2026\na.ini\n5 Bl\u00f6cke gelesen"));
     QPushButton* cancel = nullptr;
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -130,6 +130,41 @@ TEST(WidgetDialogsTest, ProgressShowsHeadingAndStepAndAbbrechenCancels)
     ASSERT_NE(cancel, nullptr);
     cancel->click();
     EXPECT_FALSE(progress.step(QStringLiteral("a.ini\n6 Bl\u00f6cke gelesen")));
+}
+
+// The platform drops a request to close a window that a modal dialog blocks, so the dialog is not modal
+// (the end-to-end test close_during_progress closes the window through the window manager); the window
+// below takes no input meanwhile, but its keys pressed in the dialog run its shortcuts.
+TEST(WidgetDialogsTest, ProgressKeepsInputFromTheWindowBelowButPassesItsKeysAndCloseRequests)
+{
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Knopf"), &window);
+    int clicks = 0, closeKeys = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), &window);
+    QObject::connect(closeKey, &QShortcut::activated, [&] { ++closeKeys; });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    auto progress = std::make_unique<gui::WidgetProgress>(
+        QStringLiteral("Datei wird gespeichert …"), std::chrono::milliseconds(0));
+    EXPECT_TRUE(progress->step(QStringLiteral("a.ini")));
+    QProgressDialog* dialog = progress->dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
+    EXPECT_EQ(dialog->parentWidget(), &window);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 0) << "the window below takes no input";
+    QTest::keyClick(dialog, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(closeKeys, 1);
+    QTest::keyClick(dialog, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(closeKeys, 1) << "a key the window does not bind";
+
+    progress.reset();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1) << "the window takes input again";
 }
 
 // The bar shows how much of the work is done, not a busy stripe.

@@ -200,3 +200,45 @@ TEST(TextReader, GivesNullForAFileWithoutReadPermission)
 }
 
 } // namespace
+
+// Whether a file is taken for something other than text, as read: NUL bytes anywhere, or a start full of
+// control characters. Letters of 8-bit code pages and UTF-8 are text.
+TEST(TextReader, TellsBinaryFilesFromText)
+{
+    const QByteArray plugin = "- title\r\nT\r\n>\r\n- plugintyp\r\nPark\r\n<\r\n"_ba;
+    QByteArray executable = "\x7f"
+                            "ELF\x02\x01\x01"_ba
+        + QByteArray(57, '\0') + "GCC: (Debian) 12.2.0\0libc.so.6\0"_ba;
+    QByteArray controls;
+    for (int i = 0; i < 100; ++i)
+        controls += "ab\x01\x02\x03\x1b\x7f"_ba;
+    const QByteArray beyondTheSample = plugin.repeated(400) + "\x01\x02\x03\x04\x05\x06"_ba.repeated(1000);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool binary;
+    } cases[] = {
+        {"all NUL", QByteArray(4096, '\0'), true},
+        {"binary with some text", executable, true},
+        {"control bytes without NUL", controls, true},
+        {"text with one NUL after a megabyte", plugin.repeated(30000) + QByteArray(1, '\0') + plugin, true},
+        {"UTF-16 text", QByteArray("-\0 \0n\0a\0m\0e\0\r\0\n\0", 16), true},
+        {"empty", {}, false},
+        {"plugin file", plugin, false},
+        {"Latin-1 umlauts",
+            "- name\r\nWindm\xfchle \xc4\xd6\xdc\xe4\xf6\xfc\xdf\r\n- preis\r\n12 \xa3 \xb5\r\n"_ba.repeated(
+                50),
+            false},
+        {"UTF-8 umlauts", "- name\r\nWindm\xc3\xbchle \xe2\x82\xac\r\n"_ba, false},
+        {"tabs, form feeds and a stray escape", "- name\r\n\tA\fB\x1b[0m\r\n"_ba.repeated(20), false},
+        {"control bytes only after the sample", beyondTheSample, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gui::TextReader::looksBinary(c.bytes), c.binary);
+        const auto reader = readBytes(c.bytes);
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(reader->binary(), c.binary);
+    }
+}

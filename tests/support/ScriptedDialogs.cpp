@@ -1,6 +1,7 @@
 #include "tests/support/ScriptedDialogs.h"
 
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,11 @@ void ScriptedDialogs::answerFile(const QString& path)
 void ScriptedDialogs::cancelProgressAt(int step)
 {
     cancelSteps_.push_back(step);
+}
+
+void ScriptedDialogs::duringProgress(int step, std::function<void()> action)
+{
+    stepAction_ = {step, std::move(action)};
 }
 
 void ScriptedDialogs::answerMenu(int entry)
@@ -123,7 +129,7 @@ std::unique_ptr<gui::Progress> ScriptedDialogs::progress(const QString& heading)
         cancelAt = cancelSteps_.front();
         cancelSteps_.pop_front();
     }
-    return std::make_unique<ScriptedProgress>(progress_.back(), cancelAt);
+    return std::make_unique<ScriptedProgress>(progress_.back(), cancelAt, std::exchange(stepAction_, {}));
 }
 
 QString ScriptedDialogs::kindName(Kind kind)

@@ -44,6 +44,9 @@ public:
     // The next long work is cancelled at its step `step` (from 1). Work that is not scripted runs to its
     // end; progress is never an unexpected dialog, since whether it shows depends on the time taken.
     void cancelProgressAt(int step);
+    // At step `step` (from 1) of the next long work, `action` runs with the program's events held, as the
+    // real progress dialog handles the platform's events.
+    void duringProgress(int step, std::function<void()> action);
     // The entry chosen from the next pop-up menu; -1 closes it.
     void answerMenu(int entry);
     // The next find field is given `text` to search and then line `line` is chosen (-1 closes it).
@@ -83,6 +86,7 @@ private:
     std::vector<Shown> shown_;
     std::function<void(const Shown&)> onShow_;
     std::deque<int> cancelSteps_;
+    ScriptedProgress::Action stepAction_;
     // A deque: the records stay where they are while the progress objects refer to them.
     std::deque<ScriptedProgress::Record> progress_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 
@@ -17,12 +19,20 @@ public:
         bool cancelled = false;
     };
 
+    // What happens at one step (from 1; 0: none), with the program's events held.
+    struct Action
+    {
+        int step = 0;
+        std::function<void()> run {};
+    };
+
     // `record` outlives the progress: the script keeps it.
-    ScriptedProgress(Record& record, int cancelAtStep);
+    ScriptedProgress(Record& record, int cancelAtStep, Action action);
 
     bool step(const QString& text) override;
 
 private:
     Record& record;
     const int cancelAtStep;
+    const Action action;
 };
