@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QListView>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
@@ -32,6 +33,25 @@ bool ComboBoxGadget::eventFilter(QObject* watched, QEvent* event)
 QString ComboBoxGadget::GetText() const
 {
     return comboBox()->currentText();
+}
+
+int ComboBoxGadget::CountItems() const
+{
+    return list_ ? list_->rowCount() : Gadget::CountItems();
+}
+
+void ComboBoxGadget::ShowItemList(QAbstractItemModel* list)
+{
+    const QSignalBlocker quiet(comboBox());
+    items_.clear();
+    list_ = list;
+    // Sized by the gadget: a size hint from the contents would measure every row of a long list.
+    comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comboBox()->setModel(list);
+    // The popup measures one row for all, and lays out only the rows it shows.
+    if (auto* view = qobject_cast<QListView*>(comboBox()->view()))
+        view->setUniformItemSizes(true);
+    selected_ = comboBox()->currentIndex();
 }
 
 void ComboBoxGadget::itemInserted(int index)
