@@ -92,9 +92,13 @@ int TPluginType::OnResize()
     if (panel->GetYPos() != -offset)
         panel->SetShape(panel->GetXPos(), -offset, panel->GetWidth(), fieldsHeight);
     makeRowsNearView();
-    for (const auto& made : textfields) {
-        if (made)
-            made->OnResize();
+    // Runs after every event; the rows need laying out only when the width changed.
+    if (panel->ClientWidth() != rowsWidth) {
+        rowsWidth = panel->ClientWidth();
+        for (const auto& made : textfields) {
+            if (made)
+                made->OnResize();
+        }
     }
     return 0;
 }

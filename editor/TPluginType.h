@@ -60,6 +60,9 @@ public:
     FieldValues* values = nullptr;
 
 private:
+    // The field panel's width that the made rows were last laid out for.
+    int rowsWidth = -1;
+
     void scrollTo(int offset);
     void makeRowsNearView();
     // A row made after others takes its place between them in the Tab order.
