@@ -79,11 +79,14 @@ void ComboBoxGadget::ShowItemList(QAbstractItemModel* list)
     list_ = list;
     // Sized by the gadget: a size hint from the contents would measure every row of a long list.
     comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    comboBox()->setModel(list);
+    // Before the popup is made: it takes its scroll bar from the style.
     comboBox()->setStyle(listBelowStyle());
+    comboBox()->setModel(list);
     // The popup measures one row for all, and lays out only the rows it shows.
-    if (auto* view = qobject_cast<QListView*>(comboBox()->view()))
+    if (auto* view = qobject_cast<QListView*>(comboBox()->view())) {
         view->setUniformItemSizes(true);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
     selected_ = comboBox()->currentIndex();
 }
 
