@@ -14,6 +14,8 @@ namespace {
 
 // Rows are made at least this far above and below the view; at least a view's height.
 constexpr int rowsBeyondView = 40;
+// Rows made stay while they are within this many times the rows made around the view.
+constexpr int keptStretches = 3;
 
 } // namespace
 
@@ -172,6 +174,22 @@ void TPluginType::makeRowsNearView()
     const int last = std::min(count - 1, (offset + viewPanel->ClientHeight() + reach) / TPluginTab::rowPitch);
     for (int index = first; index <= last; ++index)
         row(index);
+    releaseRowsFarFrom(first, last);
+}
+
+// A form scrolled from end to end holds no more rows than one never scrolled: painting and laying out
+// cost what a panel's children cost. The row with the keyboard and the name row stay.
+void TPluginType::releaseRowsFarFrom(int first, int last)
+{
+    const int kept = keptStretches * (last - first + 1);
+    for (int index = 0; index < static_cast<int>(textfields.size()); ++index) {
+        std::unique_ptr<TTextField>& made = textfields[static_cast<size_t>(index)];
+        if (!made || (index >= first - kept && index <= last + kept) || made.get() == nameTF
+            || made->txtField->HasFocus())
+            continue;
+        made->release();
+        made.reset();
+    }
 }
 
 void TPluginType::placeInTabOrder(int index)

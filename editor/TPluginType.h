@@ -19,8 +19,9 @@ class TTextField;
 // The form of one plugin type: a bordered viewport holding a column of rows, one per parameter of the
 // type, with a vertical scroll bar at its right edge that moves the rows. The rows show the block's values
 // of that type. A row is made when it comes near the view (the rows in view and a stretch above and below
-// them, so that Tab and the scroll bar's steps find their rows made), or when the program asks for it:
-// a type of ten thousand parameters shows as fast as one of ten.
+// them, so that Tab and the scroll bar's steps find their rows made), or when the program asks for it,
+// and goes again when the view is far away: a type of ten thousand parameters shows and scrolls as fast as
+// one of ten.
 class TPluginType : public gui::Object
 {
 public:
@@ -53,7 +54,7 @@ public:
     const TPluginGroup* group = nullptr;
     gui::Gadget* viewPanel = nullptr;
     gui::Gadget* panel = nullptr;
-    // One slot per parameter, null until its row is made.
+    // One slot per parameter, null while its row is not made.
     std::vector<std::unique_ptr<TTextField>> textfields;
     gui::Gadget* slider = nullptr;
     TTextField* nameTF = nullptr;
@@ -65,6 +66,7 @@ private:
 
     void scrollTo(int offset);
     void makeRowsNearView();
+    void releaseRowsFarFrom(int first, int last);
     // A row made after others takes its place between them in the Tab order.
     void placeInTabOrder(int index);
 };

@@ -98,6 +98,14 @@ QString TTextField::fitTyped(const QString& typed) const
     return fitted.text;
 }
 
+void TTextField::release()
+{
+    // The field may be handing on its own event, such as losing the focus.
+    lblField->FreeLater();
+    txtField->FreeLater();
+    lblField = txtField = nullptr;
+}
+
 void TTextField::showText()
 {
     txtField->SetText(values->text(index));

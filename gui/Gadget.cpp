@@ -358,6 +358,12 @@ void Gadget::Free()
     const std::unique_ptr<QWidget> root(widget_);
 }
 
+void Gadget::FreeLater()
+{
+    widget_->hide();
+    widget_->deleteLater();
+}
+
 void Gadget::placeClient() { }
 
 QRect Gadget::outerGeometry() const

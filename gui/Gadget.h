@@ -157,6 +157,9 @@ public:
 
     // Deletes the gadget, its widget and everything on it. Pointers to it dangle afterwards.
     void Free();
+    // Hides the gadget now and deletes it as Free does once the event loop runs again: for a gadget that
+    // may be delivering an event of its own at this moment.
+    void FreeLater();
 
 protected:
     Gadget(GadgetKind kind, int style, QWidget* widget, Gadget* parent);

@@ -344,7 +344,7 @@ TEST_F(TPluginTypeTest, WheelMovesThreeRowsArrowOneTrackAPage)
 
 // A form of ten thousand rows costs what it shows: the rows near the view, and the name row wherever it
 // stands; the others are made as the view reaches them, in their places and at the width of the rows made
-// before.
+// before, and go again when it leaves them far behind.
 TEST_F(TPluginTypeTest, ALongFormMakesTheRowsNearItsViewAndTheNameRow)
 {
     define(groupNamedByItsLastRow(10000));
@@ -375,8 +375,14 @@ TEST_F(TPluginTypeTest, ALongFormMakesTheRowsNearItsViewAndTheNameRow)
         EXPECT_EQ(made.lblField->GetText(), QStringLiteral("P%1").arg(row));
         EXPECT_EQ(made.txtField->GetTooltip(), QStringLiteral("k%1, kein Standardwert").arg(row));
     }
-    EXPECT_EQ(shape(form->textfields[0]->txtField).width(), firstField.width() + 40);
-    EXPECT_LT(madeRows(*form), 400);
+    EXPECT_FALSE(form->textfields[0]) << "rows far from the view go again";
+    EXPECT_LT(madeRows(*form), 200);
+    EXPECT_TRUE(form->nameTF);
+
+    bar->setValue(0);
+    ASSERT_TRUE(form->textfields[0]);
+    EXPECT_EQ(shape(form->textfields[0]->txtField), firstField.adjusted(0, 0, 40, 0));
+    EXPECT_EQ(form->textfields[0]->txtField->GetText(), "") << "made again, it shows its value";
 }
 
 // Undo, redo and find give the keyboard to a field of a row far down, made for it and scrolled into view.
