@@ -1,5 +1,7 @@
 #include "document/PluginDocument.h"
 
+#include <QThreadPool>
+
 #include "document/BlockInsertCommand.h"
 #include "document/BlockMoveCommand.h"
 #include "document/BlockRemoveCommand.h"
@@ -22,6 +24,10 @@ PluginDocument::~PluginDocument()
     // going too.
     history_.blockSignals(true);
     history_.clear();
+    // Freeing the millions of values of a big page would hold up closing it; nothing refers to them any
+    // more, so they are freed beside the event loop (the application waits for that before it ends).
+    QThreadPool::globalInstance()->start(
+        [values = std::shared_ptr<PluginValues>(std::move(values_))]() mutable { values.reset(); });
 }
 
 void PluginDocument::loaded(
@@ -163,6 +169,7 @@ void PluginDocument::shiftBlock(int from, int to)
 void PluginDocument::noteChange(int block, int type, int parameter)
 {
     lastChange_ = Place {block, type, parameter};
+    ++revision_;
 }
 
 void PluginDocument::showChange()

@@ -72,6 +72,8 @@ public:
     void shiftBlock(int from, int to);
     // Edits of one field made in the same round of typing merge into one step.
     int typingRound() const { return typingRound_; }
+    // Grows with every change of the values: what was worked out from them holds while it stays the same.
+    quint64 revision() const { return revision_; }
 
 signals:
     // Block -1 is the header; its type is -1 too.
@@ -103,5 +105,6 @@ private:
     int markerFault_ = -1;
     QUndoStack history_;
     int typingRound_ = 0;
+    quint64 revision_ = 0;
     Place lastChange_;
 };

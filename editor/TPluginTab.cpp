@@ -236,6 +236,13 @@ void TPluginTab::generate()
 
 // A file that can be read but whose blocks do not fit into memory is one that cannot be loaded: the caller
 // discards the page with what was built of it.
+template <typename Text> bool TPluginTab::goOn(gui::Progress& progress, int permille, const Text& text)
+{
+    progress.setShare(permille);
+    workCancelled = !progress.step(progress.showsNextText() ? text() : QString());
+    return !workCancelled;
+}
+
 bool TPluginTab::useFile(const QString& path)
 {
     workCancelled = false;
@@ -256,12 +263,12 @@ bool TPluginTab::load(const QString& path)
     gui::FileStatus status;
     gui::FileCalls::current().status(gui::NativePath::encode(path).constData(), &status);
     // The share of the whole load each phase ends at, in thousandths.
-    constexpr int readEnd = 400, blocksReadEnd = 600, blocksAddedEnd = 800, checkedEnd = 1000;
-    const std::unique_ptr<TPluginReader> reader = TPluginReader::read(
+    constexpr int readEnd = 400, blocksReadEnd = 600, checkedEnd = 800, blocksAddedEnd = 1000;
+    std::unique_ptr<TPluginReader> reader = TPluginReader::read(
         path,
         [&](int permille) {
-            return goOn(*progress, name + QStringLiteral("Datei gelesen: %1 %").arg(permille / 10),
-                permille * readEnd / 1000);
+            return goOn(*progress, permille * readEnd / 1000,
+                [&] { return name + QStringLiteral("Datei gelesen: %1 %").arg(permille / 10); });
         },
         &lastError);
     if (!reader)
@@ -269,12 +276,25 @@ bool TPluginTab::load(const QString& path)
     const int first = values().blockCount();
     const int total = std::max(reader->CountScopes(), 1);
     const int blocks = values().readBlocks(*reader, [&](int done) {
-        return goOn(*progress, name + QStringLiteral("Blöcke gelesen: %1").arg(done),
-            readEnd + (blocksReadEnd - readEnd) * done / total);
+        return goOn(*progress, readEnd + (blocksReadEnd - readEnd) * done / total,
+            [&] { return name + QStringLiteral("Blöcke gelesen: %1").arg(done); });
     });
     if (workCancelled)
         return false;
     values().header.read(*reader, 0);
+    // Before the blank page goes: the blocks of the file are still where `first` says.
+    const std::optional<LoadReport> report = values().carryUnread(*reader, first, [&](int permille) {
+        return goOn(*progress, blocksReadEnd + (checkedEnd - blocksReadEnd) * permille / 1000,
+            [&] { return name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10); });
+    });
+    if (!report)
+        return false;
+    // The file's text and its index go before the blocks' items come: a big file needs either, never both.
+    reader.reset();
+    const QString header = QString::fromLatin1(headerTitle);
+    const auto blockTitle = [&](int block) { return values().block(first + block - 1)->name(); };
+    const QStringList dropped = report->describe(header, blockTitle);
+    const QStringList carried = report->describeCarried(header, blockTitle);
     for (const auto& row : headerInformations)
         row->showText();
     const std::shared_ptr<TPluginTabGroup> blank = CurrentTabGroup();
@@ -285,41 +305,20 @@ bool TPluginTab::load(const QString& path)
     for (int index = first; index < first + blocks && !workCancelled; ++index) {
         insertGroupItem(index, values().block(index));
         const int added = index - first + 1;
-        goOn(*progress, name + QStringLiteral("Blöcke angelegt: %1 von %2").arg(added).arg(blocks),
-            blocksReadEnd + (blocksAddedEnd - blocksReadEnd) * added / blocks);
+        goOn(*progress, checkedEnd + (blocksAddedEnd - checkedEnd) * added / blocks,
+            [&] { return name + QStringLiteral("Blöcke angelegt: %1 von %2").arg(added).arg(blocks); });
     }
     tabber->SetShow(true);
     followBlockCount();
     // A page cancelled half-way is discarded by the caller, as one whose file could not be read.
     if (workCancelled)
         return false;
-    // Before the blank page goes: the blocks of the file are still where `first` says.
-    const std::optional<LoadReport> report = values().carryUnread(*reader, first, [&](int permille) {
-        return goOn(*progress, name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10),
-            blocksAddedEnd + (checkedEnd - blocksAddedEnd) * permille / 1000);
-    });
-    if (!report)
-        return false;
-    const QString header = QString::fromLatin1(headerTitle);
-    const auto blockTitle = [&](int block) { return values().block(first + block - 1)->name(); };
-    const QStringList dropped = report->describe(header, blockTitle);
-    const QStringList carried = report->describeCarried(header, blockTitle);
-    // Labelled when their items were made, before they were known to be kept whole.
-    for (const LoadReport::KeptBlock& kept : report->keptBlocks())
-        relabel(first + kept.scope - 1);
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
     // The history starts with the file as read.
     document->loaded(path, dropped, carried, report->markerFault());
     lastStatus = status;
     return true;
-}
-
-bool TPluginTab::goOn(gui::Progress& progress, const QString& text, int permille)
-{
-    progress.setShare(permille);
-    workCancelled = !progress.step(text);
-    return !workCancelled;
 }
 
 bool TPluginTab::saveIn(const QString& path)
@@ -335,8 +334,8 @@ bool TPluginTab::saveIn(const QString& path)
     const QString name = QFileInfo(target).fileName() + QStringLiteral("\n");
     const int total = std::max(values().blockCount(), 1);
     const bool written = values().write(*stream, [&](int done) {
-        return goOn(
-            *progress, name + QStringLiteral("Blöcke geschrieben: %1").arg(done), 1000 * done / total);
+        return goOn(*progress, 1000 * done / total,
+            [&] { return name + QStringLiteral("Blöcke geschrieben: %1").arg(done); });
     });
     // A save that did not reach the file in full must not count as done; a cancelled one leaves the old
     // file as it was, since the writer goes without being closed.
@@ -574,12 +573,24 @@ void TPluginTab::find()
     if (choice.line < 0)
         return;
     lastHit = choice.line;
-    showHit(ValueSearch::find(values(), searched)[static_cast<size_t>(choice.line)], searched);
+    const std::vector<SearchHit>& found = hitsOfSearched();
+    if (static_cast<size_t>(lastHit) < found.size())
+        showHit(found[static_cast<size_t>(lastHit)], searched);
+}
+
+const std::vector<SearchHit>& TPluginTab::hitsOfSearched()
+{
+    if (foundRevision != document->revision() || foundText != searched) {
+        foundHits = ValueSearch::find(values(), searched);
+        foundRevision = document->revision();
+        foundText = searched;
+    }
+    return foundHits;
 }
 
 void TPluginTab::findNext(int step)
 {
-    const std::vector<SearchHit> hits = ValueSearch::find(values(), searched);
+    const std::vector<SearchHit>& hits = hitsOfSearched();
     if (hits.empty())
         return;
     const int count = static_cast<int>(hits.size());

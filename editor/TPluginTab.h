@@ -154,6 +154,11 @@ private:
     // The last text searched for, and the hit shown last.
     QString searched;
     int lastHit = -1;
+    // The hits of `foundText` at the document's revision `foundRevision`: F3 walks them as long as
+    // nothing changed, rather than search a big page again.
+    std::vector<SearchHit> foundHits;
+    QString foundText;
+    std::optional<quint64> foundRevision;
 
     void followDocument();
     void onFieldChanged(int block, int type, int parameter);
@@ -163,6 +168,7 @@ private:
     void onBlockMoved(int from, int to);
     // Shows a place of the page: its block, with the keyboard in its field.
     void reveal(int block, int parameter, int start = 0, int length = 0);
+    const std::vector<SearchHit>& hitsOfSearched();
     void showHit(const SearchHit& hit, const QString& text);
     QString hitLine(const SearchHit& hit) const;
     // The item of one block shows its name and type again.
@@ -178,7 +184,8 @@ private:
     bool load(const QString& path);
     // One step of a long load or save; false, noted in cancelled(), once the user has cancelled.
     // `permille`: the share of the work done.
-    bool goOn(gui::Progress& progress, const QString& text, int permille);
+    // `text()` makes the step's text, only when the progress shows it.
+    template <typename Text> bool goOn(gui::Progress& progress, int permille, const Text& text);
 
     // A type group page for `block`, its item put at `index`.
     std::shared_ptr<TPluginTabGroup> insertGroupItem(int index, std::shared_ptr<BlockValues> block);

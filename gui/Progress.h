@@ -17,6 +17,9 @@ public:
     virtual bool step(const QString& text) = 0;
     // How much of the work is done, in thousandths; shown from the next step on.
     virtual void setShare(int permille) { (void)permille; }
+    // Whether the next step shows its text. Steps come by the thousand, the text only now and then: work
+    // whose text costs something to make asks first, and passes an empty text when it would not be shown.
+    virtual bool showsNextText() const { return true; }
 };
 
 } // namespace gui

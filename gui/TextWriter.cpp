@@ -25,13 +25,20 @@ std::unique_ptr<TextWriter> TextWriter::WriteFile(const QString& path, FileError
     return std::unique_ptr<TextWriter>(new TextWriter(std::move(file)));
 }
 
-void TextWriter::WriteLine(const QString& line)
+void TextWriter::WriteLine(QStringView line)
 {
-    const qsizetype start = buffer.size();
-    buffer.resize(start + line.size() + 2);
-    char* out = buffer.data() + start;
-    for (const QChar c : line)
-        *out++ = static_cast<char>(c.unicode() & 0xFF);
+    WriteLine(line, {});
+}
+
+void TextWriter::WriteLine(QStringView start, QStringView rest)
+{
+    const qsizetype at = buffer.size();
+    buffer.resize(at + start.size() + rest.size() + 2);
+    char* out = buffer.data() + at;
+    for (const QStringView piece : {start, rest}) {
+        for (const QChar c : piece)
+            *out++ = static_cast<char>(c.unicode() & 0xFF);
+    }
     *out++ = '\r';
     *out = '\n';
     if (buffer.size() >= bufferSize)

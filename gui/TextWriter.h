@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include "gui/FileError.h"
 
@@ -27,7 +28,9 @@ public:
     // Null, with the reason in `error`, when the file cannot be opened for writing (see gui::SaveFile).
     static std::unique_ptr<TextWriter> WriteFile(const QString& path, FileError* error = nullptr);
 
-    void WriteLine(const QString& line);
+    void WriteLine(QStringView line);
+    // One line made of two pieces, without joining them first.
+    void WriteLine(QStringView start, QStringView rest);
     // Flushes; for a file, commits it. False when any write or the commit failed; error() tells why.
     bool Close();
     FileError error() const { return failure; }

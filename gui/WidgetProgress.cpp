@@ -28,13 +28,10 @@ WidgetProgress::~WidgetProgress() = default;
 
 bool WidgetProgress::step(const QString& text)
 {
-    if (!shown) {
-        if (started.elapsed() < showAfter.count())
-            return true;
+    if (!showsNextText())
+        return !shown || !shown->wasCanceled();
+    if (!shown)
         show();
-    } else if (sinceEvents.elapsed() < eventIntervalMs) {
-        return !shown->wasCanceled();
-    }
     shown->setLabelText(heading + QStringLiteral("\n") + text);
     shown->setValue(share);
     handleEvents();
@@ -44,6 +41,11 @@ bool WidgetProgress::step(const QString& text)
 void WidgetProgress::setShare(int permille)
 {
     share = std::clamp(permille, 0, permilleDone);
+}
+
+bool WidgetProgress::showsNextText() const
+{
+    return shown ? sinceEvents.elapsed() >= eventIntervalMs : started.elapsed() >= showAfter.count();
 }
 
 void WidgetProgress::show()

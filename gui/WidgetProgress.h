@@ -23,6 +23,7 @@ public:
 
     bool step(const QString& text) override;
     void setShare(int permille) override;
+    bool showsNextText() const override;
 
     // Null until the dialog is shown.
     QProgressDialog* dialog() const { return shown.get(); }

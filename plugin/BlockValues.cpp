@@ -105,7 +105,8 @@ void BlockValues::write(gui::TextWriter& stream) const
         return;
     }
     stream.WriteLine(QStringLiteral(">"));
-    stream.WriteLine(FieldValues::keyLine(QString::fromLatin1(typeKey)));
+    static const QString typeKeyLine = FieldValues::keyLine(QString::fromLatin1(typeKey));
+    stream.WriteLine(typeKeyLine);
     stream.WriteLine(group().groupName);
     chosenValues().write(stream);
     if (extra)

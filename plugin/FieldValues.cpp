@@ -6,20 +6,28 @@
 #include <QList>
 
 #include "gui/TextWriter.h"
+#include "plugin/KeyMatching.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
 
 namespace {
 
-// The characters that the one-byte format cannot carry back, each once: beyond one byte, or one that
-// ends or splits a line when read.
+// Whether the one-byte format carries a character back: not beyond one byte, and not one that ends or
+// splits a line when read.
+bool carried(char32_t c)
+{
+    return c <= 0xFF && c != U'\r' && c != U'\n' && c != U'\0';
+}
+
+// The characters the format cannot carry back, each once.
 std::vector<char32_t> unwritable(const QString& value)
 {
     std::vector<char32_t> found;
+    // Nearly every value is carried whole: looked at once, without decoding it.
+    if (std::all_of(value.cbegin(), value.cend(), [](QChar c) { return carried(c.unicode()); }))
+        return found;
     for (const char32_t c : value.toUcs4()) {
-        if (c <= 0xFF && c != U'\r' && c != U'\n' && c != U'\0')
-            continue;
-        if (std::find(found.begin(), found.end(), c) == found.end())
+        if (!carried(c) && std::find(found.begin(), found.end(), c) == found.end())
             found.push_back(c);
     }
     return found;
@@ -29,7 +37,7 @@ std::vector<char32_t> unwritable(const QString& value)
 
 QString FieldValues::keyLine(const QString& key)
 {
-    return QStringLiteral("- ") + key;
+    return keyMark.toString() + key;
 }
 
 FieldValues::FieldValues(const Parameters& parameters)
@@ -53,7 +61,7 @@ void FieldValues::setText(int index, const QString& text)
     texts[static_cast<size_t>(index)] = text;
 }
 
-QString FieldValues::value(int index) const
+const QString& FieldValues::value(int index) const
 {
     const QString& shown = text(index);
     return shown.isEmpty() ? parameter(index).defaultValue : shown;
@@ -78,10 +86,10 @@ void FieldValues::read(const TPluginReader& reader, int scope)
 
 void FieldValues::write(int index, gui::TextWriter& stream) const
 {
-    const QString written = value(index);
+    const QString& written = value(index);
     if (written.isEmpty())
         return;
-    stream.WriteLine(keyLine(parameter(index).saveName));
+    stream.WriteLine(keyMark, parameter(index).saveName);
     stream.WriteLine(written);
 }
 
@@ -114,7 +122,7 @@ std::vector<UnreadableValue> FieldValues::notReadBack(int block) const
 {
     std::vector<UnreadableValue> found;
     for (int index = 0; index < count(); ++index) {
-        const QString checked = value(index);
+        const QString& checked = value(index);
         std::vector<char32_t> characters = unwritable(checked);
         if (characters.empty() && !taken(checked))
             continue;
@@ -129,6 +137,8 @@ bool FieldValues::taken(const QString& value) const
 {
     if (value == QLatin1String(">") || value == QLatin1String("<"))
         return true;
+    if (!KeyMatching::isKeyLine(value))
+        return false;
     for (const auto& param : *parameters) {
         if (TPluginReader::keyLineMatches(value, param->loadName))
             return true;

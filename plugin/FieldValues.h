@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringView>
 
 #include "plugin/UnreadableValue.h"
 
@@ -27,7 +28,8 @@ public:
     static constexpr const char* unnamed = "<unnamed>";
     static constexpr const char* notNameable = "<not nameable>";
 
-    // The key line that stands before a value in a plugin file.
+    // The key line that stands before a value in a plugin file: this mark, then the key.
+    static constexpr QStringView keyMark = u"- ";
     static QString keyLine(const QString& key);
 
     // Every text starts as its parameter's default, as a new field shows it.
@@ -39,7 +41,7 @@ public:
     const QString& text(int index) const { return texts[static_cast<size_t>(index)]; }
     void setText(int index, const QString& text);
     // The text, or the default when the text is empty.
-    QString value(int index) const;
+    const QString& value(int index) const;
     // An empty value sets the default.
     void setValue(int index, const QString& value);
     // The value under the parameter's load name in `scope`, or the default.

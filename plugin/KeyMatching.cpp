@@ -8,6 +8,17 @@ namespace {
 
 constexpr char16_t capitalIWithDot = 0x0130;
 
+// Keys and lines are nearly all one-byte characters: their lower case is looked up, not worked out.
+std::array<char16_t, 256> makeLatin1Lower()
+{
+    std::array<char16_t, 256> lower {};
+    for (char16_t code = 0; code < lower.size(); ++code)
+        lower[code] = QChar::toLower(code);
+    return lower;
+}
+
+const std::array<char16_t, 256> latin1Lower = makeLatin1Lower();
+
 std::array<char, 256> makeKeyBytes()
 {
     std::array<char, 256> bytes {};
@@ -24,12 +35,19 @@ const std::array<char, 256> KeyMatching::keyBytes = makeKeyBytes();
 // Qt's table leaves "İ" as it is, since its full mapping has two characters; its simple mapping is "i".
 char16_t KeyMatching::lowered(char16_t c)
 {
+    if (c < latin1Lower.size())
+        return latin1Lower[c];
     return c == capitalIWithDot ? u'i' : QChar::toLower(c);
 }
 
 bool KeyMatching::isKeyLine(QByteArrayView line)
 {
     return line.startsWith('-');
+}
+
+bool KeyMatching::isKeyLine(QStringView line)
+{
+    return line.startsWith(u'-');
 }
 
 bool KeyMatching::matchedForm(QStringView key, QVarLengthArray<char, 64>& matchedKey)
@@ -68,7 +86,7 @@ bool KeyMatching::matches(QByteArrayView line, QByteArrayView matchedKey)
 
 bool KeyMatching::matches(QStringView keyLine, QStringView key)
 {
-    if (!keyLine.startsWith(u'-'))
+    if (!isKeyLine(keyLine))
         return false;
     QVarLengthArray<char16_t, 64> matchedKey;
     for (const QChar c : key)

@@ -22,6 +22,7 @@ public:
     static char16_t lowered(char16_t c);
 
     static bool isKeyLine(QByteArrayView line);
+    static bool isKeyLine(QStringView line);
     // A byte of a line as keys are compared with it: lower-cased, and the separator after the line read as
     // the appended blank.
     static char keyByte(char c) { return keyBytes[static_cast<unsigned char>(c)]; }

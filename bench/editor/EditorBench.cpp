@@ -8,11 +8,13 @@
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "References.h"
 #include "app/Recovery.h"
 #include "app/TApplet.h"
 #include "editor/TPluginTab.h"
@@ -140,6 +142,8 @@ void closeAll()
     while (applet->tabs.size() > 1)
         applet->removeTab(applet->tabs.back().get());
     QCoreApplication::processEvents();
+    // A closed page's values are freed beside the event loop; the next benchmark starts without that work.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 // The reference for opening: the file read, and every lookup a page makes of it (the header's values, the
@@ -183,7 +187,8 @@ void BM_LoadFile(benchmark::State& state)
     reportPeakMemory(state);
 }
 
-// What an open page holds per block: the heap in use with the page open, less without it, over its blocks.
+// What an open page holds per block: the heap in use with the page open, less without it, over its blocks;
+// and that less the block's share of the file's bytes.
 void BM_MemoryPerBlock(benchmark::State& state)
 {
     const int blocks = static_cast<int>(state.range(0));
@@ -199,6 +204,26 @@ void BM_MemoryPerBlock(benchmark::State& state)
     }
     failOnDialogs(state);
     state.counters["bytes_per_block"] = perBlock;
+    state.counters["beyond_file"] = perBlock - static_cast<double>(QFileInfo(path).size()) / blocks;
+}
+
+// The peak memory of the process opening a file of about 200 MB, over the file's size. Run it alone
+// (--benchmark_filter=PeakMemory): the peak is the process's, whatever ran before.
+void BM_PeakMemory(benchmark::State& state)
+{
+    const QString path = pluginFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        applet->LoadFile(path);
+        state.PauseTiming();
+        closeAll();
+        state.ResumeTiming();
+    }
+    failOnDialogs(state);
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const double fileBytes = static_cast<double>(QFileInfo(path).size());
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["peak_per_file_byte"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / fileBytes;
 }
 
 // What opening adds for the load report: the lines no lookup used, found with the lookups' index.
@@ -235,23 +260,29 @@ void BM_SaveFile(benchmark::State& state)
     closeAll();
 }
 
-// The reference for saving: the same bytes written safely, into a temporary file that is synced to the
-// disk and then renamed over the file.
+// The reference for saving: the same bytes written safely.
 void BM_WriteSafely(benchmark::State& state)
 {
     QFile source(pluginFile(static_cast<int>(state.range(0))));
     source.open(QIODevice::ReadOnly);
     const QByteArray bytes = source.readAll();
     const QString path = files->filePath(QStringLiteral("reference.ini"));
-    const QString temporary = path + QStringLiteral(".tmp");
     for (auto _ : state) {
-        QFile out(temporary);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()
-            || ::fdatasync(out.handle()) != 0)
-            state.SkipWithError("the reference file was not written");
-        out.close();
-        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-            state.SkipWithError("the reference file was not renamed");
+        if (!references::saveSafely(bytes, path))
+            state.SkipWithError("the reference file was not saved");
+    }
+}
+
+// The reference for opening a big file: read and split into lines, nothing more.
+void BM_ReadAndSplit(benchmark::State& state)
+{
+    const QString path = pluginFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        references::SplitFile split = references::readAndSplit(path);
+        benchmark::DoNotOptimize(split.lines.data());
+        state.PauseTiming();
+        split = {};
+        state.ResumeTiming();
     }
 }
 
@@ -297,12 +328,14 @@ void BM_ShowNewBlock(benchmark::State& state)
     failOnDialogs(state);
 }
 
-// Taking a page that has been shown out of the main tabber and freeing it with everything on it.
+// Taking a page that has been shown out of the main tabber until the window is the user's again: its
+// values are freed beside the event loop, which is waited for outside the timing.
 void BM_ClosePage(benchmark::State& state)
 {
     const QString path = pluginFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
+        QThreadPool::globalInstance()->waitForDone();
         applet->LoadFile(path);
         std::shared_ptr<TPluginTab> page = openedPage();
         QCoreApplication::processEvents();
@@ -537,7 +570,14 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("MemoryPerBlock", BM_MemoryPerBlock)
         ->Arg(10000)
+        ->Arg(100000)
         ->Iterations(3)
+        ->Unit(unit)
+        ->UseRealTime();
+    // About 200 MB.
+    benchmark::RegisterBenchmark("PeakMemory", BM_PeakMemory)
+        ->Arg(435000)
+        ->Iterations(1)
         ->Unit(unit)
         ->UseRealTime();
     benchmark::RegisterBenchmark("LoadReport", BM_LoadReport)->Arg(500)->Unit(unit)->UseRealTime();
@@ -545,8 +585,23 @@ int main(int argc, char** argv)
         ->Arg(500)
         ->Unit(unit)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("WriteSafely", BM_WriteSafely)->Arg(2000)->Unit(unit)->UseRealTime();
-    benchmark::RegisterBenchmark("SaveFile", BM_SaveFile)->Arg(500)->Arg(2000)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("ReadAndSplit", BM_ReadAndSplit)->Arg(100000)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("LoadFile", BM_LoadFile)
+        ->Arg(100000)
+        ->Iterations(3)
+        ->Unit(unit)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("WriteSafely", BM_WriteSafely)
+        ->Arg(2000)
+        ->Arg(20000)
+        ->Unit(unit)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("SaveFile", BM_SaveFile)
+        ->Arg(500)
+        ->Arg(2000)
+        ->Arg(20000)
+        ->Unit(unit)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("SaveFileWithProgress", withProgress<BM_SaveFile>)
         ->Arg(500)
         ->Unit(unit)
@@ -604,7 +659,9 @@ int main(int argc, char** argv)
         {"LoadFile/2000/real_time", "ReadAndLookUp/2000/real_time", 3.0},
         {"LoadFile/10000/real_time", "ReadAndLookUp/10000/real_time", 3.0},
         {"LoadFile/10000/real_time", "LoadFile/2000/real_time", 5.5},
+        {"LoadFile/100000/iterations:3/real_time", "ReadAndSplit/100000/real_time", 12.0},
         {"SaveFile/2000/real_time", "WriteSafely/2000/real_time", 3.0},
+        {"SaveFile/20000/real_time", "WriteSafely/20000/real_time", 3.0},
         {"LoadFile/500/real_time", "", 1.1, "LoadReport/500/real_time"},
         {"LoadFileWithProgress/500/real_time", "LoadFile/500/real_time", 1.05},
         {"SaveFileWithProgress/500/real_time", "SaveFile/500/real_time", 1.05},

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "References.h"
 #include "gui/SaveFile.h"
 #include "gui/TextWriter.h"
 #include "plugin/TPlugin.h"
@@ -110,22 +111,10 @@ template <typename... Objects> void dropUntimed(benchmark::State& state, Objects
 void BM_ReadReference(benchmark::State& state, const QString& path)
 {
     for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        QByteArray bytes(file.size(), Qt::Uninitialized);
-        file.read(bytes.data(), bytes.size());
-        std::vector<std::string_view> lines;
-        const char* begin = bytes.constData();
-        const char* const end = begin + bytes.size();
-        while (begin != end) {
-            const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', end - begin));
-            const char* lineEnd = lf ? lf : end;
-            lines.emplace_back(begin, lineEnd - begin);
-            begin = lf ? lf + 1 : end;
-        }
-        benchmark::DoNotOptimize(lines.data());
-        state.counters["lines"] = double(lines.size());
-        dropUntimed(state, lines, bytes);
+        references::SplitFile split = references::readAndSplit(path);
+        benchmark::DoNotOptimize(split.lines.data());
+        state.counters["lines"] = double(split.lines.size());
+        dropUntimed(state, split);
     }
 }
 
@@ -199,24 +188,12 @@ QByteArray fileBytes(const QString& path)
 constexpr qsizetype saveBlock = qsizetype(1) << 16;
 
 // The reference for saving: the fewest steps that still keep the old file until the new one is complete
-// and on the disk: a new file beside it, written, synced, renamed over it, the folder synced.
+// and on the disk.
 void BM_SaveReference(benchmark::State& state, const QString& source, const QString& target)
 {
     const QByteArray bytes = fileBytes(source);
-    const QByteArray name = QFile::encodeName(target);
-    const QByteArray temporary = name + ".tmp";
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
     for (auto _ : state) {
-        const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        bool done = file >= 0;
-        for (qsizetype at = 0; done && at < bytes.size(); at += saveBlock)
-            done = ::write(file, bytes.constData() + at, size_t(std::min(saveBlock, bytes.size() - at))) > 0;
-        done = done && ::fsync(file) == 0;
-        done = ::close(file) == 0 && done && ::rename(temporary.constData(), name.constData()) == 0;
-        const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        done = done && dir >= 0 && ::fsync(dir) == 0;
-        ::close(dir);
-        if (!done)
+        if (!references::saveSafely(bytes, target))
             state.SkipWithError("the reference file was not saved");
     }
 }

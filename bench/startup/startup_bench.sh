@@ -3,7 +3,7 @@
 # Starts both programs RUNS times each (default 30), alternating and swapping their order every round, on
 # one private Xvfb. wmtool measures each start from outside: from the fork until the window is mapped
 # ("shown"), and until the program's event loop answers a window manager's ping ("idle"); it reads the
-# peak resident set (VmHWM) at that moment and then closes the window.
+# peak resident set (VmHWM) and the processor time used at that moment and then closes the window.
 set -euo pipefail
 modbench=$1 reference=$2 wmtool=$3 runs=${4:-30}
 
@@ -11,10 +11,11 @@ set -- "$modbench" "$wmtool" "" "" ""
 . "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/lib.sh"
 start_display
 
-measure() { # measure NAME TITLE PROGRAM: appends "shown idle rss" to $work/NAME
+measure() { # measure NAME TITLE PROGRAM: appends "shown idle rss cpu" to $work/NAME
     local line
     line=$("$wmtool" startup "$2" 20000 -- "$3" 2>>"$work/$1.log") || fail "$1 did not start and end cleanly"
-    echo "$line" | sed -E 's/shown_ms=([^ ]+) idle_ms=([^ ]+) peak_rss_kb=([^ ]+).*/\1 \2 \3/' >>"$work/$1"
+    echo "$line" | sed -E 's/shown_ms=([^ ]+) idle_ms=([^ ]+) peak_rss_kb=([^ ]+) cpu_ms=([^ ]+).*/\1 \2 \3 \4/' \
+        >>"$work/$1"
 }
 round() {
     if [ "$1" -eq 1 ]; then
@@ -36,12 +37,15 @@ median() { # median COLUMN FILE
 mean() { awk -v c="$1" '{ s += $c } END { printf "%.1f", s / NR }' "$2"; }
 
 echo "Start-up on Xvfb, $runs runs each, alternating ($(nproc) cores)"
-printf '%-10s %12s %12s %12s %14s\n' program "shown (ms)" "idle (ms)" "idle mean" "peak RSS (MB)"
+printf '%-10s %12s %12s %12s %12s %14s\n' program "shown (ms)" "idle (ms)" "idle mean" "cpu (ms)" "peak RSS (MB)"
 for p in modbench reference; do
-    printf '%-10s %12s %12s %12s %14s\n' "$p" "$(median 1 "$work/$p")" "$(median 2 "$work/$p")" \
-        "$(mean 2 "$work/$p")" "$(awk -v kb="$(median 3 "$work/$p")" 'BEGIN { printf "%.1f", kb / 1024 }')"
+    printf '%-10s %12s %12s %12s %12s %14s\n' "$p" "$(median 1 "$work/$p")" "$(median 2 "$work/$p")" \
+        "$(mean 2 "$work/$p")" "$(median 4 "$work/$p")" \
+        "$(awk -v kb="$(median 3 "$work/$p")" 'BEGIN { printf "%.1f", kb / 1024 }')"
 done
 awk -v a="$(median 2 "$work/modbench")" -v b="$(median 2 "$work/reference")" \
     -v ra="$(median 3 "$work/modbench")" -v rb="$(median 3 "$work/reference")" \
+    -v ca="$(median 4 "$work/modbench")" -v cb="$(median 4 "$work/reference")" \
     'BEGIN { printf "ratio of the idle medians, modbench / reference: %.2f\n", a / b
+             printf "ratio of the processor time medians, modbench / reference: %.2f\n", ca / cb
              printf "peak RSS above the reference: %.1f MB\n", (ra - rb) / 1024 }'

@@ -4,8 +4,8 @@
 //   wmtool ping WINDOW [TIMEOUT_MS]     waits until the window's event loop answers a _NET_WM_PING
 //   wmtool startup TITLE TIMEOUT_MS -- PROGRAM [ARGS...]
 //        starts PROGRAM, waits until a window titled TITLE is mapped and then answers a ping (shown and
-//        idle), reads the process's peak resident set, closes the window and waits for the exit; prints
-//        "shown_ms=.. idle_ms=.. peak_rss_kb=.. exit=.."
+//        idle), reads the process's peak resident set and processor time, closes the window and waits for
+//        the exit; prints "shown_ms=.. idle_ms=.. peak_rss_kb=.. cpu_ms=.. exit=.."
 //   wmtool settle TITLE TIMEOUT_MS -- PROGRAM [ARGS...]
 //        as startup, for programs that go on working after their window is shown (loading a file) and may
 //        answer pings meanwhile: the window may take its title later, and "idle" is the moment the
@@ -26,6 +26,7 @@
 #include <thread>
 
 #include <X11/Xlib.h>
+#include <dirent.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -190,6 +191,27 @@ long peakRssKb(pid_t pid)
     return value;
 }
 
+// The processor time the process has used so far, every thread's, from the scheduler's nanosecond
+// counts (the ticks of /proc/PID/stat are too coarse for a start of a few hundred milliseconds).
+double cpuMs(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return -1;
+    double ns = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+        double runNs = 0;
+        if (schedstat >> runNs)
+            ns += runNs;
+    }
+    closedir(dir);
+    return ns / 1e6;
+}
+
 // The exit status, or -1 when the process is still running at the deadline (it is killed then).
 int reap(pid_t pid, Clock::time_point deadline)
 {
@@ -247,9 +269,11 @@ int giveUp(pid_t pid, const char* why, const std::string& title)
 int finish(Connection& x, pid_t pid, Window window, double shownMs, double idleMs)
 {
     const long rss = peakRssKb(pid);
+    const double cpu = cpuMs(pid);
     askToClose(x, window);
     const int exitStatus = reap(pid, Clock::now() + std::chrono::milliseconds(exitWaitMs));
-    std::printf("shown_ms=%.1f idle_ms=%.1f peak_rss_kb=%ld exit=%d\n", shownMs, idleMs, rss, exitStatus);
+    std::printf("shown_ms=%.1f idle_ms=%.1f peak_rss_kb=%ld cpu_ms=%.1f exit=%d\n", shownMs, idleMs, rss, cpu,
+        exitStatus);
     return exitStatus == 0 ? 0 : 1;
 }
 

@@ -324,6 +324,17 @@ TEST_F(UndoTest, FindShowsTheHitInItsBlockWithTheTextSelected)
     EXPECT_EQ(page->currentItem, 0);
     page->run(Command::FindPrevious);
     EXPECT_EQ(page->currentItem, 2);
+
+    // A value changed after the search is found on the walk.
+    script->answerFind("Drei", 0);
+    page->run(Command::Find);
+    EXPECT_EQ(page->currentItem, 2);
+    const std::shared_ptr<BlockValues> first = page->values().block(0);
+    page->document->editField(first, first->type(), first->chosenValues().nameIndex(), "Dreieck");
+    page->run(Command::FindNext);
+    EXPECT_EQ(page->currentItem, 2);
+    page->run(Command::FindNext);
+    EXPECT_EQ(page->currentItem, 0);
 }
 
 } // namespace
