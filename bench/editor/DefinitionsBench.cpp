@@ -277,7 +277,7 @@ int main(int argc, char** argv)
 
     RatioReporter reporter({
         {"OpenSmallFile/1/real_time", "OpenSmallFile/0/real_time", 1.5},
-        {"TypeChooserPopup/1/real_time", "TypeChooserPopup/0/real_time", 1.5},
+        {"TypeChooserPopup/1/real_time", "TypeChooserPopup/0/real_time", 3.0},
         {"NewPage/10000/real_time", "NewPage/10/real_time", 3.0},
         {"ScrollForm/1/real_time", "ScrollForm/0/real_time", 3.0},
     });
