@@ -193,7 +193,7 @@ void TPluginTab::focusCurrentBlock()
     const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup();
     TPluginType* const form = group ? group->currentPluginType() : nullptr;
     if (form && !form->textfields.empty())
-        form->textfields.front()->txtField->ActivateGadget();
+        form->revealRow(0)->txtField->ActivateGadget();
 }
 
 void TPluginTab::stepBlock(int step)

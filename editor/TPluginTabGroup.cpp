@@ -67,10 +67,7 @@ int TPluginTabGroup::generate()
     comboBox->SetTooltip(
         QStringLiteral("Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an"));
 
-    // The forms are built on first use (currentPluginType); until then an item carries no form.
-    const auto& types = groups();
-    for (size_t i = 0; i < types.size(); ++i)
-        comboBox->InsertItem(static_cast<int>(i), types[i]->groupName, QString(), -1, nullptr, 0);
+    comboBox->ShowItemList(tab->app->plugin->typeList());
     comboBox->SelectGadgetItem(currentItem);
     return 0;
 }
@@ -101,8 +98,7 @@ TPluginType* TPluginTabGroup::currentPluginType()
     // Built where it would stand had it been built with the page: the row below the type chooser.
     auto form = TPluginType::Create(this, groups()[static_cast<size_t>(currentItem)].get(),
         block->values(currentItem), TPluginTab::rowTop(1));
-    const gui::GadgetItem item = comboBox->Item(currentItem);
-    comboBox->SetItem(currentItem, item.text, item.tip, item.icon, form, item.flags);
+    forms.emplace_back(currentItem, form);
     return form.get();
 }
 
@@ -114,6 +110,7 @@ int TPluginTabGroup::remove()
 
 void TPluginTabGroup::release()
 {
+    forms.clear();
     if (panel)
         panel->Free();
     panel = lblCB = comboBox = cmdRemove = lblType = cmdReadAs = txtLines = nullptr;
@@ -130,9 +127,8 @@ int TPluginTabGroup::selectPluginTypeByText(const QString& text)
 int TPluginTabGroup::updateTypes()
 {
     TPluginType* current = currentPluginType();
-    for (int i = 0; i < comboBox->CountItems(); ++i) {
-        TPluginType* form = builtForm(i);
-        if (form && form != current)
+    for (const auto& [type, form] : forms) {
+        if (form.get() != current)
             form->HIDE();
     }
     current->SHOW();
@@ -168,7 +164,7 @@ int TPluginTabGroup::OnEvent(const gui::Event& event)
     if (!event.source)
         return 0;
     if (event.source == comboBox) {
-        if (event.data >= 0 && event.data < comboBox->CountItems())
+        if (event.data >= 0 && event.data < static_cast<int>(groups().size()))
             tab->chooseType(this, event.data);
     } else if (event.source == cmdRemove) {
         // Held: the page's last reference but this one goes with its item.
@@ -229,7 +225,9 @@ const std::vector<std::unique_ptr<TPluginGroup>>& TPluginTabGroup::groups() cons
 
 TPluginType* TPluginTabGroup::builtForm(int index) const
 {
-    return comboBox ? dynamic_cast<TPluginType*>(comboBox->ItemExtra(index)) : nullptr;
+    const auto built
+        = std::find_if(forms.begin(), forms.end(), [index](const auto& form) { return form.first == index; });
+    return built == forms.end() ? nullptr : built->second.get();
 }
 
 void TPluginTabGroup::choose(int index)
@@ -244,14 +242,8 @@ void TPluginTabGroup::choose(int index)
 
 void TPluginTabGroup::showValues()
 {
-    if (!panel || !comboBox)
-        return;
-    for (int i = 0; i < comboBox->CountItems(); ++i) {
-        if (TPluginType* form = builtForm(i)) {
-            for (const auto& row : form->textfields)
-                row->showText();
-        }
-    }
+    for (const auto& [type, form] : forms)
+        form->showTexts();
 }
 
 void TPluginTabGroup::showType()
@@ -264,7 +256,7 @@ void TPluginTabGroup::showField(int type, int parameter)
     if (!panel)
         return;
     if (TPluginType* form = builtForm(type))
-        form->textfields[static_cast<size_t>(parameter)]->showText();
+        form->showText(parameter);
 }
 
 void TPluginTabGroup::revealField(int parameter, int start, int length)
@@ -272,7 +264,7 @@ void TPluginTabGroup::revealField(int parameter, int start, int length)
     TPluginType* form = currentPluginType();
     if (!form || parameter < 0 || parameter >= static_cast<int>(form->textfields.size()))
         return;
-    gui::Gadget* field = form->textfields[static_cast<size_t>(parameter)]->txtField;
+    gui::Gadget* field = form->revealRow(parameter)->txtField;
     field->ActivateGadget();
     field->SelectText(start, length);
 }

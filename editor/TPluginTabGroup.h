@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gui/Object.h"
@@ -22,7 +23,8 @@ class TPluginType;
 // with a remove button above the form of the chosen type. A block of no known type shows its lines,
 // read-only, and offers to read them as the type whose name differs only in letter case. The block's values
 // live in its model; the page's gadgets are built the first time it is shown, and a form the first time its
-// type is chosen while shown. The combo box items carry the forms built so far.
+// type is chosen while shown. The type chooser shows the definitions' one list of type names, shared by
+// every page; the page keeps the forms built so far.
 class TPluginTabGroup : public gui::Object, public std::enable_shared_from_this<TPluginTabGroup>
 {
 public:
@@ -56,6 +58,8 @@ public:
     void revealField(int parameter, int start = 0, int length = 0);
     // The page left the inner tabber: its gadgets go.
     void release();
+    // The form already built for type `index`, or null.
+    TPluginType* builtForm(int index) const;
 
     TPluginTab* tab = nullptr;
     std::shared_ptr<BlockValues> block;
@@ -72,8 +76,6 @@ public:
 
 private:
     const std::vector<std::unique_ptr<TPluginGroup>>& groups() const;
-    // The form already built for item `index`, or null.
-    TPluginType* builtForm(int index) const;
     // The block's type becomes type `index`, and the gadgets, when built, show it.
     void choose(int index);
     // The built forms show the block's values again.
@@ -86,4 +88,6 @@ private:
     void readAsMatchingType();
 
     bool removable = false;
+    // Type index and form, for the types shown so far; usually one.
+    std::vector<std::pair<int, std::shared_ptr<TPluginType>>> forms;
 };

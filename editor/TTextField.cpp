@@ -15,14 +15,15 @@ std::unique_ptr<TTextField> TTextField::Create(int x, int y, int labelWidth, int
     return row;
 }
 
-// A text field sends this event for every edit the user makes, and only for those.
+// A text field sends this event for every edit the user makes, and only for those. Slots of rows not made
+// yet are null.
 TTextField* TTextField::editedRow(
     const std::vector<std::unique_ptr<TTextField>>& column, const gui::Event& event)
 {
     if (event.id != gui::GadgetAction)
         return nullptr;
     for (const auto& row : column) {
-        if (row->txtField == event.source)
+        if (row && row->txtField == event.source)
             return row.get();
     }
     return nullptr;
@@ -95,6 +96,14 @@ QString TTextField::fitTyped(const QString& typed) const
     if (!fitted.refused.isEmpty())
         txtField->ShowHint(FileCharacters::refusalMessage(fitted.refused), refusalShownMs);
     return fitted.text;
+}
+
+void TTextField::release()
+{
+    // The field may be handing on its own event, such as losing the focus.
+    lblField->FreeLater();
+    txtField->FreeLater();
+    lblField = txtField = nullptr;
 }
 
 void TTextField::showText()

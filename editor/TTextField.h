@@ -44,6 +44,8 @@ public:
     QString fitTyped(const QString& typed) const;
     // The field shows the value's text again, after the values were changed.
     void showText();
+    // The row's gadgets go, once the event loop runs again; its values stay.
+    void release();
     // The place of the row's parameter in its column.
     int parameterIndex() const { return index; }
 

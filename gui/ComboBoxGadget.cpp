@@ -1,11 +1,44 @@
 #include "gui/ComboBoxGadget.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QListView>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
 namespace gui {
+
+namespace {
+
+// The application's style, but the list opens below the box as a list of a few rows with a scroll bar,
+// never as a menu of every row: such a menu measures every row each time it opens.
+class ListBelowStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+QStyle* listBelowStyle()
+{
+    // One for all combo boxes, going with the application.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ListBelowStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+} // namespace
 
 ComboBoxGadget::ComboBoxGadget(Gadget* parent, int style)
     : Gadget(GadgetKind::ComboBox, style, new QComboBox(parent->clientWidget()), parent)
@@ -32,6 +65,29 @@ bool ComboBoxGadget::eventFilter(QObject* watched, QEvent* event)
 QString ComboBoxGadget::GetText() const
 {
     return comboBox()->currentText();
+}
+
+int ComboBoxGadget::CountItems() const
+{
+    return list_ ? list_->rowCount() : Gadget::CountItems();
+}
+
+void ComboBoxGadget::ShowItemList(QAbstractItemModel* list)
+{
+    const QSignalBlocker quiet(comboBox());
+    items_.clear();
+    list_ = list;
+    // Sized by the gadget: a size hint from the contents would measure every row of a long list.
+    comboBox()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // Before the popup is made: it takes its scroll bar from the style.
+    comboBox()->setStyle(listBelowStyle());
+    comboBox()->setModel(list);
+    // The popup measures one row for all, and lays out only the rows it shows.
+    if (auto* view = qobject_cast<QListView*>(comboBox()->view())) {
+        view->setUniformItemSizes(true);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    selected_ = comboBox()->currentIndex();
 }
 
 void ComboBoxGadget::itemInserted(int index)

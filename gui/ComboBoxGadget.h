@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPointer>
+
 #include "gui/Gadget.h"
 
+class QAbstractItemModel;
 class QComboBox;
 
 namespace gui {
@@ -15,6 +18,8 @@ public:
     ComboBoxGadget(Gadget* parent, int style);
 
     QString GetText() const override;
+    int CountItems() const override;
+    void ShowItemList(QAbstractItemModel* list) override;
 
 protected:
     void itemInserted(int index) override;
@@ -28,6 +33,8 @@ protected:
 private:
     QComboBox* comboBox() const;
     void showItem(int index);
+
+    QPointer<QAbstractItemModel> list_;
 };
 
 } // namespace gui

@@ -160,6 +160,22 @@ void Gadget::ActivateGadget()
     widget_->setFocus(Qt::OtherFocusReason);
 }
 
+void Gadget::PlaceAfterInTabOrder(Gadget* previous)
+{
+    QWidget::setTabOrder(previous->widget(), widget_);
+}
+
+void Gadget::PlaceBeforeInTabOrder(Gadget* next)
+{
+    // Qt places a widget only after another one that takes the focus.
+    QWidget* const stop = next->widget();
+    QWidget* previous = stop->previousInFocusChain();
+    while (previous != stop && (previous == widget_ || previous->focusPolicy() == Qt::NoFocus))
+        previous = previous->previousInFocusChain();
+    if (previous != stop)
+        QWidget::setTabOrder(previous, widget_);
+}
+
 bool Gadget::HasFocus() const
 {
     const QWidget* focused = QApplication::focusWidget();
@@ -201,10 +217,15 @@ void Gadget::SetAccessibleName(const QString& name)
     widget_->setAccessibleName(name);
 }
 
+int Gadget::CountItems() const
+{
+    return ownItemCount();
+}
+
 const GadgetItem& Gadget::Item(int index) const
 {
     static const GadgetItem none;
-    return inRange(index, CountItems()) ? items_[static_cast<size_t>(index)] : none;
+    return inRange(index, ownItemCount()) ? items_[static_cast<size_t>(index)] : none;
 }
 
 Object* Gadget::ItemExtra(int index) const
@@ -219,8 +240,8 @@ std::shared_ptr<Object> Gadget::ItemExtraShared(int index) const
 void Gadget::InsertItem(
     int index, const QString& text, const QString& tip, int icon, std::shared_ptr<Object> extra, int flags)
 {
-    if (!inRange(index, CountItems() + 1))
-        index = CountItems();
+    if (!inRange(index, ownItemCount() + 1))
+        index = ownItemCount();
     items_.insert(items_.begin() + index, GadgetItem {text, tip, icon, flags, std::move(extra), true});
     if (selected_ >= index)
         ++selected_;
@@ -232,7 +253,7 @@ void Gadget::InsertItem(
 void Gadget::SetItem(
     int index, const QString& text, const QString& tip, int icon, std::shared_ptr<Object> extra, int flags)
 {
-    if (!inRange(index, CountItems()))
+    if (!inRange(index, ownItemCount()))
         return;
     GadgetItem& item = items_[static_cast<size_t>(index)];
     item = GadgetItem {text, tip, icon, flags, std::move(extra), item.enabled};
@@ -243,7 +264,7 @@ void Gadget::SetItem(
 
 void Gadget::RemoveItem(int index)
 {
-    if (!inRange(index, CountItems()))
+    if (!inRange(index, ownItemCount()))
         return;
     items_.erase(items_.begin() + index);
     if (selected_ == index)
@@ -268,7 +289,7 @@ int Gadget::SelectedGadgetItem() const
 
 void Gadget::EnableGadgetItem(int index)
 {
-    if (!inRange(index, CountItems()))
+    if (!inRange(index, ownItemCount()))
         return;
     items_[static_cast<size_t>(index)].enabled = true;
     itemEnabledChanged(index);
@@ -276,7 +297,7 @@ void Gadget::EnableGadgetItem(int index)
 
 void Gadget::DisableGadgetItem(int index)
 {
-    if (!inRange(index, CountItems()))
+    if (!inRange(index, ownItemCount()))
         return;
     items_[static_cast<size_t>(index)].enabled = false;
     itemEnabledChanged(index);
@@ -284,7 +305,7 @@ void Gadget::DisableGadgetItem(int index)
 
 bool Gadget::GadgetItemEnabled(int index) const
 {
-    return inRange(index, CountItems()) && Item(index).enabled;
+    return inRange(index, ownItemCount()) && Item(index).enabled;
 }
 
 void Gadget::SetIconStrip(std::shared_ptr<const IconStrip> strip)
@@ -293,6 +314,7 @@ void Gadget::SetIconStrip(std::shared_ptr<const IconStrip> strip)
     iconStripChanged();
 }
 
+void Gadget::ShowItemList(QAbstractItemModel*) { }
 void Gadget::SetRange(int, int) { }
 int Gadget::SliderValue() const
 {
@@ -336,6 +358,12 @@ void Gadget::Free()
     const std::unique_ptr<QWidget> root(widget_);
 }
 
+void Gadget::FreeLater()
+{
+    widget_->hide();
+    widget_->deleteLater();
+}
+
 void Gadget::placeClient() { }
 
 QRect Gadget::outerGeometry() const
@@ -368,7 +396,7 @@ QString Gadget::displayTip(const QString& tip)
 
 QIcon Gadget::itemIcon(int index) const
 {
-    return strip_ && inRange(index, CountItems()) ? strip_->icon(Item(index).icon) : QIcon();
+    return strip_ && inRange(index, ownItemCount()) ? strip_->icon(Item(index).icon) : QIcon();
 }
 
 void Gadget::itemInserted(int) { }

@@ -13,6 +13,7 @@
 #include "gui/Event.h"
 #include "gui/GadgetItem.h"
 
+class QAbstractItemModel;
 class QWidget;
 
 namespace gui {
@@ -92,7 +93,7 @@ public:
     void SetAccessibleName(const QString& name);
 
     // Item list (tabber, combo box, toolbar).
-    int CountItems() const { return static_cast<int>(items_.size()); }
+    virtual int CountItems() const;
     // An empty item for an index outside the list.
     const GadgetItem& Item(int index) const;
     Object* ItemExtra(int index) const;
@@ -109,6 +110,10 @@ public:
     void EnableGadgetItem(int index);
     void DisableGadgetItem(int index);
     bool GadgetItemEnabled(int index) const;
+    // Combo box: shows the rows of `list` in place of items of its own, so that any number of combo boxes
+    // show one list at the cost of one. CountItems, SelectGadgetItem and the index a pick sends count its
+    // rows. The list outlives the gadget.
+    virtual void ShowItemList(QAbstractItemModel* list);
     void SetIconStrip(std::shared_ptr<const IconStrip> strip);
     const IconStrip* iconStrip() const { return strip_.get(); }
 
@@ -140,6 +145,11 @@ public:
     // Window: true when an enabled hot key has `key`; such a key reaches no text field of the window.
     virtual bool ClaimsKey(const QKeySequence& key) const;
 
+    // The Tab key's order, for a gadget made after its neighbours: it comes right after `previous`, or
+    // right before `next`.
+    void PlaceAfterInTabOrder(Gadget* previous);
+    void PlaceBeforeInTabOrder(Gadget* next);
+
     // Gives the keyboard focus to the gadget (once its window is active).
     virtual void ActivateGadget();
     // True when the gadget, or a widget inside it, has the keyboard focus.
@@ -147,6 +157,9 @@ public:
 
     // Deletes the gadget, its widget and everything on it. Pointers to it dangle afterwards.
     void Free();
+    // Hides the gadget now and deletes it as Free does once the event loop runs again: for a gadget that
+    // may be delivering an event of its own at this moment.
+    void FreeLater();
 
 protected:
     Gadget(GadgetKind kind, int style, QWidget* widget, Gadget* parent);
@@ -188,6 +201,7 @@ protected:
     std::shared_ptr<const IconStrip> strip_;
 
 private:
+    int ownItemCount() const { return static_cast<int>(items_.size()); }
     void takeLayoutReference();
     void addChild(Gadget* child);
     void placeClientSince(QSize clientBefore);

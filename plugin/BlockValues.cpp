@@ -23,16 +23,6 @@ BlockValues::BlockValues(const TPlugin& definitions, int type)
     choose(type);
 }
 
-int BlockValues::typeNamed(const TPlugin& definitions, const QString& name)
-{
-    const auto& groups = definitions.groups;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        if (groups[i]->groupName == name)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 BlockValues::~BlockValues() = default;
 
 std::shared_ptr<BlockValues> BlockValues::clone() const
@@ -61,7 +51,7 @@ void BlockValues::choose(int index)
 
 bool BlockValues::chooseByName(const QString& name)
 {
-    const int type = typeNamed(*definitions, name);
+    const int type = definitions->typeNamed(name);
     if (type < 0)
         return false;
     choose(type);
@@ -96,7 +86,7 @@ bool BlockValues::read(const TPluginReader& reader, int scope)
 std::shared_ptr<BlockValues> BlockValues::readFrom(
     const TPlugin& definitions, const TPluginReader& reader, int scope)
 {
-    const int type = typeNamed(definitions, reader.GetField(QString::fromLatin1(typeKey), scope, QString()));
+    const int type = definitions.typeNamed(reader.GetField(QString::fromLatin1(typeKey), scope, QString()));
     // Made with the values of its own type only: the first type's defaults would be of no use to it.
     auto block = std::make_shared<BlockValues>(definitions, std::max(type, 0));
     if (type >= 0)
@@ -187,14 +177,7 @@ std::vector<QString> BlockValues::carriedLines() const
 
 int BlockValues::typeMatchingCase() const
 {
-    if (!keptWhole())
-        return -1;
-    const auto& groups = definitions->groups;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        if (groups[i]->groupName.compare(extra->typeName, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return keptWhole() ? definitions->typeNamedInAnyCase(extra->typeName) : -1;
 }
 
 // The block's lines are read again as a file of one block whose type entry names the type exactly, so

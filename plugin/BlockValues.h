@@ -37,8 +37,6 @@ public:
     // values; the first type at its defaults when no type has that name.
     static std::shared_ptr<BlockValues> readFrom(
         const TPlugin& definitions, const TPluginReader& reader, int scope);
-    // The index of the first type named exactly `name`; -1 when there is none.
-    static int typeNamed(const TPlugin& definitions, const QString& name);
     ~BlockValues();
     // A block of its own with the same chosen type, the same values of every type and the same carried
     // lines.

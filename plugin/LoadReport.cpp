@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QHash>
-
 #include "plugin/BlockValues.h"
 #include "plugin/KeyMatching.h"
 #include "plugin/ScopeRanges.h"
@@ -90,9 +88,6 @@ struct LoadReport::Scan
     // stopped the work.
     bool markBlocks(int blocks, const gui::ShareStep& step)
     {
-        QHash<QString, const TPluginGroup*> types;
-        for (auto group = definitions.groups.rbegin(); group != definitions.groups.rend(); ++group)
-            types.insert((*group)->groupName, group->get());
         const QString typeKey = QString::fromLatin1(BlockValues::typeKey);
         blockTypes.assign(size_t(blocks) + 1, nullptr);
         typeNames.resize(size_t(blocks) + 1);
@@ -100,9 +95,10 @@ struct LoadReport::Scan
             for (int scope = int(begin) + 1; scope <= end; ++scope) {
                 const int typeLine = reader.fieldLine(typeKey, scope);
                 typeNames[size_t(scope)] = typeLine < 0 ? QString() : reader.line(typeLine + 1);
-                const TPluginGroup* type = types.value(typeNames[size_t(scope)]);
-                if (!type)
+                const int index = definitions.typeNamed(typeNames[size_t(scope)]);
+                if (index < 0)
                     continue;
+                const TPluginGroup* type = definitions.groups[size_t(index)].get();
                 blockTypes[size_t(scope)] = type;
                 markEntry(typeLine);
                 markParameters(type->parameters, scope);
@@ -113,11 +109,8 @@ struct LoadReport::Scan
 
     QString typeInOtherCase(const QString& name) const
     {
-        for (const auto& group : definitions.groups) {
-            if (group->groupName.compare(name, Qt::CaseInsensitive) == 0)
-                return group->groupName;
-        }
-        return {};
+        const int index = definitions.typeNamedInAnyCase(name);
+        return index < 0 ? QString() : definitions.groups[size_t(index)]->groupName;
     }
 
     // Why the key line of an entry is not used.

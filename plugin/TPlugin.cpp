@@ -3,6 +3,13 @@
 #include <new>
 
 #include "gui/TextReader.h"
+#include "plugin/TypeList.h"
+
+TPlugin::TPlugin()
+    : types(std::make_unique<TypeList>(groups))
+{ }
+
+TPlugin::~TPlugin() = default;
 
 std::unique_ptr<TPlugin> TPlugin::Load(const QString& path)
 {
@@ -24,8 +31,29 @@ int TPlugin::addParameter(std::unique_ptr<TPluginParameter> p)
 
 int TPlugin::addGroup(std::unique_ptr<TPluginGroup> g)
 {
-    groups.push_back(std::move(g));
+    const int index = static_cast<int>(groups.size());
+    if (!exactNames.contains(g->groupName))
+        exactNames.insert(g->groupName, index);
+    const QString folded = g->groupName.toCaseFolded();
+    if (!foldedNames.contains(folded))
+        foldedNames.insert(folded, index);
+    types->append(std::move(g));
     return 0;
+}
+
+int TPlugin::typeNamed(const QString& name) const
+{
+    return exactNames.value(name, -1);
+}
+
+int TPlugin::typeNamedInAnyCase(const QString& name) const
+{
+    return foldedNames.value(name.toCaseFolded(), -1);
+}
+
+QAbstractItemModel* TPlugin::typeList() const
+{
+    return types.get();
 }
 
 // Definitions too large for memory are a file that cannot be loaded, not the end of the program.

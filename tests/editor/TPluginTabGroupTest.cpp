@@ -7,6 +7,8 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <utility>
+#include <vector>
 
 #include "EditorFixture.h"
 #include "editor/TPluginTab.h"
@@ -17,8 +19,10 @@
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
 #include "gui/TextWriter.h"
+#include "plugin/BlockValues.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
+#include "plugin/TPluginGroup.h"
 #include "plugin/TPluginReader.h"
 #include "tests/support/WrittenBytes.h"
 
@@ -97,18 +101,19 @@ TEST_F(TPluginTabGroupTest, ListsEveryTypeAndBuildsOnlyTheChosenForm)
     const auto page = newPage();
     const auto group = page->CurrentTabGroup();
     ASSERT_EQ(group->comboBox->CountItems(), 3);
+    const auto* chooser = qobject_cast<QComboBox*>(group->comboBox->widget());
+    ASSERT_TRUE(chooser);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(
-            group->comboBox->Item(i).text, page->app->plugin->groups[static_cast<size_t>(i)]->groupName);
+        EXPECT_EQ(chooser->itemText(i), page->app->plugin->groups[static_cast<size_t>(i)]->groupName);
     EXPECT_EQ(group->comboBox->SelectedGadgetItem(), 0);
     EXPECT_EQ(group->currentItem, 0);
     EXPECT_EQ(group->GetTip(), "Park");
     EXPECT_EQ(group->getIcon(), -1);
 
     // A page costs what it shows.
-    EXPECT_TRUE(dynamic_cast<TPluginType*>(group->comboBox->ItemExtra(0)));
-    EXPECT_EQ(group->comboBox->ItemExtra(1), nullptr);
-    EXPECT_EQ(group->comboBox->ItemExtra(2), nullptr);
+    EXPECT_TRUE(group->builtForm(0));
+    EXPECT_EQ(group->builtForm(1), nullptr);
+    EXPECT_EQ(group->builtForm(2), nullptr);
 }
 
 TEST_F(TPluginTabGroupTest, PickingATypeShowsItsFormAndHidesTheOthers)
@@ -119,7 +124,7 @@ TEST_F(TPluginTabGroupTest, PickingATypeShowsItsFormAndHidesTheOthers)
 
     pickType(*group, 2);
     EXPECT_EQ(group->currentItem, 2);
-    auto form = [&](int i) { return dynamic_cast<TPluginType*>(group->comboBox->ItemExtra(i)); };
+    auto form = [&](int i) { return group->builtForm(i); };
     ASSERT_TRUE(form(2));
     EXPECT_EQ(form(2)->group, page->app->plugin->groups[2].get());
     EXPECT_TRUE(form(2)->viewPanel->IsShown());
@@ -131,6 +136,50 @@ TEST_F(TPluginTabGroupTest, PickingATypeShowsItsFormAndHidesTheOthers)
     EXPECT_TRUE(form(1)->viewPanel->IsShown());
     EXPECT_FALSE(form(0)->viewPanel->IsShown());
     EXPECT_FALSE(form(2)->viewPanel->IsShown());
+}
+
+// One list of types serves every type chooser; what each one shows is still its own block's type, through
+// every way the type changes.
+TEST_F(TPluginTabGroupTest, EveryChooserSharesOneTypeListYetShowsItsOwnBlocksType)
+{
+    define(groupsNamed({"Park", "Haus", "Turm"}));
+    const auto first = openPage(crlf({">", "- plugintyp", "Turm", "<", ">", "- plugintyp", "Haus", "<"}));
+    const auto second = openPage(crlf({">", "- plugintyp", "Park", "<"}));
+    // Straight to the page: the application hands events to the page in front only.
+    const auto show
+        = [](TPluginTab& page, int index) { page.OnEvent(event(gui::GadgetAction, page.tabber, index)); };
+    const auto choosers = [&] {
+        std::vector<std::pair<std::shared_ptr<TPluginTabGroup>, QComboBox*>> shown;
+        for (const auto& page : {first, second}) {
+            for (int index = 0; index < page->values().blockCount(); ++index) {
+                show(*page, index);
+                const auto group = groupAt(*page, index);
+                shown.emplace_back(group, qobject_cast<QComboBox*>(group->comboBox->widget()));
+            }
+        }
+        return shown;
+    };
+    const auto expectOwnTypes = [&](const char* after) {
+        SCOPED_TRACE(after);
+        for (const auto& [group, chooser] : choosers()) {
+            ASSERT_TRUE(chooser);
+            EXPECT_EQ(chooser->model(), applet.plugin->typeList());
+            EXPECT_EQ(chooser->count(), 3);
+            EXPECT_EQ(chooser->currentIndex(), group->block->type());
+            EXPECT_EQ(chooser->currentText(), group->block->group().groupName);
+            EXPECT_EQ(group->comboBox->SelectedGadgetItem(), group->block->type());
+        }
+    };
+    expectOwnTypes("opening");
+    show(*first, 1);
+    first->OnEvent(event(gui::GadgetAction, groupAt(*first, 1)->comboBox, 0));
+    expectOwnTypes("a pick in one chooser");
+    first->undo();
+    expectOwnTypes("undoing the pick");
+    first->redo();
+    expectOwnTypes("redoing it");
+    first->duplicateBlock();
+    expectOwnTypes("a duplicated block");
 }
 
 TEST_F(TPluginTabGroupTest, ValuesStayWithTheirTypeAndOnlyTheChosenTypeIsWritten)

@@ -9,6 +9,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include "EditorFixture.h"
+#include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
@@ -18,6 +19,7 @@
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "plugin/TPlugin.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace {
 
@@ -36,12 +38,54 @@ QStringList groupOf(int count)
     return lines << "<";
 }
 
+// A group "Typ" of `count` parameters as groupOf, the last one the name row.
+QStringList groupNamedByItsLastRow(int count)
+{
+    QStringList lines = groupOf(count - 1);
+    lines.removeLast();
+    return lines << "Name"
+                 << "name"
+                 << "name"
+                 << "Riese"
+                 << "<";
+}
+
 class TPluginTypeTest : public EditorFixture
 {
 protected:
     TPluginType* formOf(const std::shared_ptr<TPluginTab>& page)
     {
         return page->CurrentTabGroup()->currentPluginType();
+    }
+
+    // Only an active window has a focus widget.
+    void activateWindow()
+    {
+        QWidget* window = applet.Window->widget();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    static int madeRows(const TPluginType& form)
+    {
+        return static_cast<int>(std::count_if(
+            form.textfields.begin(), form.textfields.end(), [](const auto& row) { return row != nullptr; }));
+    }
+
+    // Row `row` is made, has the keyboard and is in full view, and the bar shows where the form stands.
+    static void expectFocusedInView(TPluginType& form, int row)
+    {
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        const auto& made = form.textfields[static_cast<size_t>(row)];
+        ASSERT_TRUE(made);
+        QWidget* field = made->txtField->widget();
+        EXPECT_TRUE(field->hasFocus());
+        QWidget* client = form.viewPanel->clientWidget();
+        const int top = field->mapTo(client, QPoint(0, 0)).y();
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + field->height(), client->height());
+        EXPECT_EQ(form.panel->GetYPos(), -form.slider->SliderValue());
+        EXPECT_EQ(shape(made->txtField).top(), TPluginTab::rowTop(row));
     }
 };
 
@@ -295,6 +339,131 @@ TEST_F(TPluginTypeTest, WheelMovesThreeRowsArrowOneTrackAPage)
         EXPECT_EQ(bar->value(), c.expected(bar));
         EXPECT_EQ(form->panel->GetYPos(), -bar->value());
         page->app->removeTab(page.get());
+    }
+}
+
+// A form of ten thousand rows costs what it shows: the rows near the view, and the name row wherever it
+// stands; the others are made as the view reaches them, in their places and at the width of the rows made
+// before, and go again when it leaves them far behind.
+TEST_F(TPluginTypeTest, ALongFormMakesTheRowsNearItsViewAndTheNameRow)
+{
+    define(groupNamedByItsLastRow(10000));
+    const auto page = newPage();
+    TPluginType* form = formOf(page);
+    ASSERT_EQ(form->textfields.size(), 10000u);
+    EXPECT_EQ(shape(form->panel).height(), 10000 * 25 + 5);
+    EXPECT_TRUE(form->textfields[0]);
+    EXPECT_FALSE(form->textfields[5000]);
+    EXPECT_LT(madeRows(*form), 200);
+    ASSERT_TRUE(form->nameTF);
+    EXPECT_EQ(form->nameTF, form->textfields[9999].get());
+    EXPECT_EQ(page->tabber->Item(0).text, "Riese");
+    const QRect firstField = shape(form->textfields[0]->txtField);
+
+    resizeWindow(40, 0);
+    auto* bar = qobject_cast<QScrollBar*>(form->slider->widget());
+    ASSERT_TRUE(bar);
+    bar->setValue(TPluginTab::rowTop(5000));
+    EXPECT_EQ(form->panel->GetYPos(), -bar->value());
+    for (const int row : {4990, 5000, 5010}) {
+        SCOPED_TRACE(testing::Message() << "row " << row);
+        ASSERT_TRUE(form->textfields[static_cast<size_t>(row)]);
+        const TTextField& made = *form->textfields[static_cast<size_t>(row)];
+        EXPECT_EQ(shape(made.lblField), QRect(2, TPluginTab::rowTop(row), 100, 20));
+        EXPECT_EQ(shape(made.txtField),
+            QRect(firstField.x(), TPluginTab::rowTop(row), firstField.width() + 40, firstField.height()));
+        EXPECT_EQ(made.lblField->GetText(), QStringLiteral("P%1").arg(row));
+        EXPECT_EQ(made.txtField->GetTooltip(), QStringLiteral("k%1, kein Standardwert").arg(row));
+    }
+    EXPECT_FALSE(form->textfields[0]) << "rows far from the view go again";
+    EXPECT_LT(madeRows(*form), 200);
+    EXPECT_TRUE(form->nameTF);
+
+    bar->setValue(0);
+    ASSERT_TRUE(form->textfields[0]);
+    EXPECT_EQ(shape(form->textfields[0]->txtField), firstField.adjusted(0, 0, 40, 0));
+    EXPECT_EQ(form->textfields[0]->txtField->GetText(), "") << "made again, it shows its value";
+}
+
+// Undo, redo and find give the keyboard to a field of a row far down, made for it and scrolled into view.
+TEST_F(TPluginTypeTest, AFieldFarDownThatTheProgramShowsIsMadeAndInView)
+{
+    struct Case
+    {
+        const char* what;
+        int row;
+        std::function<void(TPluginTab&, ScriptedDialogs&)> act;
+    };
+    const Case cases[] = {
+        {"undo of an edit", 8000,
+            [](TPluginTab& page, ScriptedDialogs&) {
+                page.editField(page.CurrentTabGroup().get(), 8000, "Wert");
+                page.document->endTyping();
+                page.undo();
+            }},
+        {"redo of an edit", 9000,
+            [](TPluginTab& page, ScriptedDialogs&) {
+                page.editField(page.CurrentTabGroup().get(), 9000, "Wert");
+                page.document->endTyping();
+                page.undo();
+                page.CurrentTabGroup()->currentPluginType()->revealRow(0)->txtField->ActivateGadget();
+                page.redo();
+            }},
+        {"find", 7000,
+            [](TPluginTab& page, ScriptedDialogs& script) {
+                script.answerFind("Treffer", 0);
+                page.run(TPluginTab::Command::Find);
+            }},
+        {"find next", 7000,
+            [](TPluginTab& page, ScriptedDialogs& script) {
+                script.answerFind("Treffer", 0);
+                page.run(TPluginTab::Command::Find);
+                page.CurrentTabGroup()->currentPluginType()->revealRow(0)->txtField->ActivateGadget();
+                page.run(TPluginTab::Command::FindNext);
+            }},
+    };
+    define(groupOf(10000));
+    activateWindow();
+    ScriptedDialogs* script = ScriptedDialogs::install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto page = openPage(crlf({">", "- plugintyp", "Typ", "- k7000", "Treffer", "<"}));
+        TPluginType* form = formOf(page);
+        ASSERT_FALSE(form->textfields[static_cast<size_t>(c.row)]);
+        c.act(*page, *script);
+        expectFocusedInView(*form, c.row);
+        page->app->removeTab(page.get());
+    }
+}
+
+// Tab and Shift+Tab go from row to row through rows not made yet, also from a row made on its own.
+TEST_F(TPluginTypeTest, TabWalksIntoRowsNotMadeYet)
+{
+    define(groupOf(10000));
+    activateWindow();
+    const auto page = newPage();
+    TPluginType* form = formOf(page);
+    const int madeAtFirst = madeRows(*form);
+    const auto press = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(
+            form->textfields[static_cast<size_t>(row)]->txtField->widget(), Qt::Key_Tab, modifiers);
+    };
+
+    form->textfields[0]->txtField->ActivateGadget();
+    for (int row = 0; row < madeAtFirst + 20; ++row) {
+        press(row, Qt::NoModifier);
+        expectFocusedInView(*form, row + 1);
+    }
+
+    form->revealRow(5000)->txtField->ActivateGadget();
+    expectFocusedInView(*form, 5000);
+    for (int row = 5000; row > 4900; --row) {
+        press(row, Qt::ShiftModifier);
+        expectFocusedInView(*form, row - 1);
+    }
+    for (int row = 4900; row < 5100; ++row) {
+        press(row, Qt::NoModifier);
+        expectFocusedInView(*form, row + 1);
     }
 }
 
