@@ -1,7 +1,6 @@
 #include "document/PluginDocument.h"
 
-#include <QThreadPool>
-
+#include "document/BlockDisposal.h"
 #include "document/BlockInsertCommand.h"
 #include "document/BlockMoveCommand.h"
 #include "document/BlockRemoveCommand.h"
@@ -24,10 +23,7 @@ PluginDocument::~PluginDocument()
     // going too.
     history_.blockSignals(true);
     history_.clear();
-    // Freeing the millions of values of a big page would hold up closing it; nothing refers to them any
-    // more, so they are freed beside the event loop (the application waits for that before it ends).
-    QThreadPool::globalInstance()->start(
-        [values = std::shared_ptr<PluginValues>(std::move(values_))]() mutable { values.reset(); });
+    BlockDisposal::dispose(values_->takeBlocks(0, values_->blockCount()));
 }
 
 void PluginDocument::loaded(const QString& path, const QStringList& report, const QStringList& carried,

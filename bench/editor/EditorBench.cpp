@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -17,6 +16,7 @@
 #include "References.h"
 #include "app/Recovery.h"
 #include "app/TApplet.h"
+#include "document/BlockDisposal.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
@@ -142,8 +142,8 @@ void closeAll()
     while (applet->tabs.size() > 1)
         applet->removeTab(applet->tabs.back().get());
     QCoreApplication::processEvents();
-    // A closed page's values are freed beside the event loop; the next benchmark starts without that work.
-    QThreadPool::globalInstance()->waitForDone();
+    // A closed page's blocks are freed between events; the next benchmark starts without that work.
+    BlockDisposal::flush();
 }
 
 // The reference for opening: the file read, and every lookup a page makes of it (the header's values, the
@@ -329,13 +329,13 @@ void BM_ShowNewBlock(benchmark::State& state)
 }
 
 // Taking a page that has been shown out of the main tabber until the window is the user's again: its
-// values are freed beside the event loop, which is waited for outside the timing.
+// blocks are freed between later events, which is done outside the timing.
 void BM_ClosePage(benchmark::State& state)
 {
     const QString path = pluginFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        QThreadPool::globalInstance()->waitForDone();
+        BlockDisposal::flush();
         applet->LoadFile(path);
         std::shared_ptr<TPluginTab> page = openedPage();
         QCoreApplication::processEvents();
