@@ -294,6 +294,7 @@ bool TPluginTab::load(const QString& path)
     });
     if (!report)
         return false;
+    const bool binary = reader->looksBinary();
     // The file's text and its index go before the blocks' items come: a big file needs either, never both.
     reader.reset();
     const QString header = QString::fromLatin1(headerTitle);
@@ -321,7 +322,7 @@ bool TPluginTab::load(const QString& path)
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
     // The history starts with the file as read.
-    document->loaded(path, dropped, carried, report->markerFault(), reader->looksBinary());
+    document->loaded(path, dropped, carried, report->markerFault(), binary);
     lastStatus = status;
     return true;
 }
