@@ -83,8 +83,9 @@ std::vector<std::unique_ptr<InterruptedSave>> InterruptedSave::findAll()
             if (!lock->tryLock(0))
                 continue;
             std::unique_ptr<InterruptedSave> save(new InterruptedSave(calls, note, std::move(lock)));
-            // The save ended between the listing and the lock.
-            if (save->status == UnreadableNote && errno == ENOENT)
+            // The save ended between the listing and the lock, or it is another user's in the shared folder
+            // for temporary files.
+            if (save->status == UnreadableNote && (errno == ENOENT || errno == EACCES || errno == EPERM))
                 continue;
             found.push_back(std::move(save));
         }
