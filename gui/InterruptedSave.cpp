@@ -158,6 +158,7 @@ QString InterruptedSave::copy() const
 // claim a save that is over.
 bool InterruptedSave::restore()
 {
+    failure = FileError {};
     const int file = calls.openWrite(target.constData());
     const bool restored = file >= 0 && copyInto(calls, oldCopy, file, size);
     const int code = errno;

@@ -601,17 +601,17 @@ TEST_F(InPlace, ARestoreThatFailsKeepsNoteAndCopy)
     writeBytes(folder + u"/.modbench-abc.note"_s,
         gui::InterruptedSave::noteText(
             QFile::encodeName(link), 7, QFile::encodeName(folder + u"/.modbench-neu.tmp"_s)));
+    const std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
+    ASSERT_EQ(left.size(), 1u);
     {
-        std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
-        ASSERT_EQ(left.size(), 1u);
         const FailingCall failing(FailingCall::Write, ENOSPC);
         EXPECT_FALSE(left[0]->restore());
         EXPECT_EQ(left[0]->error().reason(), Reason::NoSpace);
     }
-    EXPECT_EQ(copies(), QStringList({u".modbench-abc.note"_s, u".modbench-abc.tmp"_s}));
-    std::vector<std::unique_ptr<gui::InterruptedSave>> again = gui::InterruptedSave::findAll();
-    ASSERT_EQ(again.size(), 1u);
-    ASSERT_TRUE(again[0]->restore());
+    EXPECT_EQ(
+        copies(), QStringList({u".modbench-abc.lock"_s, u".modbench-abc.note"_s, u".modbench-abc.tmp"_s}));
+    // Tried again, by the same run or the next.
+    ASSERT_TRUE(left[0]->restore()) << left[0]->error().sentence().toStdString();
     EXPECT_EQ(readBytes(file), "- alt\r\n"_ba);
     EXPECT_EQ(readBytes(link), "- alt\r\n"_ba);
 }
