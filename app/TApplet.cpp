@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QUrl>
 
+#include "app/InterruptedSaves.h"
 #include "app/OutsideChanges.h"
 #include "app/RecoveredWork.h"
 #include "app/Recovery.h"
@@ -193,6 +194,8 @@ int TApplet::start()
     Window->SetShow(true);
     prepareHook();
     waitForFirstFrame();
+    // Before the unsaved work: that work was copied from the file as it was before the save.
+    InterruptedSaves::offer();
     // Before the queued files: a file with unsaved work left opens as that work.
     RecoveredWork(*this, *recovery).offer();
     openFileQueue();

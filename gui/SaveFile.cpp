@@ -5,12 +5,12 @@
 #include <utility>
 
 #include <QDateTime>
-#include <QDir>
 #include <QList>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QStandardPaths>
 
+#include "gui/CopyBytes.h"
+#include "gui/InterruptedSave.h"
 #include "gui/NativePath.h"
 
 namespace gui {
@@ -21,8 +21,6 @@ constexpr int nameAttempts = 64;
 constexpr int linkHops = 40;
 // New files get what the umask leaves of this.
 constexpr unsigned newFileMode = 0666;
-// Copies while writing in place go in blocks of this size.
-constexpr long long copyBlock = 1 << 16;
 
 constexpr const char* temporaryPrefix = ".modbench-";
 constexpr const char* temporarySuffix = ".tmp";
@@ -48,18 +46,6 @@ QByteArray folderOf(const QByteArray& name)
 bool isAbsolute(const QByteArray& name)
 {
     return name.startsWith('/') || (name.size() > 2 && name[1] == ':');
-}
-
-// Where the copies of a file written in place are kept until the save is done: the program's data folder,
-// or where that cannot be made the system's folder for temporary files.
-QList<QByteArray> copyFolders()
-{
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QList<QByteArray> folders;
-    if (!data.isEmpty() && QDir().mkpath(data))
-        folders.append(NativePath::encode(data));
-    folders.append(NativePath::encode(QDir::tempPath()));
-    return folders;
 }
 
 } // namespace
@@ -204,7 +190,7 @@ void SaveFile::removeStaleTemporaries(const QByteArray& folder)
 bool SaveFile::startInPlace()
 {
     inPlace = true;
-    for (const QByteArray& folder : copyFolders()) {
+    for (const QByteArray& folder : InterruptedSave::copyFolders()) {
         if (createTemporary(folder, 0600, temporary))
             return true;
     }
@@ -215,25 +201,21 @@ bool SaveFile::write(const char* data, qsizetype size)
 {
     if (failure.isError())
         return false;
-    for (qsizetype done = 0; done < size;) {
-        const long long count = calls.write(handle, data + done, size - done);
-        if (count <= 0)
-            return count < 0 ? failWithSystemError() : fail(FileError::FileSystem);
-        done += count;
-    }
+    if (!writeAll(calls, handle, data, size))
+        return failWithSystemError();
     written += size;
     return true;
 }
 
-// Whatever fails, no temporary file stays behind but a copy of old bytes that could not be put back.
+// Whatever fails, no temporary file stays behind but a copy of old bytes that could not be put back, with
+// its note.
 bool SaveFile::commit()
 {
     const bool done = !failure.isError() && handle >= 0 && syncAndClose()
         && (inPlace ? commitInPlace() : commitReplacing());
-    if (!done) {
-        discard();
+    discard();
+    if (!done)
         savedStatus = FileStatus {};
-    }
     return done;
 }
 
@@ -254,11 +236,12 @@ bool SaveFile::syncAndClose()
 void SaveFile::discard()
 {
     closeHandle();
-    for (QByteArray* name : {&temporary, &oldCopy}) {
+    for (QByteArray* name : {&temporary, &oldCopy, &note}) {
         if (!name->isEmpty())
             calls.remove(name->constData());
         name->clear();
     }
+    noteLock.reset();
 }
 
 // The folder is synced too: a rename that is only in the cache is lost with a power cut.
@@ -293,13 +276,14 @@ bool SaveFile::commitInPlace()
 // while it is overwritten puts the old bytes back, and where even that fails their copy stays.
 bool SaveFile::overwrite(int file)
 {
-    if (!keepOldBytes(file) || calls.reserve(file, written) != 0)
+    if (!keepOldBytes(file) || !writeNote() || calls.reserve(file, written) != 0)
         return failWithSystemError();
-    if (copyFrom(temporary, file, written))
+    if (copyInto(calls, temporary, file, written))
         return true;
     failWithSystemError();
-    if (!copyFrom(oldCopy, file, old.size)) {
+    if (!copyInto(calls, oldCopy, file, old.size)) {
         kept = std::exchange(oldCopy, {});
+        note.clear();
         failure = failure.keptIn(backup());
     }
     return false;
@@ -308,46 +292,29 @@ bool SaveFile::overwrite(int file)
 bool SaveFile::keepOldBytes(int file)
 {
     const bool copied = createTemporary(folderOf(temporary), 0600, oldCopy)
-        && copyBytes(file, handle, old.size) && calls.sync(handle) == 0;
+        && copyBytes(calls, file, handle, old.size) && calls.sync(handle) == 0;
     closeHandle();
     return copied;
 }
 
-// The whole file becomes the `count` bytes of the copy `name`, synced to the disk.
-bool SaveFile::copyFrom(const QByteArray& name, int file, long long count)
+// Locked before it is written and synced with its folder, so that it lasts as long as the copy does.
+bool SaveFile::writeNote()
 {
-    const int source = calls.openRead(name.constData());
-    const bool copied = source >= 0 && copyBytes(source, file, count) && calls.truncate(file, count) == 0
-        && calls.sync(file) == 0;
-    const int code = errno;
-    if (source >= 0)
-        calls.close(source);
-    errno = code;
-    return copied;
-}
-
-bool SaveFile::copyBytes(int from, int to, long long count)
-{
-    if (calls.seek(from, 0) != 0 || calls.seek(to, 0) != 0)
+    const QByteArray name = InterruptedSave::noteOf(oldCopy);
+    noteLock = std::make_unique<QLockFile>(NativePath::decode(InterruptedSave::lockOf(name)));
+    if (!noteLock->tryLock(0)) {
+        errno = noteLock->error() == QLockFile::PermissionError ? EACCES : EIO;
         return false;
-    QByteArray block(std::min(copyBlock, std::max(count, 1LL)), Qt::Uninitialized);
-    for (long long done = 0; done < count;) {
-        const long long got = calls.read(from, block.data(), std::min<long long>(block.size(), count - done));
-        if (got <= 0) {
-            errno = got < 0 ? errno : EIO;
-            return false;
-        }
-        for (long long put = 0; put < got;) {
-            const long long count = calls.write(to, block.constData() + put, got - put);
-            if (count <= 0) {
-                errno = count < 0 ? errno : EIO;
-                return false;
-            }
-            put += count;
-        }
-        done += got;
     }
-    return true;
+    handle = calls.createNew(name.constData(), 0600);
+    if (handle < 0)
+        return false;
+    note = name;
+    const QByteArray text = InterruptedSave::noteText(target, old.size, temporary);
+    const bool written = writeAll(calls, handle, text.constData(), text.size()) && calls.sync(handle) == 0;
+    closeHandle();
+    calls.syncFolder(folderOf(note).constData());
+    return written;
 }
 
 // Another program may have changed the file since the save began: its change is not overwritten.

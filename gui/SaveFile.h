@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QString>
 
 #include "gui/FileError.h"
@@ -16,8 +17,10 @@ namespace gui {
 // Where that would change what the file is, it is written in place instead, also in commit() only: a file
 // with more than one hard link (a new file would leave the other names with the old bytes), and a writable
 // file in a folder that may not be written. Then the new bytes are first written and synced to a copy in
-// the program's data folder, the old bytes are copied there too, the space is reserved, and a failure
-// while the file is overwritten puts the old bytes back. The new file's hidden name is short and ends in
+// the program's data folder, the old bytes are copied there too with a note naming the file
+// (gui::InterruptedSave, offered at the next start if the program dies meanwhile), the space is reserved,
+// and a failure while the file is overwritten puts the old bytes back. The new file's hidden name is short
+// and ends in
 // ".tmp", never ".ini"; such files left beside a file by a save that was killed are removed. A symbolic link,
 // dangling or not, stays a link: the file it names is saved. Works on the name's bytes (gui::NativePath), so
 // names that are not UTF-8 can be saved too. Every system call goes through gui::FileCalls.
@@ -62,8 +65,7 @@ private:
     bool commitInPlace();
     bool overwrite(int file);
     bool keepOldBytes(int file);
-    bool copyFrom(const QByteArray& name, int file, long long count);
-    bool copyBytes(int from, int to, long long count);
+    bool writeNote();
     bool unchangedSinceOpen();
     bool fail(FileError error);
     bool failWithSystemError();
@@ -73,6 +75,8 @@ private:
     QByteArray target; // the file's name as the system knows it; symbolic links followed
     QByteArray temporary; // the new bytes: beside the file, or in the data folder when written in place
     QByteArray oldCopy; // the old bytes while the file is written in place
+    QByteArray note; // names the file `oldCopy` belongs to, for a start after the program died meanwhile
+    std::unique_ptr<QLockFile> noteLock; // held while the save runs: the note is no interrupted save then
     QByteArray kept; // the copy of the old bytes when they could not be put back
     FileStatus old; // the file at open(); Missing for a new file
     FileStatus savedStatus;

@@ -12,12 +12,17 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "gui/InterruptedSave.h"
 #include "gui/NativePath.h"
 #include "gui/SaveFile.h"
 #include "tests/support/FailingCall.h"
 #include "tests/support/FileBytes.h"
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -226,7 +231,8 @@ TEST_P(InPlaceFailure, PutsTheOldBytesBack)
 }
 
 // The steps: the new bytes go into a copy (write 1, sync 1), the file is opened, the old bytes are copied
-// (write 2, sync 2), space is reserved, the file is overwritten (write 3, truncate 1, sync 3).
+// (write 2, sync 2), the note naming the file is written beside them (create 3, write 3, sync 3), space is
+// reserved, the file is overwritten (write 4, truncate 1, sync 4).
 INSTANTIATE_TEST_SUITE_P(Links, InPlaceFailure,
     testing::Values(
         // The data folder is full: the copies go to the system's folder for temporary files.
@@ -237,10 +243,13 @@ INSTANTIATE_TEST_SUITE_P(Links, InPlaceFailure,
         FailureCase {"noCopyOfTheOldBytes", FailingCall::CreateNew, ENOSPC, 2, false, Reason::NoSpace},
         FailureCase {"oldBytesNoSpace", FailingCall::Write, ENOSPC, 2, false, Reason::NoSpace},
         FailureCase {"oldBytesNotSynced", FailingCall::Sync, EIO, 2, false, Reason::FileSystem},
+        FailureCase {"noNote", FailingCall::CreateNew, ENOSPC, 3, false, Reason::NoSpace},
+        FailureCase {"noteNoSpace", FailingCall::Write, ENOSPC, 3, false, Reason::NoSpace},
+        FailureCase {"noteNotSynced", FailingCall::Sync, EIO, 3, false, Reason::FileSystem},
         FailureCase {"noSpaceReserved", FailingCall::Reserve, ENOSPC, 1, false, Reason::NoSpace},
-        FailureCase {"overwriteFails", FailingCall::Write, EIO, 3, false, Reason::FileSystem},
+        FailureCase {"overwriteFails", FailingCall::Write, EIO, 4, false, Reason::FileSystem},
         FailureCase {"truncateFails", FailingCall::Truncate, EIO, 1, false, Reason::FileSystem},
-        FailureCase {"fileNotSynced", FailingCall::Sync, EIO, 3, false, Reason::FileSystem},
+        FailureCase {"fileNotSynced", FailingCall::Sync, EIO, 4, false, Reason::FileSystem},
         FailureCase {"newBytesNotClosed", FailingCall::Close, EIO, 1, false, Reason::FileSystem}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
@@ -257,12 +266,13 @@ TEST_F(InPlace, KeepsEveryNameOfTheFile)
     EXPECT_EQ(saving->saved().size, newContent().size());
 }
 
-// When even putting the old bytes back fails, their copy stays and is named.
+// When even putting the old bytes back fails, their copy stays and is named, with the note that offers it
+// at the next start.
 TEST_F(InPlace, KeepsTheCopyOfTheOldBytesWhenTheyCannotBePutBack)
 {
     QString backup;
     {
-        const FailingCall failing(FailingCall::Write, EIO, 3, true);
+        const FailingCall failing(FailingCall::Write, EIO, 4, true);
         const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
         ASSERT_TRUE(saving);
         EXPECT_FALSE(save(*saving, "Neu\r\n"_ba));
@@ -275,6 +285,12 @@ TEST_F(InPlace, KeepsTheCopyOfTheOldBytesWhenTheyCannotBePutBack)
     ASSERT_FALSE(backup.isEmpty());
     EXPECT_TRUE(backup.startsWith(dir.filePath(u"data/"_s))) << backup.toStdString();
     EXPECT_EQ(readBytes(backup), oldContent);
+    const std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->state(), gui::InterruptedSave::Restorable);
+    EXPECT_EQ(left[0]->file(), file);
+    EXPECT_EQ(left[0]->copy(), backup);
+    left[0]->forget();
     EXPECT_TRUE(QFile::remove(backup));
 }
 
@@ -404,6 +420,201 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveFileRefused,
         NameCase {"device", u"/dev/null"_s, Reason::NotRegularFile},
         NameCase {"nameTooLong", QString(300, u'n'), Reason::NameTooLong}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+// A save killed while it overwrites the file: its first write into the file puts a few bytes there, tells
+// the test through a pipe and waits to be killed.
+namespace killed {
+
+gui::FileCalls system;
+int told = -1;
+int target = -1;
+
+int openWrite(const char* name)
+{
+    target = system.openWrite(name);
+    return target;
+}
+
+long long write(int handle, const char* data, long long size)
+{
+    if (handle != target)
+        return system.write(handle, data, size);
+    system.write(handle, data, std::min(size, 4LL));
+    const char byte = 1;
+    if (::write(told, &byte, 1) == 1) {
+        for (;;)
+            ::pause();
+    }
+    ::_exit(2);
+}
+
+// In the child; never returns.
+[[noreturn]] void save(const QString& path, int pipe)
+{
+    told = pipe;
+    system = gui::FileCalls::current();
+    gui::FileCalls::current().openWrite = openWrite;
+    gui::FileCalls::current().write = write;
+    if (const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(path))
+        ::save(*saving, newContent());
+    ::_exit(1);
+}
+
+} // namespace killed
+
+// The file is left half written; the note and the copy of the old bytes stay in the data folder, are not
+// offered while the save still runs, and bring the old bytes back under both names.
+TEST_F(InPlace, AKilledSaveIsRestoredFromTheCopyOfTheOldBytes)
+{
+    const unsigned long long inode = inodeOf(file);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        killed::save(link, pipe[1]);
+    }
+    ::close(pipe[1]);
+    char byte = 0;
+    const bool told = ::read(pipe[0], &byte, 1) == 1;
+    const size_t whileRunning = gui::InterruptedSave::findAll().size();
+    ::kill(child, SIGKILL);
+    int how = 0;
+    ::waitpid(child, &how, 0);
+    ::close(pipe[0]);
+    ASSERT_TRUE(told) << "the save did not reach the file";
+    EXPECT_TRUE(WIFSIGNALED(how) && WTERMSIG(how) == SIGKILL);
+    EXPECT_EQ(whileRunning, 0u) << "a save still running was offered";
+    // The space for the new bytes is reserved before they are written.
+    EXPECT_EQ(readBytes(file).left(oldContent.size()), newContent().left(4) + oldContent.mid(4));
+
+    std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
+    ASSERT_EQ(left.size(), 1u);
+    gui::InterruptedSave& save = *left[0];
+    EXPECT_EQ(save.state(), gui::InterruptedSave::Restorable);
+    EXPECT_EQ(save.file(), link);
+    EXPECT_EQ(readBytes(save.copy()), oldContent);
+    // The new bytes, the old ones, the note and its lock.
+    EXPECT_EQ(copies().size(), 4) << copies().join(u' ').toStdString();
+    EXPECT_TRUE(save.restore()) << save.error().sentence().toStdString();
+    left.clear();
+    EXPECT_EQ(readBytes(file), oldContent);
+    EXPECT_EQ(readBytes(link), oldContent);
+    EXPECT_EQ(inodeOf(file), inode);
+    EXPECT_EQ(inodeOf(link), inode);
+    EXPECT_EQ(entries(), QStringList({u"old.ini"_s, u"other.ini"_s}));
+}
+
+// Notes written by hand as a save leaves them, and what is found of each.
+struct LeftCase
+{
+    const char* name;
+    bool copy;
+    bool file;
+    QByteArray note; // "" for the note a save writes
+    gui::InterruptedSave::State state;
+};
+
+// Names that are not UTF-8 are written and read by their bytes.
+void writeRaw(const QByteArray& name, const QByteArray& bytes)
+{
+    const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(::write(file, bytes.constData(), bytes.size()), bytes.size());
+    ::close(file);
+}
+
+QByteArray readRaw(const QByteArray& name)
+{
+    QByteArray bytes(1024, '\0');
+    const int file = ::open(name.constData(), O_RDONLY);
+    const ssize_t got = file >= 0 ? ::read(file, bytes.data(), bytes.size()) : 0;
+    if (file >= 0)
+        ::close(file);
+    return bytes.left(std::max<ssize_t>(got, 0));
+}
+
+class InterruptedSaves : public SaveFileTest, public testing::WithParamInterface<LeftCase>
+{
+protected:
+    static QString dataFolder()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    }
+};
+
+TEST_P(InterruptedSaves, AreFoundAndToldWhenTheyCannotBeRestored)
+{
+    const LeftCase& c = GetParam();
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    const QString copy = dataFolder() + u"/.modbench-abc.tmp"_s;
+    const QString note = dataFolder() + u"/.modbench-abc.note"_s;
+    // Not UTF-8: the name survives as its bytes.
+    const QByteArray named = QFile::encodeName(dir.path()) + "/alt\xe4.ini";
+    // Goes with the note whatever the answer.
+    const QString newBytes = dataFolder() + u"/.modbench-neu.tmp"_s;
+    if (c.note.isEmpty())
+        writeBytes(newBytes, "- title\r\nNeu\r\n"_ba);
+    if (c.copy)
+        writeBytes(copy, "- title\r\nGanz alt\r\n"_ba);
+    if (c.file)
+        writeRaw(named, "- ha"_ba);
+    writeBytes(note,
+        c.note.isEmpty() ? gui::InterruptedSave::noteText(named, 19, QFile::encodeName(newBytes)) : c.note);
+
+    std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->state(), c.state);
+    EXPECT_EQ(left[0]->copy(), copy);
+    if (c.state == gui::InterruptedSave::Restorable) {
+        EXPECT_EQ(gui::NativePath::encode(left[0]->file()), named);
+        ASSERT_TRUE(left[0]->restore());
+        EXPECT_EQ(readRaw(named), "- title\r\nGanz alt\r\n"_ba);
+    } else {
+        left[0]->forget();
+        QFile::remove(copy);
+    }
+    left.clear();
+    EXPECT_FALSE(QFile::exists(note));
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(QFile::exists(newBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Left, InterruptedSaves,
+    testing::Values(LeftCase {"restorable", true, true, {}, gui::InterruptedSave::Restorable},
+        LeftCase {"copyMissing", false, true, {}, gui::InterruptedSave::MissingCopy},
+        LeftCase {
+            "copyOfAnotherSize", true, true, "2f746d702f61\n18\n2f\n"_ba, gui::InterruptedSave::MissingCopy},
+        LeftCase {"fileGone", true, false, {}, gui::InterruptedSave::MissingFile},
+        LeftCase {"notHex", true, true, "/tmp/a\n19\n2f\n"_ba, gui::InterruptedSave::UnreadableNote},
+        LeftCase {"noSize", true, true, "2f746d702f61\n"_ba, gui::InterruptedSave::UnreadableNote},
+        LeftCase {"empty", true, true, "\n"_ba, gui::InterruptedSave::UnreadableNote}),
+    [](const testing::TestParamInfo<LeftCase>& info) { return info.param.name; });
+
+// A restore that fails keeps the note and the copy for the next try, and says why.
+TEST_F(InPlace, ARestoreThatFailsKeepsNoteAndCopy)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(folder + u"/.modbench-abc.tmp"_s, "- alt\r\n"_ba);
+    writeBytes(folder + u"/.modbench-abc.note"_s,
+        gui::InterruptedSave::noteText(
+            QFile::encodeName(link), 7, QFile::encodeName(folder + u"/.modbench-neu.tmp"_s)));
+    const std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
+    ASSERT_EQ(left.size(), 1u);
+    {
+        const FailingCall failing(FailingCall::Write, ENOSPC);
+        EXPECT_FALSE(left[0]->restore());
+        EXPECT_EQ(left[0]->error().reason(), Reason::NoSpace);
+    }
+    EXPECT_EQ(
+        copies(), QStringList({u".modbench-abc.lock"_s, u".modbench-abc.note"_s, u".modbench-abc.tmp"_s}));
+    // Tried again, by the same run or the next.
+    ASSERT_TRUE(left[0]->restore()) << left[0]->error().sentence().toStdString();
+    EXPECT_EQ(readBytes(file), "- alt\r\n"_ba);
+    EXPECT_EQ(readBytes(link), "- alt\r\n"_ba);
+}
 
 // Hidden files of a save that was killed an hour ago or longer go; younger ones may be another save's.
 TEST_F(SaveFileTest, RemovesTemporaryFilesLeftByAKilledSave)

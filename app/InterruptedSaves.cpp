@@ -1,0 +1,69 @@
+#include "app/InterruptedSaves.h"
+
+#include <memory>
+
+#include "gui/Dialogs.h"
+#include "gui/InterruptedSave.h"
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    return QStringLiteral("„") + name + QStringLiteral("“");
+}
+
+QString interrupted(const gui::InterruptedSave& save)
+{
+    return QStringLiteral("Das Speichern von ") + quoted(save.file())
+        + QStringLiteral(" wurde unterbrochen.");
+}
+
+} // namespace
+
+void InterruptedSaves::offer()
+{
+    for (const std::unique_ptr<gui::InterruptedSave>& save : gui::InterruptedSave::findAll())
+        offer(*save);
+}
+
+void InterruptedSaves::offer(gui::InterruptedSave& save)
+{
+    switch (save.state()) {
+    case gui::InterruptedSave::Restorable:
+        if (gui::Confirm(interrupted(save)
+                + QStringLiteral(" Die Datei ist vielleicht unvollständig; ihre alte Fassung liegt in ")
+                + quoted(save.copy()) + QStringLiteral(".\r\nAlte Fassung wiederherstellen?")))
+            restore(save);
+        return;
+    case gui::InterruptedSave::UnreadableNote:
+        gui::Notify(
+            QStringLiteral("Ein Speichern wurde unterbrochen, aber seine Notiz ist unlesbar. Die alte "
+                           "Fassung der Datei liegt vielleicht in ")
+                + quoted(save.copy()) + QStringLiteral("."),
+            true);
+        break;
+    case gui::InterruptedSave::MissingCopy:
+        gui::Notify(interrupted(save)
+                + QStringLiteral(" Die Datei ist vielleicht unvollständig; ihre alte Fassung, die in ")
+                + quoted(save.copy()) + QStringLiteral(" liegen sollte, fehlt oder ist unvollständig."),
+            true);
+        break;
+    case gui::InterruptedSave::MissingFile:
+        gui::Notify(interrupted(save)
+                + QStringLiteral(" Die Datei gibt es nicht mehr; ihre alte Fassung liegt in ")
+                + quoted(save.copy()) + QStringLiteral("."),
+            true);
+        break;
+    }
+    save.forget();
+}
+
+// A failure keeps the copy and its note: the old bytes are offered again at the next start.
+void InterruptedSaves::restore(gui::InterruptedSave& save)
+{
+    if (!save.restore()) {
+        gui::Notify(save.error().explain(QStringLiteral("Die alte Fassung von ") + quoted(save.file())
+                        + QStringLiteral(" konnte nicht wiederhergestellt werden!")),
+            true);
+    }
+}
