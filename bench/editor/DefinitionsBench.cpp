@@ -5,19 +5,16 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include "EditorRun.h"
 #include "RatioReporter.h"
 #include "app/TApplet.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
-#include "gui/Dialogs.h"
-#include "gui/EventQueue.h"
 #include "gui/Gadget.h"
-#include "gui/GuiApplication.h"
 #include "plugin/TPlugin.h"
 
 namespace {
@@ -29,42 +26,12 @@ constexpr int parametersOfAddedType = 5;
 constexpr int bigTypeParameters = 10000;
 constexpr int smallTypeParameters = 10;
 
-QTemporaryDir* files = nullptr;
+EditorRun* run = nullptr;
 TApplet* applet = nullptr;
 std::unique_ptr<TPlugin> shipped;
 std::unique_ptr<TPlugin> manyTypes;
 std::unique_ptr<TPlugin> bigType;
 std::unique_ptr<TPlugin> smallType;
-
-// Every message and question is a fault of the run.
-class FailingDialogs : public gui::DialogProvider
-{
-public:
-    void notify(const QString&, bool) override { shown = true; }
-    int proceed(const QString&, bool) override
-    {
-        shown = true;
-        return 0;
-    }
-    bool confirm(const QString&) override
-    {
-        shown = true;
-        return false;
-    }
-    QString requestFile(const QString&, const QString&, bool, const QString&) override { return {}; }
-    int popupMenu(const std::vector<gui::MenuEntry>&) override { return -1; }
-    gui::FindChoice find(const gui::FindSearch&, const QString& text) override { return {text, -1}; }
-    std::unique_ptr<gui::Progress> progress(const QString&) override { return std::make_unique<Running>(); }
-
-    static inline bool shown = false;
-
-private:
-    class Running : public gui::Progress
-    {
-    public:
-        bool step(const QString&) override { return true; }
-    };
-};
 
 QByteArray parameterLines(const QByteArray& label, const QByteArray& key, const QByteArray& value)
 {
@@ -73,7 +40,7 @@ QByteArray parameterLines(const QByteArray& label, const QByteArray& key, const 
 
 std::unique_ptr<TPlugin> loadWritten(const QString& name, const QByteArray& bytes)
 {
-    const QString path = files->filePath(name);
+    const QString path = run->filePath(name);
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
         return nullptr;
@@ -120,9 +87,7 @@ std::unique_ptr<TPlugin> withOneType(int parameters)
 
 void closeAll()
 {
-    while (applet->tabs.size() > 1)
-        applet->removeTab(applet->tabs.back().get());
-    QCoreApplication::processEvents();
+    run->closeAll();
 }
 
 // The run's definitions become `definitions` for one benchmark; the application's come back after it.
@@ -153,9 +118,7 @@ std::unique_ptr<TPlugin>& typesOf(int many)
 
 void failOnDialogs(benchmark::State& state)
 {
-    if (FailingDialogs::shown)
-        state.SkipWithError("the program showed a message");
-    FailingDialogs::shown = false;
+    run->failOnDialogs(state);
 }
 
 // Opening the four blocks of the example file until the page is shown, with the shipped definitions (0) or
@@ -237,17 +200,9 @@ void BM_ScrollForm(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    gui::GuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    files = &dir;
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
-    gui::SetDialogProvider(std::make_unique<FailingDialogs>());
-    TApplet application;
-    application.start();
-    applet = &application;
+    EditorRun editorRun(argc, argv);
+    run = &editorRun;
+    applet = &editorRun.applet();
     shipped = TPlugin::Load(QStringLiteral(MODBENCH_DEFINITIONS));
     manyTypes = withManyTypes();
     bigType = withOneType(bigTypeParameters);
@@ -286,7 +241,5 @@ int main(int argc, char** argv)
     closeAll();
     for (auto* definitions : {&shipped, &manyTypes, &bigType, &smallType})
         definitions->reset();
-    gui::SetDialogProvider(nullptr);
-    gui::FlushEvents();
     return 0;
 }

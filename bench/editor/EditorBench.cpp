@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
 
+#include "EditorRun.h"
 #include "RatioReporter.h"
 #include "References.h"
 #include "app/Recovery.h"
@@ -21,16 +21,12 @@
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
-#include "gui/Dialogs.h"
 #include "gui/Event.h"
-#include "gui/EventQueue.h"
 #include "gui/Gadget.h"
-#include "gui/GuiApplication.h"
 #include "gui/TabListPopup.h"
 #include "gui/TabStrip.h"
 #include "gui/TabberGadget.h"
 #include "gui/TextWriter.h"
-#include "gui/WidgetProgress.h"
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
 #include "plugin/LoadReport.h"
@@ -41,46 +37,8 @@
 
 namespace {
 
-QTemporaryDir* files = nullptr;
+EditorRun* run = nullptr;
 TApplet* applet = nullptr;
-// Texts of the messages and questions the program showed; a clean run shows none.
-QStringList* shownDialogs = nullptr;
-
-// Answers every dialog with "no" and remembers its text; long work runs to its end.
-class SilentDialogs : public gui::DialogProvider
-{
-public:
-    void notify(const QString& text, bool) override { shownDialogs->append(text); }
-    int proceed(const QString& text, bool) override
-    {
-        shownDialogs->append(text);
-        return 0;
-    }
-    bool confirm(const QString& text) override
-    {
-        shownDialogs->append(text);
-        return false;
-    }
-    QString requestFile(const QString&, const QString&, bool, const QString&) override { return {}; }
-    int popupMenu(const std::vector<gui::MenuEntry>&) override { return -1; }
-    gui::FindChoice find(const gui::FindSearch&, const QString& text) override { return {text, -1}; }
-    // The real progress (which stays hidden for work this short) only where a benchmark asks for it.
-    std::unique_ptr<gui::Progress> progress(const QString& heading) override
-    {
-        if (realProgress)
-            return std::make_unique<gui::WidgetProgress>(heading);
-        return std::make_unique<Running>();
-    }
-
-    static inline bool realProgress = false;
-
-private:
-    class Running : public gui::Progress
-    {
-    public:
-        bool step(const QString&) override { return true; }
-    };
-};
 
 const TPlugin& definitions()
 {
@@ -91,7 +49,7 @@ const TPlugin& definitions()
 // given a value, the types taken in turn: as the program saves it.
 QString pluginFile(int blocks)
 {
-    const QString path = files->filePath(QStringLiteral("blocks%1.ini").arg(blocks));
+    const QString path = run->filePath(QStringLiteral("blocks%1.ini").arg(blocks));
     if (QFile::exists(path))
         return path;
     auto out = gui::TextWriter::WriteFile(path);
@@ -126,10 +84,7 @@ void reportPeakMemory(benchmark::State& state)
 
 void failOnDialogs(benchmark::State& state)
 {
-    if (shownDialogs->isEmpty())
-        return;
-    const std::string shown = ("the program showed: " + shownDialogs->join(" | ")).toStdString();
-    state.SkipWithError(shown.c_str());
+    run->failOnDialogs(state);
 }
 
 std::shared_ptr<TPluginTab> openedPage()
@@ -139,11 +94,7 @@ std::shared_ptr<TPluginTab> openedPage()
 
 void closeAll()
 {
-    while (applet->tabs.size() > 1)
-        applet->removeTab(applet->tabs.back().get());
-    QCoreApplication::processEvents();
-    // A closed page's blocks are freed between events; the next benchmark starts without that work.
-    BlockDisposal::flush();
+    run->closeAll();
 }
 
 // The reference for opening: the file read, and every lookup a page makes of it (the header's values, the
@@ -238,15 +189,15 @@ void BM_LoadReport(benchmark::State& state)
 // A benchmark of the commands run with the real progress in place of a step that does nothing.
 template <void (*command)(benchmark::State&)> void withProgress(benchmark::State& state)
 {
-    SilentDialogs::realProgress = true;
+    run->useRealProgress(true);
     command(state);
-    SilentDialogs::realProgress = false;
+    run->useRealProgress(false);
 }
 
 // The save command on a named page: the value check, every value written, the file committed.
 void BM_SaveFile(benchmark::State& state)
 {
-    const QString path = files->filePath(QStringLiteral("saved.ini"));
+    const QString path = run->filePath(QStringLiteral("saved.ini"));
     QFile::remove(path);
     QFile::copy(pluginFile(static_cast<int>(state.range(0))), path);
     applet->LoadFile(path);
@@ -266,7 +217,7 @@ void BM_WriteSafely(benchmark::State& state)
     QFile source(pluginFile(static_cast<int>(state.range(0))));
     source.open(QIODevice::ReadOnly);
     const QByteArray bytes = source.readAll();
-    const QString path = files->filePath(QStringLiteral("reference.ini"));
+    const QString path = run->filePath(QStringLiteral("reference.ini"));
     for (auto _ : state) {
         if (!references::saveSafely(bytes, path))
             state.SkipWithError("the reference file was not saved");
@@ -541,25 +492,14 @@ void BM_KeystrokeWhileCopyIsWritten(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    gui::GuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    files = &dir;
-    // Recovery copies go into the run's own folder, never among the user's.
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
-    QStringList dialogs;
-    shownDialogs = &dialogs;
-    gui::SetDialogProvider(std::make_unique<SilentDialogs>());
-    TApplet application;
-    application.start();
-    application.plugin = TPlugin::Load(QStringLiteral(MODBENCH_DEFINITIONS));
-    if (!application.plugin) {
+    EditorRun editorRun(argc, argv);
+    run = &editorRun;
+    applet = &editorRun.applet();
+    applet->plugin = TPlugin::Load(QStringLiteral(MODBENCH_DEFINITIONS));
+    if (!applet->plugin) {
         std::fprintf(stderr, "cannot read %s\n", MODBENCH_DEFINITIONS);
         return 1;
     }
-    applet = &application;
 
     const auto unit = benchmark::kMillisecond;
     for (const int blocks : {500, 2000, 10000}) {
@@ -679,7 +619,5 @@ int main(int argc, char** argv)
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    gui::SetDialogProvider(nullptr);
-    gui::FlushEvents();
     return 0;
 }
