@@ -170,10 +170,12 @@ INSTANTIATE_TEST_SUITE_P(Recovery, CopyGoes,
 
 TEST_F(RecoveryTest, AChangeWhileACopyIsWrittenStartsItAgain)
 {
-    // Big enough to be written in several slices.
+    // Big enough to be written in several slices however fast the writer: many blocks, long names.
     QByteArray blocks;
-    for (int i = 0; i < 20000; ++i)
-        blocks += ">\r\n- plugintyp\r\nPark\r\n- name\r\nPark " + QByteArray::number(i) + "\r\n<\r\n";
+    const QByteArray longName(300, 'x');
+    for (int i = 0; i < 40000; ++i)
+        blocks
+            += ">\r\n- plugintyp\r\nPark\r\n- name\r\nPark " + QByteArray::number(i) + longName + "\r\n<\r\n";
     writeBytes(path("big.ini"), "- title\r\nAlt\r\n" + blocks);
     TPluginTab* page = openFile("big.ini");
     type(page, "Erste");
