@@ -141,9 +141,8 @@ void FieldValues::setText(int index, const QString& text)
 
 QString FieldValues::value(int index) const
 {
-    QString scratch;
-    const QStringView shown = valueView(index, scratch);
-    return shown.data() == scratch.constData() ? scratch : shown.toString();
+    QString shown = text(index);
+    return shown.isEmpty() ? parameter(index).defaultValue : shown;
 }
 
 QStringView FieldValues::valueView(int index, QString& scratch) const
