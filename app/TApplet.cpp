@@ -363,7 +363,8 @@ void TApplet::reportUnknownContent(const TPluginTab& page) const
     if (page.looksBinary())
         gui::Notify(LoadReport::binaryMessage(page.fileName()), true);
     else if (!page.unknownContent().isEmpty() || !page.carriedContent().isEmpty())
-        gui::Notify(LoadReport::message(page.fileName(), page.unknownContent(), page.carriedContent()));
+        gui::Notify(LoadReport::message(
+            page.fileName(), page.unknownContent(), page.carriedContent(), page.markerFault()));
 }
 
 bool TApplet::confirmDroppedContent(const TPluginTab& page, const QString& path) const

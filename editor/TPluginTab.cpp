@@ -21,6 +21,7 @@
 #include "gui/TextWriter.h"
 #include "plugin/BlockText.h"
 #include "plugin/BlockValues.h"
+#include "plugin/FileCharacters.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
@@ -233,8 +234,8 @@ void TPluginTab::generate()
     box->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
 
     const int boxBottom = box->GetYPos() + box->GetHeight();
-    tabber = gui::CreateTabber(
-        margin, boxBottom + margin, width - 2 * margin, height - boxBottom - 2 * margin, panel, 0);
+    tabber = gui::CreateTabber(margin, boxBottom + margin, width - 2 * margin,
+        height - boxBottom - 2 * margin, panel, gui::TabberMovable);
     tabber->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
     addTab();
 }
@@ -552,7 +553,10 @@ void TPluginTab::copyBlock()
 
 void TPluginTab::pasteBlocks()
 {
-    std::vector<std::shared_ptr<BlockValues>> blocks = BlockText::read(gui::ClipboardText(), *app->plugin);
+    // Pasted text follows the rule of typed text: typographic characters in their plain forms, others
+    // left out, and the user is told once what was changed.
+    const FileCharacters::Fitted fitted = FileCharacters::fit(gui::ClipboardText());
+    std::vector<std::shared_ptr<BlockValues>> blocks = BlockText::read(fitted.text, *app->plugin);
     if (blocks.empty()) {
         gui::Notify(
             QStringLiteral("Die Zwischenablage enthält keinen Block einer Plugindatei (von „>“ bis „<“)."));
@@ -561,21 +565,15 @@ void TPluginTab::pasteBlocks()
     const QString what
         = blocks.size() == 1 ? QStringLiteral("Block einfügen") : QStringLiteral("Blöcke einfügen");
     document->insertBlocks(currentItem + 1, std::move(blocks), what);
+    const QString changed = FileCharacters::pasteMessage(fitted);
+    if (!changed.isEmpty())
+        gui::Notify(changed);
 }
 
 void TPluginTab::find()
 {
-    // Enough lines to fill the list; the count tells how many there are in all.
-    constexpr int listedHits = 50;
-    const gui::FindChoice choice = gui::Find(
-        [this](const QString& text) {
-            const std::vector<SearchHit> hits = ValueSearch::find(values(), text);
-            gui::FoundLines found {{}, static_cast<int>(hits.size())};
-            for (size_t i = 0; i < hits.size() && i < listedHits; ++i)
-                found.lines.append(hitLine(hits[i]));
-            return found;
-        },
-        searched);
+    const gui::FindChoice choice
+        = gui::Find([this](const QString& text) { return foundLines(text); }, searched);
     searched = choice.text;
     if (choice.line < 0)
         return;
@@ -583,6 +581,17 @@ void TPluginTab::find()
     const std::vector<SearchHit>& found = hitsOfSearched();
     if (static_cast<size_t>(lastHit) < found.size())
         showHit(found[static_cast<size_t>(lastHit)], searched);
+}
+
+gui::FoundLines TPluginTab::foundLines(const QString& text) const
+{
+    // Enough lines to fill the list; the count tells how many there are in all.
+    constexpr size_t listedHits = 50;
+    const ValueSearch::Counted counted = ValueSearch::count(values(), text, listedHits);
+    gui::FoundLines found {{}, static_cast<int>(counted.count)};
+    for (const SearchHit& hit : counted.first)
+        found.lines.append(hitLine(hit));
+    return found;
 }
 
 const std::vector<SearchHit>& TPluginTab::hitsOfSearched()
@@ -607,6 +616,10 @@ void TPluginTab::findNext(int step)
 
 void TPluginTab::showHit(const SearchHit& hit, const QString& text)
 {
+    if (hit.parameter == SearchHit::typeParameter) {
+        reveal(hit.block, -1);
+        return;
+    }
     const FieldValues& column = hit.block < 0 ? values().header : values().block(hit.block)->chosenValues();
     // The text found is selected in the value; a hit in the label or key selects nothing.
     const qsizetype at = column.text(hit.parameter).indexOf(text, 0, Qt::CaseInsensitive);
@@ -617,8 +630,13 @@ void TPluginTab::showHit(const SearchHit& hit, const QString& text)
 QString TPluginTab::hitLine(const SearchHit& hit) const
 {
     const bool header = hit.block < 0;
-    const FieldValues& column = header ? values().header : values().block(hit.block)->chosenValues();
     const QString place = header ? QString::fromLatin1(headerTitle) : values().block(hit.block)->name();
+    if (hit.parameter == SearchHit::typeParameter) {
+        const BlockValues& block = *values().block(hit.block);
+        return place + QStringLiteral(" – ") + QLatin1String(ValueSearch::typeLabel) + QStringLiteral(": ")
+            + (block.keptWhole() ? block.keptTypeName() : block.group().groupName);
+    }
+    const FieldValues& column = header ? values().header : values().block(hit.block)->chosenValues();
     return place + QStringLiteral(" – ") + column.parameter(hit.parameter).edtName + QStringLiteral(": ")
         + column.value(hit.parameter);
 }

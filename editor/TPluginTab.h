@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/TTab.h"
+#include "gui/Dialogs.h"
 #include "gui/FileError.h"
 #include "gui/ShareStep.h"
 #include "gui/platform/FileCalls.h"
@@ -116,6 +117,8 @@ public:
     void pasteBlocks();
     // Opens the find field; a hit chosen is shown.
     void find();
+    // What the find field lists for `text` as the user types it: the first hits and the count of all.
+    gui::FoundLines foundLines(const QString& text) const;
     // The next (1) or previous (-1) hit of the last search after the field shown; round the page.
     void findNext(int step);
     // The page's file was deleted, moved away or replaced by something that is not a file: the page holds

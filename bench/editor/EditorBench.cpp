@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QString>
 #include <QToolButton>
 
@@ -22,6 +24,7 @@
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
 #include "gui/Event.h"
+#include "gui/FindPopup.h"
 #include "gui/Gadget.h"
 #include "gui/TabListPopup.h"
 #include "gui/TabStrip.h"
@@ -433,6 +436,30 @@ void BM_WalkValues(benchmark::State& state)
     closeAll();
 }
 
+// Find as you type on a page of 100,000 blocks: one keystroke in the find field, searched and listed. The
+// texts: one letter and two letters found in nearly every value (about a million hits), and a rare word.
+const QString typedTexts[] = {QStringLiteral("e"), QStringLiteral("er"), QStringLiteral("Block 77777 ")};
+
+void BM_FindAsYouType(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(100000);
+    gui::FindPopup popup(
+        [&](const QString& text) { return page->foundLines(text); }, applet->Window->widget());
+    const QString& text = typedTexts[state.range(0)];
+    qint64 lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        popup.field()->clear();
+        state.ResumeTiming();
+        popup.field()->setText(text);
+        lines += popup.list()->count();
+    }
+    if (lines == 0)
+        state.SkipWithError("nothing found");
+    state.counters["hits"] = static_cast<double>(page->foundLines(text).total);
+    closeAll();
+}
+
 // One keystroke in the name row of the block shown: the field's new text and the event it sends.
 void typeName(TPluginTab& page, const QString& text)
 {
@@ -581,7 +608,15 @@ int main(int argc, char** argv)
             ->UseRealTime();
     }
     benchmark::RegisterBenchmark("FindInValues", BM_FindInValues)->Arg(20000)->Unit(micro)->UseRealTime();
-    benchmark::RegisterBenchmark("WalkValues", BM_WalkValues)->Arg(20000)->Unit(micro)->UseRealTime();
+    benchmark::RegisterBenchmark("WalkValues", BM_WalkValues)
+        ->Arg(20000)
+        ->Arg(100000)
+        ->Unit(micro)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("FindAsYouType", BM_FindAsYouType)
+        ->DenseRange(0, 2)
+        ->Unit(micro)
+        ->UseRealTime();
 
     // With recovery first: the first big pages of a run cost more, and that counts against recovery.
     benchmark::RegisterBenchmark("KeystrokeWithRecovery", BM_KeystrokeWithRecovery)
@@ -616,6 +651,10 @@ int main(int argc, char** argv)
         {"MoveThereAndBack/100000/real_time", "MoveThereAndBack/500/real_time", 1.5},
         {"AddAndUndo/100000/real_time", "AddAndUndo/500/real_time", 1.5},
         {"FindInValues/20000/real_time", "WalkValues/20000/real_time", 2.0},
+        // A keystroke in the find field at 100,000 blocks: one letter, two letters, a rare word.
+        {"FindAsYouType/0/real_time", "WalkValues/100000/real_time", 1.0},
+        {"FindAsYouType/1/real_time", "WalkValues/100000/real_time", 1.0},
+        {"FindAsYouType/2/real_time", "WalkValues/100000/real_time", 1.0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
