@@ -23,6 +23,7 @@
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
+#include "gui/Clipboard.h"
 #include "gui/Event.h"
 #include "gui/FindPopup.h"
 #include "gui/Gadget.h"
@@ -30,6 +31,7 @@
 #include "gui/TabStrip.h"
 #include "gui/TabberGadget.h"
 #include "gui/TextWriter.h"
+#include "plugin/BlockText.h"
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
 #include "plugin/LoadReport.h"
@@ -460,6 +462,37 @@ void BM_FindAsYouType(benchmark::State& state)
     closeAll();
 }
 
+// A block whose name is 8 MB pasted into a small page, against reading the same text into blocks: the tab's
+// label is cut before it is measured, so the page adds little to the reading however long the name.
+QString longNamedBlock()
+{
+    return QStringLiteral(">\n- plugintyp\n") + definitions().groups.front()->groupName
+        + QStringLiteral("\n- name\n") + QString(8 << 20, u'W') + QStringLiteral("\n<\n");
+}
+
+void BM_PasteLongName(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(500);
+    gui::SetClipboardText(longNamedBlock());
+    for (auto _ : state) {
+        page->pasteBlocks();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        page->undo();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    closeAll();
+    failOnDialogs(state);
+}
+
+void BM_ReadLongName(benchmark::State& state)
+{
+    const QString text = longNamedBlock();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BlockText::read(text, definitions()).size());
+}
+
 // One keystroke in the name row of the block shown: the field's new text and the event it sends.
 void typeName(TPluginTab& page, const QString& text)
 {
@@ -613,6 +646,8 @@ int main(int argc, char** argv)
         ->Arg(100000)
         ->Unit(micro)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("PasteLongName", BM_PasteLongName)->Iterations(5)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("ReadLongName", BM_ReadLongName)->Iterations(5)->Unit(unit)->UseRealTime();
     benchmark::RegisterBenchmark("FindAsYouType", BM_FindAsYouType)
         ->DenseRange(0, 2)
         ->Unit(micro)
@@ -651,6 +686,7 @@ int main(int argc, char** argv)
         {"MoveThereAndBack/100000/real_time", "MoveThereAndBack/500/real_time", 1.5},
         {"AddAndUndo/100000/real_time", "AddAndUndo/500/real_time", 1.5},
         {"FindInValues/20000/real_time", "WalkValues/20000/real_time", 2.0},
+        {"PasteLongName/iterations:5/real_time", "ReadLongName/iterations:5/real_time", 3.0},
         // A keystroke in the find field at 100,000 blocks: one letter, two letters, a rare word.
         {"FindAsYouType/0/real_time", "WalkValues/100000/real_time", 1.0},
         {"FindAsYouType/1/real_time", "WalkValues/100000/real_time", 1.0},
