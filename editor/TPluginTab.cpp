@@ -583,11 +583,18 @@ void TPluginTab::find()
         showHit(found[static_cast<size_t>(lastHit)], searched);
 }
 
-gui::FoundLines TPluginTab::foundLines(const QString& text) const
+gui::FoundLines TPluginTab::foundLines(const QString& text)
 {
     // Enough lines to fill the list; the count tells how many there are in all.
     constexpr size_t listedHits = 50;
-    const ValueSearch::Counted counted = ValueSearch::count(values(), text, listedHits);
+    // A block without the text typed so far holds no text that contains it.
+    const bool grown = countedRevision == document->revision() && !countedText.isEmpty()
+        && text.contains(countedText, Qt::CaseInsensitive);
+    ValueSearch::Counted counted
+        = ValueSearch::count(values(), text, listedHits, grown ? &countedBlocks : nullptr);
+    countedBlocks = std::move(counted.blocks);
+    countedText = text;
+    countedRevision = document->revision();
     gui::FoundLines found {{}, static_cast<int>(counted.count)};
     for (const SearchHit& hit : counted.first)
         found.lines.append(hitLine(hit));

@@ -1,8 +1,11 @@
 #include "plugin/ValueSearch.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include <QStringMatcher>
+#include <QVarLengthArray>
 
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
@@ -12,6 +15,20 @@
 
 namespace {
 
+using Byte = unsigned char;
+
+// The case-folded form of every byte, as QChar::toCaseFolded gives it ("µ" folds beyond one byte).
+const std::array<char16_t, 256>& foldedBytes()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> folded {};
+        for (size_t byte = 0; byte < folded.size(); ++byte)
+            folded[byte] = QChar(static_cast<char16_t>(byte)).toCaseFolded().unicode();
+        return folded;
+    }();
+    return table;
+}
+
 // The text searched for, compared as QStringMatcher does ignoring case (each character case-folded), also
 // in one-byte texts as they are kept, without making a wide copy of each.
 class Needle
@@ -19,43 +36,79 @@ class Needle
 public:
     explicit Needle(const QString& text)
         : matcher(text, Qt::CaseInsensitive)
+        , fold(foldedBytes())
     {
         folded.reserve(static_cast<size_t>(text.size()));
         for (const QChar c : text)
             folded.push_back(c.toCaseFolded().unicode());
+        for (size_t byte = 0; byte < fold.size(); ++byte) {
+            if (fold[byte] == folded.front())
+                firstBytes.push_back(static_cast<Byte>(byte));
+        }
     }
 
     bool in(QStringView text) const { return matcher.indexIn(text) >= 0; }
 
-    bool in(QLatin1String text) const
+    // Whether the text stands at `at`, ending at `end` at the latest.
+    bool startsAt(const Byte* at, const Byte* end) const
     {
-        static const std::array<char16_t, 256> fold = [] {
-            std::array<char16_t, 256> table {};
-            for (size_t byte = 0; byte < table.size(); ++byte)
-                table[byte] = QChar(static_cast<char16_t>(byte)).toCaseFolded().unicode();
-            return table;
-        }();
-        const auto size = static_cast<size_t>(text.size());
-        const size_t length = folded.size();
-        if (length > size)
+        if (static_cast<size_t>(end - at) < folded.size())
             return false;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-        const char16_t first = folded.front();
-        for (size_t at = 0; at + length <= size; ++at) {
-            if (fold[bytes[at]] != first)
-                continue;
-            size_t matched = 1;
-            while (matched < length && fold[bytes[at + matched]] == folded[matched])
-                ++matched;
-            if (matched == length)
-                return true;
+        for (size_t index = 0; index < folded.size(); ++index) {
+            if (fold[at[index]] != folded[index])
+                return false;
         }
-        return false;
+        return true;
     }
+
+    // The bytes a text that holds the needle can begin it with (a letter in both cases): at most a few.
+    const std::vector<Byte>& starts() const { return firstBytes; }
 
 private:
     QStringMatcher matcher;
+    const std::array<char16_t, 256>& fold;
     std::vector<char16_t> folded;
+    std::vector<Byte> firstBytes;
+};
+
+// The places in a run of bytes where the needle may begin, in order: each byte it can begin with found by
+// memchr, which looks at many bytes at once, and kept until the walk passes it.
+class Starts
+{
+public:
+    Starts(const Needle& needle, const Byte* begin, const Byte* end)
+        : needle(needle)
+        , end(end)
+        , next(static_cast<qsizetype>(needle.starts().size()), begin)
+    {
+        for (qsizetype index = 0; index < next.size(); ++index)
+            find(index, begin);
+    }
+
+    // The first place at `from` or after it; `end` when there is none.
+    const Byte* from(const Byte* from)
+    {
+        const Byte* first = end;
+        for (qsizetype index = 0; index < next.size(); ++index) {
+            if (next[index] < from)
+                find(index, from);
+            first = std::min(first, next[index]);
+        }
+        return first;
+    }
+
+private:
+    void find(qsizetype index, const Byte* from)
+    {
+        const Byte wanted = needle.starts()[static_cast<size_t>(index)];
+        const void* found = from < end ? std::memchr(from, wanted, static_cast<size_t>(end - from)) : nullptr;
+        next[index] = found ? static_cast<const Byte*>(found) : end;
+    }
+
+    const Needle& needle;
+    const Byte* const end;
+    // A byte and its other letter case at most: no allocation per column.
+    QVarLengthArray<const Byte*, 4> next;
 };
 
 // What holds the text once per column of a type, whatever the number of blocks: each parameter's label or
@@ -70,8 +123,8 @@ struct TypeHolding
 
 bool typeHolds(const QString& typeName, const Needle& needle)
 {
-    return needle.in(typeName) || needle.in(QLatin1String(ValueSearch::typeLabel))
-        || needle.in(QLatin1String(BlockValues::typeKey));
+    return needle.in(typeName) || needle.in(QString::fromLatin1(ValueSearch::typeLabel))
+        || needle.in(QString::fromLatin1(BlockValues::typeKey));
 }
 
 TypeHolding holdingOf(const FieldValues& column, const QString& typeName, const Needle& needle)
@@ -89,26 +142,32 @@ TypeHolding holdingOf(const FieldValues& column, const QString& typeName, const 
     return holding;
 }
 
-// Hands the index of every text of `column` that holds the text to `found`, in order.
+// Hands the index of every text of `column` that holds the text to `found`, in order. The texts are one
+// run of bytes: the places where the needle may begin are found in the run, not text by text.
 template <typename Found>
 void findInColumn(
     const FieldValues& column, const TypeHolding& holding, const Needle& needle, const Found& found)
 {
-    const QLatin1String bytes = column.keptBytes();
+    const QLatin1String kept = column.keptBytes();
+    const auto* bytes = reinterpret_cast<const Byte*>(kept.data());
     const std::vector<quint32>& ends = column.keptEnds();
     const bool wide = column.hasWideTexts();
+    Starts starts(needle, bytes, bytes + kept.size());
     quint32 start = 0;
     for (size_t index = 0; index < ends.size(); ++index) {
         const quint32 end = ends[index];
         bool holds = holding.names[index];
         if (!holds) {
             const QString* wideText = wide ? column.wideText(static_cast<int>(index)) : nullptr;
-            if (wideText)
+            if (wideText) {
                 holds = needle.in(*wideText);
-            else if (end == start)
+            } else if (end == start) {
                 holds = holding.defaults[index];
-            else
-                holds = needle.in(QLatin1String(bytes.data() + start, end - start));
+            } else {
+                for (const Byte* at = starts.from(bytes + start); !holds && at < bytes + end;
+                     at = starts.from(at + 1))
+                    holds = needle.startsAt(at, bytes + end);
+            }
         }
         if (holds)
             found(static_cast<int>(index));
@@ -116,8 +175,10 @@ void findInColumn(
     }
 }
 
-// Hands every hit to `found`, in order.
-template <typename Found> void search(const PluginValues& values, const QString& text, const Found& found)
+// Hands every hit to `found`, in order; with `within`, in the blocks it marks only.
+template <typename Found>
+void search(const PluginValues& values, const QString& text, const Found& found,
+    const std::vector<bool>* within = nullptr)
 {
     if (text.isEmpty())
         return;
@@ -128,6 +189,8 @@ template <typename Found> void search(const PluginValues& values, const QString&
     // By type; made when a block of the type is first met.
     std::vector<TypeHolding> byType;
     for (int block = 0; block < values.blockCount(); ++block) {
+        if (within && !(*within)[static_cast<size_t>(block)])
+            continue;
         const BlockValues& held = *values.block(block);
         // A block kept whole shows its lines, not a form: only the type it names is a value of it.
         if (held.keptWhole()) {
@@ -159,13 +222,20 @@ std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QStri
     return hits;
 }
 
-ValueSearch::Counted ValueSearch::count(const PluginValues& values, const QString& text, size_t listed)
+ValueSearch::Counted ValueSearch::count(
+    const PluginValues& values, const QString& text, size_t listed, const std::vector<bool>* within)
 {
     Counted counted;
-    search(values, text, [&](const SearchHit& hit) {
-        if (counted.first.size() < listed)
-            counted.first.push_back(hit);
-        ++counted.count;
-    });
+    counted.blocks.resize(static_cast<size_t>(values.blockCount()));
+    search(
+        values, text,
+        [&](const SearchHit& hit) {
+            if (counted.first.size() < listed)
+                counted.first.push_back(hit);
+            ++counted.count;
+            if (hit.block >= 0)
+                counted.blocks[static_cast<size_t>(hit.block)] = true;
+        },
+        within);
     return counted;
 }

@@ -27,11 +27,12 @@ struct SearchHit
 class ValueSearch
 {
 public:
-    // How many hits there are, and the first of them.
+    // How many hits there are, the first of them, and which blocks hold any.
     struct Counted
     {
         std::vector<SearchHit> first;
         qint64 count = 0;
+        std::vector<bool> blocks;
     };
 
     // The label and the key of a block's plugin type, as its row shows them.
@@ -41,6 +42,8 @@ public:
     // block whose plugin type does; none for an empty text.
     static std::vector<SearchHit> find(const PluginValues& values, const QString& text);
     // The same counted, with only the first `listed` hits kept: a find field that lists a few lines need
-    // not hold a million hits.
-    static Counted count(const PluginValues& values, const QString& text, size_t listed);
+    // not hold a million hits. With `within`, only the blocks it marks are looked at: a text that holds the
+    // text of an earlier count is found only in the blocks that count found.
+    static Counted count(const PluginValues& values, const QString& text, size_t listed,
+        const std::vector<bool>* within = nullptr);
 };

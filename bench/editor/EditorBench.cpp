@@ -438,27 +438,36 @@ void BM_WalkValues(benchmark::State& state)
     closeAll();
 }
 
-// Find as you type on a page of 100,000 blocks: one keystroke in the find field, searched and listed. The
-// texts: one letter and two letters found in nearly every value (about a million hits), and a rare word.
-const QString typedTexts[] = {QStringLiteral("e"), QStringLiteral("er"), QStringLiteral("Block 77777 ")};
+// Find as you type on a page of 100,000 blocks: one keystroke in the find field, searched and listed, after
+// the keystrokes before it. The texts: one letter and two letters found in nearly every value (about a
+// million hits), a rare word typed letter by letter, and the same word pasted at once.
+struct Typed
+{
+    QString text;
+    bool letterByLetter;
+};
+const Typed typedTexts[] = {{QStringLiteral("e"), true}, {QStringLiteral("er"), true},
+    {QStringLiteral("Block 77777 "), true}, {QStringLiteral("Block 77777 "), false}};
 
 void BM_FindAsYouType(benchmark::State& state)
 {
     const std::shared_ptr<TPluginTab> page = shownPage(100000);
     gui::FindPopup popup(
         [&](const QString& text) { return page->foundLines(text); }, applet->Window->widget());
-    const QString& text = typedTexts[state.range(0)];
+    const Typed& typed = typedTexts[state.range(0)];
     qint64 lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
         popup.field()->clear();
+        for (qsizetype length = 1; typed.letterByLetter && length < typed.text.size(); ++length)
+            popup.field()->setText(typed.text.left(length));
         state.ResumeTiming();
-        popup.field()->setText(text);
+        popup.field()->setText(typed.text);
         lines += popup.list()->count();
     }
     if (lines == 0)
         state.SkipWithError("nothing found");
-    state.counters["hits"] = static_cast<double>(page->foundLines(text).total);
+    state.counters["hits"] = static_cast<double>(page->foundLines(typed.text).total);
     closeAll();
 }
 
@@ -649,7 +658,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("PasteLongName", BM_PasteLongName)->Iterations(5)->Unit(unit)->UseRealTime();
     benchmark::RegisterBenchmark("ReadLongName", BM_ReadLongName)->Iterations(5)->Unit(unit)->UseRealTime();
     benchmark::RegisterBenchmark("FindAsYouType", BM_FindAsYouType)
-        ->DenseRange(0, 2)
+        ->DenseRange(0, 3)
         ->Unit(micro)
         ->UseRealTime();
 
@@ -687,10 +696,12 @@ int main(int argc, char** argv)
         {"AddAndUndo/100000/real_time", "AddAndUndo/500/real_time", 1.5},
         {"FindInValues/20000/real_time", "WalkValues/20000/real_time", 2.0},
         {"PasteLongName/iterations:5/real_time", "ReadLongName/iterations:5/real_time", 3.0},
-        // A keystroke in the find field at 100,000 blocks: one letter, two letters, a rare word.
+        // A keystroke in the find field at 100,000 blocks: one letter, two letters, a rare word typed, the
+        // word pasted.
         {"FindAsYouType/0/real_time", "WalkValues/100000/real_time", 1.0},
         {"FindAsYouType/1/real_time", "WalkValues/100000/real_time", 1.0},
-        {"FindAsYouType/2/real_time", "WalkValues/100000/real_time", 1.0},
+        {"FindAsYouType/2/real_time", "WalkValues/100000/real_time", 0.1},
+        {"FindAsYouType/3/real_time", "WalkValues/100000/real_time", 1.0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

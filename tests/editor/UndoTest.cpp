@@ -413,6 +413,16 @@ TEST_F(UndoTest, FindShowsTheHitInItsBlockWithTheTextSelected)
     EXPECT_EQ(page->foundLines("park").lines,
         QStringList({"Eins – Plugintyp: Park", "Zwei – Plugintyp: Park", "Drei – Plugintyp: Park"}));
 
+    // Typed on, a text is looked for in the blocks that held the text before; after a change, in all.
+    EXPECT_EQ(page->foundLines("Dr").total, 1);
+    EXPECT_EQ(page->foundLines("Dre").total, 1);
+    const std::shared_ptr<BlockValues> second = page->values().block(1);
+    page->document->editField(second, second->type(), second->chosenValues().nameIndex(), "Dreizehn");
+    EXPECT_EQ(page->foundLines("Drei").total, 2) << "the changed block is looked at too";
+    EXPECT_EQ(page->foundLines("Dreiz").total, 1);
+    EXPECT_EQ(page->foundLines("Dr").total, 2) << "shorter: every block again";
+    page->document->undo();
+
     // A value changed after the search is found on the walk.
     script->answerFind("Drei", 0);
     page->run(Command::Find);

@@ -322,6 +322,12 @@ TEST(ValueSearch, FindsValuesLabelsKeysAndTypesInEveryBlock)
         EXPECT_EQ(counted.first,
             std::vector<SearchHit>(c.hits.begin(), c.hits.begin() + std::min<size_t>(2, c.hits.size())))
             << c.text;
+        // Typed letter by letter: each text looked for only in the blocks that held the one before.
+        const ValueSearch::Counted before = ValueSearch::count(values, text.left(1), 2);
+        const ValueSearch::Counted refined = ValueSearch::count(values, text, 2, &before.blocks);
+        EXPECT_EQ(refined.count, counted.count) << c.text;
+        EXPECT_EQ(refined.first, counted.first) << c.text;
+        EXPECT_EQ(refined.blocks, counted.blocks) << c.text;
     }
 }
 
