@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 
-#include "app/TApplet.h"
 #include "document/PluginDocument.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
@@ -80,13 +79,29 @@ QString TPluginTab::tabText() const
     return isModified() ? GetName() + QStringLiteral(" *") : GetName();
 }
 
-void TPluginTab::setFileGone(bool value)
+bool TPluginTab::isFileGone() const
 {
-    if (fileGone == value)
-        return;
-    fileGone = value;
-    if (app)
-        app->rebuildTabber();
+    return document->isFileGone();
+}
+
+bool TPluginTab::cancelled() const
+{
+    return document->cancelled();
+}
+
+gui::FileError TPluginTab::fileError() const
+{
+    return document->lastFailure();
+}
+
+gui::FileStatus TPluginTab::fileStatus() const
+{
+    return document->fileStatus();
+}
+
+bool TPluginTab::accessKept() const
+{
+    return document->accessKept();
 }
 
 QString TPluginTab::getTip() const
@@ -133,7 +148,7 @@ bool TPluginTab::looksBinary() const
 
 bool TPluginTab::isModified() const
 {
-    return document->isModified() || fileGone;
+    return document->isModified();
 }
 
 int TPluginTab::OnEvent(const gui::Event& event)
@@ -210,7 +225,8 @@ void TPluginTab::stepBlock(int step)
 std::shared_ptr<TPluginTab> TPluginTab::Create(TApplet* app)
 {
     // Every page holds at least one type group page, which needs a plugin type to show.
-    if (!app || !app->plugin || app->plugin->groups.empty())
+    const TPlugin* definitions = definitionsOf(app);
+    if (!definitions || definitions->groups.empty())
         return nullptr;
     auto page = std::make_shared<TPluginTab>();
     page->allocPanel(app);
@@ -222,7 +238,7 @@ void TPluginTab::generate()
 {
     const int width = panel->GetWidth();
     const int height = panel->ClientHeight();
-    document = std::make_unique<PluginDocument>(*app->plugin);
+    document = std::make_unique<PluginDocument>(*definitionsOf(app));
     followDocument();
 
     gui::Gadget* box = gui::CreatePanel(
@@ -244,18 +260,21 @@ void TPluginTab::generate()
 template <typename Text> bool TPluginTab::goOn(gui::Progress& progress, int permille, const Text& text)
 {
     progress.setShare(permille);
-    workCancelled = !progress.step(progress.showsNextText() ? text() : QString());
-    return !workCancelled;
+    if (progress.step(progress.showsNextText() ? text() : QString()))
+        return true;
+    document->cancel();
+    return false;
 }
 
 bool TPluginTab::useFile(const QString& path)
 {
-    workCancelled = false;
-    lastError = {};
+    document->beginFileWork();
+    // What a save killed beside the file left goes before the file is worked on.
+    gui::SaveFile::removeLeftovers(path);
     try {
         return load(path);
     } catch (const std::bad_alloc&) {
-        lastError = gui::FileError::TooBigForMemory;
+        document->failed(gui::FileError::TooBigForMemory);
         return false;
     }
 }
@@ -269,22 +288,25 @@ bool TPluginTab::load(const QString& path)
     gui::FileCalls::current().status(gui::NativePath::encode(path).constData(), &status);
     // The share of the whole load each phase ends at, in thousandths.
     constexpr int readEnd = 400, blocksReadEnd = 600, checkedEnd = 800, blocksAddedEnd = 1000;
+    gui::FileError error;
     std::unique_ptr<TPluginReader> reader = TPluginReader::read(
         path,
         [&](int permille) {
             return goOn(*progress, permille * readEnd / 1000,
                 [&] { return name + QStringLiteral("Datei gelesen: %1 %").arg(permille / 10); });
         },
-        &lastError);
-    if (!reader)
+        &error);
+    if (!reader) {
+        document->failed(error);
         return false;
+    }
     const int first = values().blockCount();
     const int total = std::max(reader->CountScopes(), 1);
     const int blocks = values().readBlocks(*reader, [&](int done) {
         return goOn(*progress, readEnd + (blocksReadEnd - readEnd) * done / total,
             [&] { return name + QStringLiteral("Blöcke gelesen: %1").arg(done); });
     });
-    if (workCancelled)
+    if (cancelled())
         return false;
     values().header.read(*reader, 0);
     // Before the blank page goes: the blocks of the file are still where `first` says.
@@ -308,7 +330,7 @@ bool TPluginTab::load(const QString& path)
     // hidden meanwhile so it does not repaint for each new item. A page builds its gadgets when it is
     // first shown.
     tabber->SetShow(false);
-    for (int index = first; index < first + blocks && !workCancelled; ++index) {
+    for (int index = first; index < first + blocks && !cancelled(); ++index) {
         insertGroupItem(index, values().block(index));
         const int added = index - first + 1;
         goOn(*progress, checkedEnd + (blocksAddedEnd - checkedEnd) * added / blocks,
@@ -317,24 +339,25 @@ bool TPluginTab::load(const QString& path)
     tabber->SetShow(true);
     followBlockCount();
     // A page cancelled half-way is discarded by the caller, as one whose file could not be read.
-    if (workCancelled)
+    if (cancelled())
         return false;
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
     // The history starts with the file as read.
-    document->loaded(path, dropped, carried, report->markerFault(), looksBinary);
-    lastStatus = status;
+    document->loaded(path, FileFacts {dropped, carried, report->markerFault(), looksBinary, status});
     return true;
 }
 
 bool TPluginTab::saveIn(const QString& path)
 {
-    workCancelled = false;
-    lastError = {};
+    document->beginFileWork();
     const QString target = path.isEmpty() ? fileName() : path;
-    const std::unique_ptr<gui::TextWriter> stream = gui::TextWriter::WriteFile(target, &lastError);
-    if (!stream)
+    gui::FileError error;
+    const std::unique_ptr<gui::TextWriter> stream = gui::TextWriter::WriteFile(target, &error);
+    if (!stream) {
+        document->failed(error);
         return false;
+    }
     const std::unique_ptr<gui::Progress> progress
         = gui::ShowProgress(QStringLiteral("Datei wird gespeichert …"));
     const QString name = QFileInfo(target).fileName() + QStringLiteral("\n");
@@ -346,11 +369,10 @@ bool TPluginTab::saveIn(const QString& path)
     // A save that did not reach the file in full must not count as done; a cancelled one leaves the old
     // file as it was, since the writer goes without being closed.
     if (!written || !stream->Close()) {
-        lastError = stream->error();
+        document->failed(stream->error());
         return false;
     }
-    lastStatus = stream->saveFile()->saved();
-    lastAccessKept = stream->saveFile()->keptAccess();
+    document->wrote(stream->saveFile()->saved(), stream->saveFile()->keptAccess());
     return true;
 }
 
@@ -407,8 +429,8 @@ void TPluginTab::updateTabber()
     const std::shared_ptr<TPluginTabGroup> current = CurrentTabGroup();
     if (!current) {
         // The add item was chosen: the new block is inserted, chosen and shown (onBlocksInserted).
-        document->insertBlocks(values().blockCount(), {std::make_shared<BlockValues>(*app->plugin)},
-            QStringLiteral("Block hinzufügen"));
+        document->insertBlocks(values().blockCount(),
+            {std::make_shared<BlockValues>(document->definitions())}, QStringLiteral("Block hinzufügen"));
         return;
     }
     // Only the page shown before can be visible: every other one was hidden when it went out of view, and
@@ -491,11 +513,6 @@ void TPluginTab::followDocument()
         doc, &PluginDocument::blockMoved, doc, [this](int from, int to) { onBlockMoved(from, to); });
     QObject::connect(doc, &PluginDocument::changeShown, doc,
         [this](int block, int, int parameter) { reveal(block, parameter); });
-    // The main tab's " *" follows the state.
-    QObject::connect(doc, &PluginDocument::modifiedChanged, doc, [this] {
-        if (app)
-            app->rebuildTabber();
-    });
 }
 
 void TPluginTab::editHeader(int parameter, const QString& text)
@@ -552,7 +569,8 @@ void TPluginTab::copyBlock()
 
 void TPluginTab::pasteBlocks()
 {
-    std::vector<std::shared_ptr<BlockValues>> blocks = BlockText::read(gui::ClipboardText(), *app->plugin);
+    std::vector<std::shared_ptr<BlockValues>> blocks
+        = BlockText::read(gui::ClipboardText(), document->definitions());
     if (blocks.empty()) {
         gui::Notify(
             QStringLiteral("Die Zwischenablage enthält keinen Block einer Plugindatei (von „>“ bis „<“)."));

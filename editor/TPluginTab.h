@@ -80,14 +80,14 @@ public:
     // False when the file could not be opened or not every byte reached it.
     bool saveIn(const QString& path);
     // True when the last load or save stopped because the user cancelled it.
-    bool cancelled() const { return workCancelled; }
+    bool cancelled() const;
     // Why the last load or save failed; None after a success or a cancel.
-    gui::FileError fileError() const { return lastError; }
+    gui::FileError fileError() const;
     // The file as the last load read it or the last save wrote it; Missing before either.
-    gui::FileStatus fileStatus() const { return lastStatus; }
+    gui::FileStatus fileStatus() const;
     // False when the last save could not give the file its owner, permissions, access lists or extended
     // attributes again (some network and FUSE file systems refuse them); the bytes were saved all the same.
-    bool accessKept() const { return lastAccessKept; }
+    bool accessKept() const;
     void addAddTab();
     std::shared_ptr<TPluginTabGroup> addTab();
     std::shared_ptr<TPluginTabGroup> CurrentTabGroup() const;
@@ -120,8 +120,7 @@ public:
     void findNext(int step);
     // The page's file was deleted, moved away or replaced by something that is not a file: the page holds
     // the only copy of its content, and counts as modified until it is saved.
-    bool isFileGone() const { return fileGone; }
-    void setFileGone(bool value);
+    bool isFileGone() const;
 
     // The path the page was loaded from or last saved into; empty for a page without file.
     const QString& fileName() const;
@@ -148,11 +147,6 @@ public:
     int currentItem = 0;
 
 private:
-    bool fileGone = false;
-    bool workCancelled = false;
-    gui::FileError lastError;
-    gui::FileStatus lastStatus;
-    bool lastAccessKept = true;
     // The page shown last; the only one that may be visible.
     std::weak_ptr<TPluginTabGroup> shownGroup;
     // Whether the blocks' remove buttons are on: while there are two blocks or more.

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "app/TApplet.h"
+#include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
@@ -67,7 +67,7 @@ int TPluginTabGroup::generate()
     comboBox->SetTooltip(
         QStringLiteral("Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an"));
 
-    comboBox->ShowItemList(tab->app->plugin->typeList());
+    comboBox->ShowItemList(tab->document->definitions().typeList());
     comboBox->SelectGadgetItem(currentItem);
     return 0;
 }
@@ -220,7 +220,7 @@ int TPluginTabGroup::HIDE()
 
 const std::vector<std::unique_ptr<TPluginGroup>>& TPluginTabGroup::groups() const
 {
-    return tab->app->plugin->groups;
+    return tab->document->definitions().groups;
 }
 
 TPluginType* TPluginTabGroup::builtForm(int index) const

@@ -14,6 +14,7 @@
 #include "EditorRun.h"
 #include "RatioReporter.h"
 #include "References.h"
+#include "app/PluginDocuments.h"
 #include "app/Recovery.h"
 #include "app/TApplet.h"
 #include "document/BlockDisposal.h"
@@ -452,7 +453,7 @@ void BM_KeystrokeWithRecovery(benchmark::State& state)
 {
     const std::shared_ptr<TPluginTab> page = shownPage(20000);
     if (state.range(0) == 0)
-        applet->recovery->drop(page.get());
+        applet->documents->recovery().drop(page.get());
     int count = 0;
     // The first keystrokes on a new page cost more, in either case.
     for (; count < 200; ++count) {
@@ -476,13 +477,13 @@ void BM_KeystrokeWhileCopyIsWritten(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         typeName(*page, QStringLiteral("Pause %1").arg(++count));
-        while (applet->recovery->state() != Recovery::State::Writing)
+        while (applet->documents->recovery().state() != Recovery::State::Writing)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.ResumeTiming();
         QCoreApplication::processEvents();
         typeName(*page, QStringLiteral("Name %1").arg(count));
     }
-    if (applet->recovery->state() == Recovery::State::Writing)
+    if (applet->documents->recovery().state() == Recovery::State::Writing)
         state.SkipWithError("the keystroke did not start the copy again");
     closeAll();
     failOnDialogs(state);

@@ -7,8 +7,10 @@ readonly TITLE='modBench for Veldmoor, v0.0.1'
 readonly WAIT=30 # seconds for anything to appear, vanish or end
 
 work=$(mktemp -d)
-# The user's data folder, where the program keeps its recovery copies, is the test's own.
-export XDG_DATA_HOME="$work/data"
+# The user's folders, where the program keeps its recovery copies and settings, are the test's own.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+mkdir -p "$work/tmp"
+export TMPDIR="$work/tmp"
 readonly RECOVERY="$XDG_DATA_HOME/modbench/recovery"
 xvfb_pid=
 wm_pid=
