@@ -160,7 +160,7 @@ int TPluginTab::OnEvent(const gui::Event& event)
             // The add item chosen: updateTabber adds a block.
             updateTabber();
             if (event.id == gui::GadgetMenu && onBlock)
-                showBlockMenu();
+                showBlockMenu(tabber->ScreenPosition(event.x, event.y));
         }
         return 0;
     }
@@ -236,6 +236,7 @@ void TPluginTab::generate()
     tabber = gui::CreateTabber(
         margin, boxBottom + margin, width - 2 * margin, height - boxBottom - 2 * margin, panel, 0);
     tabber->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+    tabber->SetAccessibleName(QStringLiteral("Blöcke"));
     addTab();
 }
 
@@ -534,7 +535,6 @@ void TPluginTab::duplicateBlock()
     if (!group)
         return;
     document->insertBlocks(currentItem + 1, {group->block->clone()}, QStringLiteral("Block duplizieren"));
-    focusCurrentBlock();
 }
 
 void TPluginTab::moveBlock(int step)
@@ -626,11 +626,15 @@ QString TPluginTab::hitLine(const SearchHit& hit) const
 void TPluginTab::reveal(int block, int parameter, int start, int length)
 {
     if (block < 0) {
-        if (parameter >= 0 && parameter < static_cast<int>(headerInformations.size())) {
-            gui::Gadget* field = headerInformations[static_cast<size_t>(parameter)]->txtField;
-            field->ActivateGadget();
-            field->SelectText(start, length);
+        if (parameter < 0 || parameter >= static_cast<int>(headerInformations.size()))
+            return;
+        TTextField* row = headerInformations[static_cast<size_t>(parameter)].get();
+        if (start < 0) {
+            row->focusAtCaret();
+            return;
         }
+        row->txtField->ActivateGadget();
+        row->txtField->SelectText(start, length);
         return;
     }
     if (block != currentItem) {
@@ -646,7 +650,7 @@ void TPluginTab::reveal(int block, int parameter, int start, int length)
 void TPluginTab::onFieldChanged(int block, int type, int parameter)
 {
     if (block < 0) {
-        headerInformations[static_cast<size_t>(parameter)]->showText();
+        headerInformations[static_cast<size_t>(parameter)]->showChange();
         return;
     }
     groupAt(block)->showField(type, parameter);
@@ -666,6 +670,8 @@ void TPluginTab::onBlocksInserted(int index, int count)
     followBlockCount();
     SelectItem(index);
     updateTabber();
+    // The keyboard goes where the user looks: into the block added, pasted or put in place of another.
+    focusCurrentBlock();
 }
 
 void TPluginTab::onBlocksRemoved(int index, int count)
@@ -676,9 +682,10 @@ void TPluginTab::onBlocksRemoved(int index, int count)
         group->release();
     }
     followBlockCount();
-    // The block before the ones taken out is shown, or the new first one.
+    // The block before the ones taken out is shown, or the new first one, with the keyboard.
     SelectItem(std::max(index - 1, 0));
     updateTabber();
+    focusCurrentBlock();
 }
 
 // The items between the two places take the next one's page: a move by one place changes two items,
@@ -763,18 +770,20 @@ void TPluginTab::run(Command command)
     }
 }
 
-void TPluginTab::showBlockMenu()
+void TPluginTab::showBlockMenu(QPoint at)
 {
     enum Entry { Duplicate, Left, Right, Copy, Paste, Remove };
+    const int blocks = values().blockCount();
+    const bool pastable = !BlockText::read(gui::ClipboardText(), *app->plugin).empty();
     const std::vector<gui::MenuEntry> entries {
         {QStringLiteral("Duplizieren"), keysOf(Command::Duplicate).value(0)},
-        {QStringLiteral("Nach links"), keysOf(Command::MoveLeft).value(0)},
-        {QStringLiteral("Nach rechts"), keysOf(Command::MoveRight).value(0)},
+        {QStringLiteral("Nach links"), keysOf(Command::MoveLeft).value(0), currentItem > 0},
+        {QStringLiteral("Nach rechts"), keysOf(Command::MoveRight).value(0), currentItem < blocks - 1},
         {QStringLiteral("Kopieren"), QKeySequence(QKeySequence::Copy)},
-        {QStringLiteral("Einfügen"), QKeySequence(QKeySequence::Paste)},
-        {QStringLiteral("Entfernen"), keysOf(Command::Remove).value(0)},
+        {QStringLiteral("Einfügen"), QKeySequence(QKeySequence::Paste), pastable},
+        {QStringLiteral("Entfernen"), keysOf(Command::Remove).value(0), blocks > 1},
     };
-    switch (gui::PopupMenu(entries)) {
+    switch (gui::PopupMenu(entries, at)) {
     case Duplicate:
         run(Command::Duplicate);
         break;

@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -172,8 +173,9 @@ private:
     void onBlocksInserted(int index, int count);
     void onBlocksRemoved(int index, int count);
     void onBlockMoved(int from, int to);
-    // Shows a place of the page: its block, with the keyboard in its field.
-    void reveal(int block, int parameter, int start = 0, int length = 0);
+    // Shows a place of the page: its block, with the keyboard in its field, selecting `length` characters
+    // from `start`; a negative `start` leaves the caret where the field has it.
+    void reveal(int block, int parameter, int start = -1, int length = 0);
     const std::vector<SearchHit>& hitsOfSearched();
     void showHit(const SearchHit& hit, const QString& text);
     QString hitLine(const SearchHit& hit) const;
@@ -183,7 +185,8 @@ private:
     void setItemOf(int index, const std::shared_ptr<TPluginTabGroup>& group);
     // The remove buttons follow the number of blocks: on from two blocks.
     void followBlockCount();
-    void showBlockMenu();
+    // The block commands for the shown block, at `at` on the screen; those that cannot apply are greyed.
+    void showBlockMenu(QPoint at);
     int blockIndex(const TPluginTabGroup* group) const;
     std::shared_ptr<TPluginTabGroup> groupAt(int block) const;
 
