@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """The accessibility tree of the running program, read through AT-SPI as a screen reader reads it.
 
-atspi.py enable          switches accessibility on in the session, as a screen reader does when it starts
-atspi.py check PID FILE  checks the tree of the program with process id PID, which shows the plugin FILE
+atspi.py enable           switches accessibility on in the session, as a screen reader does when it starts
+atspi.py check PID FILE   checks the tree of the program with process id PID, which shows the plugin FILE
+atspi.py where PID ROLE NAME
+                          prints "x y", the middle on the screen of the shown object of that role and name
+atspi.py focus PID        prints "role|name|place|caret" of the object with the keyboard focus; the place is
+                          the header box or the block tab shown, the caret -1 outside text
+atspi.py tabs PID NAME    prints the tabs of the tab strip NAME, "|" between them, "*" before the selected
 """
 import sys
 import time
@@ -10,7 +15,8 @@ import time
 import gi
 
 gi.require_version("Gio", "2.0")
-from gi.repository import Gio, GLib  # noqa: E402
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, Gio, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 WAIT = 30
@@ -76,7 +82,7 @@ def named(nodes, role, name):
 def one(nodes, role, name, what):
     hits = [n for n in named(nodes, role, name) if showing(n)]
     if len(hits) != 1:
-        fail("%s: %d shown %s named %r" % (what, len(hits), pyatspi.Role(role).value_nick, name))
+        fail("%s: %d shown %s named %r" % (what, len(hits), Atspi.role_get_name(role), name))
         return None
     return hits[0]
 
@@ -111,8 +117,7 @@ def check_tabs(nodes, list_name, expected, selected):
 
 
 def check(pid, plugin):
-    nodes = []
-    walk(application(pid), nodes)
+    nodes = tree(pid)
     for name in TOOLBAR:
         button = one(nodes, pyatspi.ROLE_PUSH_BUTTON, name, "toolbar")
         if button is not None and not button.description.startswith(name):
@@ -135,10 +140,74 @@ def check(pid, plugin):
     return 1 if failures else 0
 
 
+def tree(pid):
+    nodes = []
+    walk(application(pid), nodes)
+    return nodes
+
+
+def where(pid, role, name):
+    node = one(tree(pid), role_named(role), name, "where")
+    if node is None:
+        return 1
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    print(box.x + box.width // 2, box.y + box.height // 2)
+    return 0
+
+
+def role_named(text):
+    for role in range(int(pyatspi.ROLE_LAST_DEFINED)):
+        if Atspi.role_get_name(role) == text:
+            return role
+    sys.exit("FAIL: no role %r" % text)
+
+
+def focus(pid):
+    nodes = tree(pid)
+    focused = [n for n in nodes if n.getState().contains(pyatspi.STATE_FOCUSED)]
+    if len(focused) != 1:
+        print("none||||")
+        return 0
+    node = focused[0]
+    place, parent = "", node.parent
+    while parent is not None and parent.getRole() != pyatspi.ROLE_APPLICATION:
+        if parent.getRole() == pyatspi.ROLE_PANEL and parent.name == "Plugininformationen":
+            place = parent.name
+        parent = parent.parent
+    if not place:
+        strips = named(nodes, pyatspi.ROLE_PAGE_TAB_LIST, "Blöcke")
+        for strip in (s for s in strips if showing(s)):
+            for i in range(strip.childCount):
+                if strip.getChildAtIndex(i).getState().contains(pyatspi.STATE_SELECTED):
+                    place = strip.getChildAtIndex(i).name
+    caret = node.queryText().caretOffset if node.getRole() == pyatspi.ROLE_TEXT else -1
+    print("%s|%s|%s|%d" % (node.getRoleName(), node.name, place, caret))
+    return 0
+
+
+def tabs(pid, name):
+    strip = one(tree(pid), pyatspi.ROLE_PAGE_TAB_LIST, name, "tabs")
+    if strip is None:
+        return 1
+    shown = []
+    for i in range(strip.childCount):
+        tab = strip.getChildAtIndex(i)
+        shown.append(("*" if tab.getState().contains(pyatspi.STATE_SELECTED) else "") + tab.name)
+    print("|".join(shown))
+    return 0
+
+
 if __name__ == "__main__":
-    if sys.argv[1:2] == ["enable"]:
+    args = sys.argv[1:]
+    if args == ["enable"]:
         enable()
         sys.exit(0)
-    if len(sys.argv) == 4 and sys.argv[1] == "check":
-        sys.exit(check(int(sys.argv[2]), sys.argv[3]))
+    if len(args) == 3 and args[0] == "check":
+        sys.exit(check(int(args[1]), args[2]))
+    if len(args) == 4 and args[0] == "where":
+        sys.exit(where(int(args[1]), args[2], args[3]))
+    if len(args) == 2 and args[0] == "focus":
+        sys.exit(focus(int(args[1])))
+    if len(args) == 3 and args[0] == "tabs":
+        sys.exit(tabs(int(args[1]), args[2]))
     sys.exit(__doc__)
