@@ -1,5 +1,7 @@
 #include "editor/TTextField.h"
 
+#include <algorithm>
+
 #include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
@@ -124,7 +126,8 @@ void TTextField::showChange()
     while (prefix < shorter && before[prefix] == after[prefix])
         ++prefix;
     qsizetype suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    while (
+        suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     txtField->SetCursorPosition(static_cast<int>(after.size() - suffix));
 }

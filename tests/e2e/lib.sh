@@ -84,11 +84,11 @@ start_session_bus() {
 # Managing the screen, or given up.
 wm_settled() { wm_running || ! kill -0 "$wm_pid" 2>/dev/null; }
 
-# start_app [FILES...]: starts the program from another directory than its own ($start_folder, by default
-# the test's work folder) and waits until its main window is shown and its event loop idle; sets app_pid
-# and main_window.
+# start_app [FILES...]: starts the program ($program, by default MODBENCH) from another directory than its
+# own ($start_folder, by default the test's work folder) and waits until its main window is shown and its
+# event loop idle; sets app_pid and main_window.
 start_app() {
-    (cd "${start_folder:-$work}" && exec "$MODBENCH" "$@") >"$work/app.log" 2>&1 &
+    (cd "${start_folder:-$work}" && exec "${program:-$MODBENCH}" "$@") >"$work/app.log" 2>&1 &
     app_pid=$!
     # Qt also makes an invisible leader window with the same title; only the visible one is ours.
     main_window=$(timeout "$WAIT" xdotool search --sync --onlyvisible --name "^${TITLE//./\\.}\$" | head -n 1) \

@@ -82,7 +82,8 @@ int ScriptedDialogs::popupMenu(const std::vector<gui::MenuEntry>& entries, QPoin
         return -1;
     if (answer.answer >= 0 && static_cast<size_t>(answer.answer) < entries.size()
         && !entries[static_cast<size_t>(answer.answer)].enabled) {
-        ADD_FAILURE() << "a greyed entry cannot be chosen: " << entries[static_cast<size_t>(answer.answer)].text.toStdString();
+        ADD_FAILURE() << "a greyed entry cannot be chosen: "
+                      << entries[static_cast<size_t>(answer.answer)].text.toStdString();
         return -1;
     }
     return answer.answer;
