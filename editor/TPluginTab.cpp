@@ -410,6 +410,7 @@ void TPluginTab::updateTabber()
         // The add item was chosen: the new block is inserted, chosen and shown (onBlocksInserted).
         document->insertBlocks(values().blockCount(), {std::make_shared<BlockValues>(*app->plugin)},
             QStringLiteral("Block hinzufügen"));
+        focusCurrentBlock();
         return;
     }
     // Only the page shown before can be visible: every other one was hidden when it went out of view, and
@@ -512,6 +513,7 @@ void TPluginTab::editField(TPluginTabGroup* group, int parameter, const QString&
 void TPluginTab::replaceBlock(TPluginTabGroup* group, std::shared_ptr<BlockValues> block, const QString& what)
 {
     document->replaceBlock(blockIndex(group), std::move(block), what);
+    focusCurrentBlock();
 }
 
 void TPluginTab::chooseType(TPluginTabGroup* group, int type)
@@ -535,6 +537,7 @@ void TPluginTab::duplicateBlock()
     if (!group)
         return;
     document->insertBlocks(currentItem + 1, {group->block->clone()}, QStringLiteral("Block duplizieren"));
+    focusCurrentBlock();
 }
 
 void TPluginTab::moveBlock(int step)
@@ -561,6 +564,7 @@ void TPluginTab::pasteBlocks()
     const QString what
         = blocks.size() == 1 ? QStringLiteral("Block einfügen") : QStringLiteral("Blöcke einfügen");
     document->insertBlocks(currentItem + 1, std::move(blocks), what);
+    focusCurrentBlock();
 }
 
 void TPluginTab::find()
@@ -670,8 +674,6 @@ void TPluginTab::onBlocksInserted(int index, int count)
     followBlockCount();
     SelectItem(index);
     updateTabber();
-    // The keyboard goes where the user looks: into the block added, pasted or put in place of another.
-    focusCurrentBlock();
 }
 
 void TPluginTab::onBlocksRemoved(int index, int count)
@@ -682,10 +684,9 @@ void TPluginTab::onBlocksRemoved(int index, int count)
         group->release();
     }
     followBlockCount();
-    // The block before the ones taken out is shown, or the new first one, with the keyboard.
+    // The block before the ones taken out is shown, or the new first one.
     SelectItem(std::max(index - 1, 0));
     updateTabber();
-    focusCurrentBlock();
 }
 
 // The items between the two places take the next one's page: a move by one place changes two items,
@@ -755,8 +756,8 @@ void TPluginTab::run(Command command)
         moveBlock(1);
         break;
     case Command::Remove:
-        if (const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup())
-            removeTab(group.get());
+        if (const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup(); group && removeTab(group.get()))
+            focusCurrentBlock();
         break;
     case Command::Find:
         find();

@@ -66,7 +66,8 @@ public:
     int OnEvent(const gui::Event& event) override;
     int OnResize() override;
     void takeFocus() override;
-    // Gives the keyboard to the first field of the block shown.
+    // Gives the keyboard to the first field of the block shown; block commands end with it, so that the
+    // keyboard is where the user looks.
     void focusCurrentBlock();
     // The block `step` places to the right (left when negative), not past the ends, with the keyboard.
     void stepBlock(int step);

@@ -171,8 +171,9 @@ int TPluginTabGroup::OnEvent(const gui::Event& event)
     } else if (event.source == cmdRemove) {
         // Held: the page's last reference but this one goes with its item.
         const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
-        if (removable)
-            remove();
+        // The button goes with the block: the keyboard goes into the block shown next.
+        if (removable && remove())
+            tab->focusCurrentBlock();
     } else if (event.source == cmdReadAs) {
         if (event.id == gui::GadgetAction)
             readAsMatchingType();

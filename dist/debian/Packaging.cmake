@@ -21,8 +21,8 @@ set(CPACK_PACKAGE_VENDOR "modBench developers")
 # To be set to a real address when the project is published, as the licence in the AppStream metadata.
 set(CPACK_PACKAGE_CONTACT "modBench developers <modbench@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the plugin files of the game Veldmoor")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "editor for the plugin files of the game Veldmoor
-modBench shows each building, good, profession or other entry of a Veldmoor
+# CPack puts the summary before it as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "modBench shows each building, good, profession or other entry of a Veldmoor
 plugin file as a form with labelled fields, generated from a definition file
 read at start-up. Its user interface is German. The command modbench-check
 checks plugin files in a terminal or a CI job.")
@@ -41,4 +41,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_GENERATOR DEB)
+# cpack packs what is built: it does not build every target of the tree (the tests and benchmarks) first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)

@@ -19,7 +19,7 @@ arch=$(dpkg-deb -f "$deb" Architecture)
 echo "package: $(basename "$deb")"
 
 # No error from lintian; its warnings and notes are shown.
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libqt6widgets6 libqt6gui6 libqt6core6 libpng16-16 qt6-qpa-plugins; do
