@@ -247,6 +247,7 @@ int TApplet::prepareToolbar()
 {
     toolbar = gui::CreateToolbar({}, 0, 0, 193, 32, Window, 0);
     toolbar->SetIconStrip(iconStrip);
+    toolbar->SetAccessibleName(QStringLiteral("Werkzeugleiste"));
     for (int i = 0; i < toolbarButtons; ++i) {
         toolbar->InsertItem(i, "", toolbarEntry(i).tooltip, i, nullptr, 0);
         toolbar->SetItemShortcut(i, toolbarEntry(i).keys);
@@ -268,6 +269,7 @@ int TApplet::prepareTabber()
     tabber = gui::CreateTabber(1, 1, Window->ClientWidth() - 2, Window->ClientHeight() - 2, Window, 0);
     tabber->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
     tabber->SetIconStrip(iconStrip);
+    tabber->SetAccessibleName(QStringLiteral("Plugins"));
     return 0;
 }
 

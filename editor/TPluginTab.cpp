@@ -175,7 +175,7 @@ int TPluginTab::OnEvent(const gui::Event& event)
             // The add item chosen: updateTabber adds a block.
             updateTabber();
             if (event.id == gui::GadgetMenu && onBlock)
-                showBlockMenu();
+                showBlockMenu(tabber->ScreenPosition(event.x, event.y));
         }
         return 0;
     }
@@ -252,6 +252,7 @@ void TPluginTab::generate()
     tabber = gui::CreateTabber(
         margin, boxBottom + margin, width - 2 * margin, height - boxBottom - 2 * margin, panel, 0);
     tabber->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+    tabber->SetAccessibleName(QStringLiteral("Blöcke"));
     addTab();
 }
 
@@ -431,6 +432,7 @@ void TPluginTab::updateTabber()
         // The add item was chosen: the new block is inserted, chosen and shown (onBlocksInserted).
         document->insertBlocks(values().blockCount(),
             {std::make_shared<BlockValues>(document->definitions())}, QStringLiteral("Block hinzufügen"));
+        focusCurrentBlock();
         return;
     }
     // Only the page shown before can be visible: every other one was hidden when it went out of view, and
@@ -528,6 +530,7 @@ void TPluginTab::editField(TPluginTabGroup* group, int parameter, const QString&
 void TPluginTab::replaceBlock(TPluginTabGroup* group, std::shared_ptr<BlockValues> block, const QString& what)
 {
     document->replaceBlock(blockIndex(group), std::move(block), what);
+    focusCurrentBlock();
 }
 
 void TPluginTab::chooseType(TPluginTabGroup* group, int type)
@@ -579,6 +582,7 @@ void TPluginTab::pasteBlocks()
     const QString what
         = blocks.size() == 1 ? QStringLiteral("Block einfügen") : QStringLiteral("Blöcke einfügen");
     document->insertBlocks(currentItem + 1, std::move(blocks), what);
+    focusCurrentBlock();
 }
 
 void TPluginTab::find()
@@ -644,11 +648,15 @@ QString TPluginTab::hitLine(const SearchHit& hit) const
 void TPluginTab::reveal(int block, int parameter, int start, int length)
 {
     if (block < 0) {
-        if (parameter >= 0 && parameter < static_cast<int>(headerInformations.size())) {
-            gui::Gadget* field = headerInformations[static_cast<size_t>(parameter)]->txtField;
-            field->ActivateGadget();
-            field->SelectText(start, length);
+        if (parameter < 0 || parameter >= static_cast<int>(headerInformations.size()))
+            return;
+        TTextField* row = headerInformations[static_cast<size_t>(parameter)].get();
+        if (start < 0) {
+            row->focusAtCaret();
+            return;
         }
+        row->txtField->ActivateGadget();
+        row->txtField->SelectText(start, length);
         return;
     }
     if (block != currentItem) {
@@ -664,7 +672,7 @@ void TPluginTab::reveal(int block, int parameter, int start, int length)
 void TPluginTab::onFieldChanged(int block, int type, int parameter)
 {
     if (block < 0) {
-        headerInformations[static_cast<size_t>(parameter)]->showText();
+        headerInformations[static_cast<size_t>(parameter)]->showChange();
         return;
     }
     groupAt(block)->showField(type, parameter);
@@ -766,8 +774,8 @@ void TPluginTab::run(Command command)
         moveBlock(1);
         break;
     case Command::Remove:
-        if (const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup())
-            removeTab(group.get());
+        if (const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup(); group && removeTab(group.get()))
+            focusCurrentBlock();
         break;
     case Command::Find:
         find();
@@ -781,18 +789,20 @@ void TPluginTab::run(Command command)
     }
 }
 
-void TPluginTab::showBlockMenu()
+void TPluginTab::showBlockMenu(QPoint at)
 {
     enum Entry { Duplicate, Left, Right, Copy, Paste, Remove };
+    const int blocks = values().blockCount();
+    const bool pastable = !BlockText::read(gui::ClipboardText(), document->definitions()).empty();
     const std::vector<gui::MenuEntry> entries {
         {QStringLiteral("Duplizieren"), keysOf(Command::Duplicate).value(0)},
-        {QStringLiteral("Nach links"), keysOf(Command::MoveLeft).value(0)},
-        {QStringLiteral("Nach rechts"), keysOf(Command::MoveRight).value(0)},
+        {QStringLiteral("Nach links"), keysOf(Command::MoveLeft).value(0), currentItem > 0},
+        {QStringLiteral("Nach rechts"), keysOf(Command::MoveRight).value(0), currentItem < blocks - 1},
         {QStringLiteral("Kopieren"), QKeySequence(QKeySequence::Copy)},
-        {QStringLiteral("Einfügen"), QKeySequence(QKeySequence::Paste)},
-        {QStringLiteral("Entfernen"), keysOf(Command::Remove).value(0)},
+        {QStringLiteral("Einfügen"), QKeySequence(QKeySequence::Paste), pastable},
+        {QStringLiteral("Entfernen"), keysOf(Command::Remove).value(0), blocks > 1},
     };
-    switch (gui::PopupMenu(entries)) {
+    switch (gui::PopupMenu(entries, at)) {
     case Duplicate:
         run(Command::Duplicate);
         break;

@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -65,7 +66,8 @@ public:
     int OnEvent(const gui::Event& event) override;
     int OnResize() override;
     void takeFocus() override;
-    // Gives the keyboard to the first field of the block shown.
+    // Gives the keyboard to the first field of the block shown; block commands end with it, so that the
+    // keyboard is where the user looks.
     void focusCurrentBlock();
     // The block `step` places to the right (left when negative), not past the ends, with the keyboard.
     void stepBlock(int step);
@@ -166,8 +168,9 @@ private:
     void onBlocksInserted(int index, int count);
     void onBlocksRemoved(int index, int count);
     void onBlockMoved(int from, int to);
-    // Shows a place of the page: its block, with the keyboard in its field.
-    void reveal(int block, int parameter, int start = 0, int length = 0);
+    // Shows a place of the page: its block, with the keyboard in its field, selecting `length` characters
+    // from `start`; a negative `start` leaves the caret where the field has it.
+    void reveal(int block, int parameter, int start = -1, int length = 0);
     const std::vector<SearchHit>& hitsOfSearched();
     void showHit(const SearchHit& hit, const QString& text);
     QString hitLine(const SearchHit& hit) const;
@@ -177,7 +180,8 @@ private:
     void setItemOf(int index, const std::shared_ptr<TPluginTabGroup>& group);
     // The remove buttons follow the number of blocks: on from two blocks.
     void followBlockCount();
-    void showBlockMenu();
+    // The block commands for the shown block, at `at` on the screen; those that cannot apply are greyed.
+    void showBlockMenu(QPoint at);
     int blockIndex(const TPluginTabGroup* group) const;
     std::shared_ptr<TPluginTabGroup> groupAt(int block) const;
 
