@@ -62,7 +62,8 @@ void PluginDocuments::report(const TPluginTab& page) const
     if (page.looksBinary())
         gui::Notify(LoadReport::binaryMessage(page.fileName()), true);
     else if (!page.unknownContent().isEmpty() || !page.carriedContent().isEmpty())
-        gui::Notify(LoadReport::message(page.fileName(), page.unknownContent(), page.carriedContent()));
+        gui::Notify(LoadReport::message(
+            page.fileName(), page.unknownContent(), page.carriedContent(), page.markerFault()));
 }
 
 int PluginDocuments::save(TPluginTab& page, const QString& path)

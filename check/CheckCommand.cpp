@@ -94,7 +94,7 @@ int CheckCommand::run(
     for (const QString& path : request.files) {
         const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path);
         if (!reader) {
-            err << path << ": Die Datei konnte nicht gelesen werden.\n";
+            err << FileCheck::printable(path) << ": Die Datei konnte nicht gelesen werden.\n";
             status = Unreadable;
             continue;
         }

@@ -126,6 +126,11 @@ std::vector<Line> valueLines(const TPluginReader& reader, const TPlugin& definit
 QStringList FileCheck::check(
     const QString& shownPath, const TPluginReader& reader, const TPlugin& definitions)
 {
+    if (reader.looksBinary())
+        return {printable(shownPath)
+            + QStringLiteral(
+                ": sieht nicht wie eine Plugindatei aus (enthält Binärdaten), ihre Zeilen werden "
+                "nicht geprüft")};
     std::vector<Line> lines = reportLines(LoadReport::complete(reader, definitions));
     const std::vector<Line> values = valueLines(reader, definitions);
     lines.insert(lines.end(), values.begin(), values.end());
@@ -133,6 +138,29 @@ QStringList FileCheck::check(
         lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.first < b.first; });
     QStringList printed;
     for (const auto& [line, text] : lines)
-        printed << shownPath + QStringLiteral(":%1: ").arg(line + 1) + text;
+        printed << printable(shownPath + QStringLiteral(":%1: ").arg(line + 1) + text);
     return printed;
+}
+
+// An escape sequence in a plugin file or a file name would otherwise act on the terminal.
+QString FileCheck::printable(const QString& text)
+{
+    const auto control = [](QChar c) {
+        return c.category() == QChar::Other_Control
+            || (c.unicode() > 0xFF && c.category() == QChar::Other_Format);
+    };
+    if (std::none_of(text.begin(), text.end(), control))
+        return text;
+    QString shown;
+    for (const QChar c : text) {
+        if (!control(c))
+            shown += c;
+        else if (c.unicode() <= 0xFF)
+            shown
+                += QStringLiteral("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            shown
+                += QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
+    }
+    return shown;
 }

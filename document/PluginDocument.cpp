@@ -4,6 +4,7 @@
 #include "document/BlockInsertCommand.h"
 #include "document/BlockMoveCommand.h"
 #include "document/BlockRemoveCommand.h"
+#include "document/BlockReplaceCommand.h"
 #include "document/FieldEditCommand.h"
 #include "document/TypeChoiceCommand.h"
 #include "plugin/BlockValues.h"
@@ -113,7 +114,10 @@ void PluginDocument::tellModified()
 void PluginDocument::editField(
     const std::shared_ptr<BlockValues>& block, int type, int parameter, const QString& text)
 {
-    history_.push(new FieldEditCommand(*this, block, type, parameter, text));
+    // Typing a selected text over itself changes nothing: no step, and the steps to redo stay.
+    const QString held = block ? block->values(type).text(parameter) : values_->header.text(parameter);
+    if (text != held)
+        history_.push(new FieldEditCommand(*this, block, type, parameter, text));
 }
 
 void PluginDocument::endTyping()
@@ -148,11 +152,7 @@ void PluginDocument::moveBlock(int from, int to)
 
 void PluginDocument::replaceBlock(int index, std::shared_ptr<BlockValues> block, const QString& what)
 {
-    // Put in before the old one goes: the page never stands without a block, and the new one is shown.
-    history_.beginMacro(what);
-    insertBlocks(index, {std::move(block)}, what);
-    removeBlock(index + 1);
-    history_.endMacro();
+    history_.push(new BlockReplaceCommand(*this, index, std::move(block), what));
 }
 
 void PluginDocument::undo()
@@ -209,6 +209,16 @@ std::vector<std::shared_ptr<BlockValues>> PluginDocument::takeBlocks(int index, 
     noteChange(std::max(index - 1, 0), -1, -1);
     emit blocksRemoved(index, count);
     return taken;
+}
+
+std::shared_ptr<BlockValues> PluginDocument::swapBlock(int index, std::shared_ptr<BlockValues> block)
+{
+    // Put in before the old one goes: the page never stands without a block.
+    putBlocks(index, {std::move(block)});
+    std::shared_ptr<BlockValues> old = takeBlocks(index + 1, 1).front();
+    // Either way the block shown is the one in that place, not the one before it.
+    noteChange(index, -1, -1);
+    return old;
 }
 
 void PluginDocument::shiftBlock(int from, int to)

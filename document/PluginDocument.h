@@ -79,7 +79,8 @@ public:
     // changes not saved into it.
     void recovered(const QString& path, const FileFacts& facts);
 
-    // The user's changes; each is one step of the history. A null block stands for the header.
+    // The user's changes; each is one step of the history. A null block stands for the header. A text
+    // that is the field's own already is no change.
     void editField(const std::shared_ptr<BlockValues>& block, int type, int parameter, const QString& text);
     // The keyboard left a field: typing on in it, or in it again, is a step of its own.
     void endTyping();
@@ -98,6 +99,8 @@ public:
     void setType(BlockValues* block, int type);
     void putBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& blocks);
     std::vector<std::shared_ptr<BlockValues>> takeBlocks(int index, int count);
+    // Block `index` gives way to `block`, which is shown; the block it replaced is handed back.
+    std::shared_ptr<BlockValues> swapBlock(int index, std::shared_ptr<BlockValues> block);
     void shiftBlock(int from, int to);
     // Edits of one field made in the same round of typing merge into one step.
     int typingRound() const { return typingRound_; }

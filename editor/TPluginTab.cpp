@@ -20,6 +20,7 @@
 #include "gui/TextWriter.h"
 #include "plugin/BlockText.h"
 #include "plugin/BlockValues.h"
+#include "plugin/FileCharacters.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
@@ -249,8 +250,8 @@ void TPluginTab::generate()
     box->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
 
     const int boxBottom = box->GetYPos() + box->GetHeight();
-    tabber = gui::CreateTabber(
-        margin, boxBottom + margin, width - 2 * margin, height - boxBottom - 2 * margin, panel, 0);
+    tabber = gui::CreateTabber(margin, boxBottom + margin, width - 2 * margin,
+        height - boxBottom - 2 * margin, panel, gui::TabberMovable);
     tabber->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
     tabber->SetAccessibleName(QStringLiteral("Blöcke"));
     addTab();
@@ -572,8 +573,10 @@ void TPluginTab::copyBlock()
 
 void TPluginTab::pasteBlocks()
 {
-    std::vector<std::shared_ptr<BlockValues>> blocks
-        = BlockText::read(gui::ClipboardText(), document->definitions());
+    // Pasted text follows the rule of typed text: typographic characters in their plain forms, others
+    // left out, and the user is told once what was changed.
+    const FileCharacters::Fitted fitted = FileCharacters::fit(gui::ClipboardText());
+    std::vector<std::shared_ptr<BlockValues>> blocks = BlockText::read(fitted.text, document->definitions());
     if (blocks.empty()) {
         gui::Notify(
             QStringLiteral("Die Zwischenablage enthält keinen Block einer Plugindatei (von „>“ bis „<“)."));
@@ -583,21 +586,15 @@ void TPluginTab::pasteBlocks()
         = blocks.size() == 1 ? QStringLiteral("Block einfügen") : QStringLiteral("Blöcke einfügen");
     document->insertBlocks(currentItem + 1, std::move(blocks), what);
     focusCurrentBlock();
+    const QString changed = FileCharacters::pasteMessage(fitted);
+    if (!changed.isEmpty())
+        gui::Notify(changed);
 }
 
 void TPluginTab::find()
 {
-    // Enough lines to fill the list; the count tells how many there are in all.
-    constexpr int listedHits = 50;
-    const gui::FindChoice choice = gui::Find(
-        [this](const QString& text) {
-            const std::vector<SearchHit> hits = ValueSearch::find(values(), text);
-            gui::FoundLines found {{}, static_cast<int>(hits.size())};
-            for (size_t i = 0; i < hits.size() && i < listedHits; ++i)
-                found.lines.append(hitLine(hits[i]));
-            return found;
-        },
-        searched);
+    const gui::FindChoice choice
+        = gui::Find([this](const QString& text) { return foundLines(text); }, searched);
     searched = choice.text;
     if (choice.line < 0)
         return;
@@ -605,6 +602,24 @@ void TPluginTab::find()
     const std::vector<SearchHit>& found = hitsOfSearched();
     if (static_cast<size_t>(lastHit) < found.size())
         showHit(found[static_cast<size_t>(lastHit)], searched);
+}
+
+gui::FoundLines TPluginTab::foundLines(const QString& text)
+{
+    // Enough lines to fill the list; the count tells how many there are in all.
+    constexpr size_t listedHits = 50;
+    // A block without the text typed so far holds no text that contains it.
+    const bool grown = countedRevision == document->revision() && !countedText.isEmpty()
+        && text.contains(countedText, Qt::CaseInsensitive);
+    ValueSearch::Counted counted
+        = ValueSearch::count(values(), text, listedHits, grown ? &countedBlocks : nullptr);
+    countedBlocks = std::move(counted.blocks);
+    countedText = text;
+    countedRevision = document->revision();
+    gui::FoundLines found {{}, static_cast<int>(counted.count)};
+    for (const SearchHit& hit : counted.first)
+        found.lines.append(hitLine(hit));
+    return found;
 }
 
 const std::vector<SearchHit>& TPluginTab::hitsOfSearched()
@@ -629,6 +644,10 @@ void TPluginTab::findNext(int step)
 
 void TPluginTab::showHit(const SearchHit& hit, const QString& text)
 {
+    if (hit.parameter == SearchHit::typeParameter) {
+        reveal(hit.block, -1);
+        return;
+    }
     const FieldValues& column = hit.block < 0 ? values().header : values().block(hit.block)->chosenValues();
     // The text found is selected in the value; a hit in the label or key selects nothing.
     const qsizetype at = column.text(hit.parameter).indexOf(text, 0, Qt::CaseInsensitive);
@@ -639,8 +658,13 @@ void TPluginTab::showHit(const SearchHit& hit, const QString& text)
 QString TPluginTab::hitLine(const SearchHit& hit) const
 {
     const bool header = hit.block < 0;
-    const FieldValues& column = header ? values().header : values().block(hit.block)->chosenValues();
     const QString place = header ? QString::fromLatin1(headerTitle) : values().block(hit.block)->name();
+    if (hit.parameter == SearchHit::typeParameter) {
+        const BlockValues& block = *values().block(hit.block);
+        return place + QStringLiteral(" – ") + QLatin1String(ValueSearch::typeLabel) + QStringLiteral(": ")
+            + (block.keptWhole() ? block.keptTypeName() : block.group().groupName);
+    }
+    const FieldValues& column = header ? values().header : values().block(hit.block)->chosenValues();
     return place + QStringLiteral(" – ") + column.parameter(hit.parameter).edtName + QStringLiteral(": ")
         + column.value(hit.parameter);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/TTab.h"
+#include "gui/Dialogs.h"
 #include "gui/FileError.h"
 #include "gui/ShareStep.h"
 #include "gui/platform/FileCalls.h"
@@ -118,6 +119,8 @@ public:
     void pasteBlocks();
     // Opens the find field; a hit chosen is shown.
     void find();
+    // What the find field lists for `text` as the user types it: the first hits and the count of all.
+    gui::FoundLines foundLines(const QString& text);
     // The next (1) or previous (-1) hit of the last search after the field shown; round the page.
     void findNext(int step);
     // The page's file was deleted, moved away or replaced by something that is not a file: the page holds
@@ -161,6 +164,11 @@ private:
     std::vector<SearchHit> foundHits;
     QString foundText;
     std::optional<quint64> foundRevision;
+    // The blocks that hold `countedText`, at the revision `countedRevision`: the find field looks for the
+    // text the user types on in these only, as long as the text grows.
+    std::vector<bool> countedBlocks;
+    QString countedText;
+    std::optional<quint64> countedRevision;
 
     void followDocument();
     void onFieldChanged(int block, int type, int parameter);

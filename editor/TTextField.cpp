@@ -85,19 +85,39 @@ void TTextField::OnResize()
 }
 
 // What the file cannot hold never reaches the values: typographic characters are taken in their plain
-// forms as they arrive, others are refused with a note at the field.
+// forms as they arrive, others are refused with a note at the field. Only what the user typed or pasted is
+// fitted, the part in which the text differs from the value's: what the value held came from the file (a
+// UTF-8 "à" is the two characters U+00C3 U+00A0) and stays as it is.
 QString TTextField::fitTyped(const QString& typed) const
 {
-    const FileCharacters::Fitted fitted = FileCharacters::fit(typed);
-    if (fitted.text == typed)
+    const QString held = values->text(index);
+    const qsizetype shorter = std::min(held.size(), typed.size());
+    qsizetype head = 0;
+    while (head < shorter && held[head] == typed[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && held[held.size() - 1 - tail] == typed[typed.size() - 1 - tail])
+        ++tail;
+    // A character of two halves is fitted whole.
+    if (head > 0 && typed[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && typed[typed.size() - tail].isLowSurrogate())
+        --tail;
+    const QStringView inserted = QStringView(typed).sliced(head, typed.size() - head - tail);
+    const FileCharacters::Fitted fitted = FileCharacters::fit(inserted);
+    if (fitted.text == inserted)
         return typed;
-    const int cursor = txtField->CursorPosition();
-    const qsizetype fittedCursor = FileCharacters::fit(QStringView(typed).left(cursor)).text.size();
-    txtField->SetText(fitted.text);
+    const QString result = typed.left(head) + fitted.text + typed.right(tail);
+    const qsizetype cursor = txtField->CursorPosition();
+    const qsizetype fittedCursor = cursor <= head ? cursor
+        : cursor >= typed.size() - tail
+        ? cursor + result.size() - typed.size()
+        : head + FileCharacters::fit(inserted.first(cursor - head)).text.size();
+    txtField->SetText(result);
     txtField->SetCursorPosition(static_cast<int>(fittedCursor));
     if (!fitted.refused.isEmpty())
         txtField->ShowHint(FileCharacters::refusalMessage(fitted.refused), refusalShownMs);
-    return fitted.text;
+    return result;
 }
 
 void TTextField::release()

@@ -44,6 +44,13 @@ FileError FileError::fromSystem(int code)
     }
 }
 
+FileError FileError::dataFolderFull(const QString& folder)
+{
+    FileError error(DataFolderFull);
+    error.folder = folder;
+    return error;
+}
+
 FileError FileError::keptIn(const QString& copy) const
 {
     FileError error = *this;
@@ -54,7 +61,9 @@ FileError FileError::keptIn(const QString& copy) const
 QString FileError::sentence() const
 {
     if (!copy.isEmpty()) {
-        return FileError(why).sentence() + QStringLiteral("\r\nDie alte Fassung der Datei liegt in ") + copy
+        FileError first = *this;
+        first.copy.clear();
+        return first.sentence() + QStringLiteral("\r\nDie alte Fassung der Datei liegt in ") + copy
             + QStringLiteral(".");
     }
     switch (why) {
@@ -62,6 +71,9 @@ QString FileError::sentence() const
         return QString();
     case NoSpace:
         return QStringLiteral("Auf dem Datenträger ist nicht genug Platz.");
+    case DataFolderFull:
+        return QStringLiteral("Im Datenordner von modBench (") + folder
+            + QStringLiteral(") ist nicht genug Platz für die Sicherungskopien, die das Speichern braucht.");
     case NoPermission:
         return QStringLiteral("Dafür fehlt die Berechtigung.");
     case ReadOnlyFileSystem:

@@ -12,6 +12,7 @@ public:
     enum Reason {
         None,
         NoSpace,
+        DataFolderFull,
         NoPermission,
         ReadOnlyFileSystem,
         MissingFolder,
@@ -36,6 +37,9 @@ public:
 
     // The reason for an error number the system gave (errno; on Windows mapped to the same numbers).
     static FileError fromSystem(int code);
+    // No room in `folder`, where the program keeps its own copies (the data folder), which need not be on
+    // the disk of the file the user saves.
+    static FileError dataFolderFull(const QString& folder);
 
     // The same reason, and where a copy of the file's old bytes was left because they could not be put
     // back into the file.
@@ -53,6 +57,7 @@ public:
 private:
     Reason why = None;
     QString copy;
+    QString folder;
 };
 
 } // namespace gui

@@ -15,6 +15,9 @@ enum WindowStyle : int {
     WindowCenter = 512,
 };
 
+// Tabber styles: whether a tab may be dragged onto another (GadgetItemMoved).
+enum TabberStyle : int { TabberFixed = 0, TabberMovable = 1 };
+
 // Panel styles.
 enum PanelStyle : int { PanelPlain = 0, PanelBorder = 1, PanelGroup = 3 };
 
@@ -28,7 +31,8 @@ Gadget* CreatePanel(
     int x, int y, int width, int height, Gadget* parent, int style, const QString& title = {});
 // A tab strip above a client area. The pages' panels are children of the client area; the tabber does not
 // own them. Picking a tab sends GadgetAction with its index; a right click on the strip sends GadgetMenu
-// with the index under the pointer (which it selects), or -1.
+// with the index under the pointer (which it selects), or -1. In a TabberMovable tabber, a tab dragged onto
+// another sends GadgetItemMoved with its index and the other's in x.
 Gadget* CreateTabber(int x, int y, int width, int height, Gadget* parent, int style);
 Gadget* CreateLabel(const QString& text, int x, int y, int width, int height, Gadget* parent, int style);
 // One-line editable field: every edit sends GadgetAction (data 0), losing the focus GadgetLostFocus.

@@ -144,7 +144,10 @@ void SaveFile::keepAccess()
         && calls.setOwner(handle, old.owner, old.group) != 0
         && (calls.setOwner(handle, unsigned(-1), old.group) != 0 || made.owner != old.owner))
         accessKept = false;
-    if (calls.setMode(handle, old.mode) != 0)
+    // A file system without permissions (FAT: ENOSYS, or EPERM) gives every file the same mode: only a mode
+    // that differs is one not kept.
+    if (calls.setMode(handle, old.mode) != 0
+        && (calls.handleStatus(handle, &made) != 0 || made.mode != old.mode))
         accessKept = false;
     copyAttributes();
 }
@@ -216,7 +219,7 @@ bool SaveFile::startInPlace()
             return true;
         }
         if (errno != EEXIST)
-            return failWithSystemError();
+            return failInCopyFolder(errno, folder);
     }
     return failWithSystemError();
 }
@@ -226,7 +229,7 @@ bool SaveFile::write(const char* data, qsizetype size)
     if (failure.isError())
         return false;
     if (!writeAll(calls, handle, data, size))
-        return failWithSystemError();
+        return inPlace ? failInCopyFolder(errno) : failWithSystemError();
     written += size;
     return true;
 }
@@ -253,7 +256,7 @@ bool SaveFile::syncAndClose()
     const bool closed = calls.close(handle) == 0;
     handle = -1;
     if (!synced)
-        return fail(FileError::fromSystem(code));
+        return inPlace ? failInCopyFolder(code) : fail(FileError::fromSystem(code));
     return closed || failWithSystemError();
 }
 
@@ -307,7 +310,9 @@ bool SaveFile::commitInPlace()
 // while it is overwritten puts the old bytes back, and where even that fails their copy stays.
 bool SaveFile::overwrite(int file)
 {
-    if (!keepOldBytes(file) || !writeNote() || calls.reserve(file, written) != 0)
+    if (!keepOldBytes(file) || !writeNote())
+        return failInCopyFolder(errno);
+    if (calls.reserve(file, written) != 0)
         return failWithSystemError();
     if (copyInto(calls, temporary, file, written))
         return true;
@@ -369,6 +374,17 @@ bool SaveFile::fail(FileError error)
 bool SaveFile::failWithSystemError()
 {
     return fail(FileError::fromSystem(errno ? errno : EIO));
+}
+
+// The copies of a save in place lie in the data folder, not on the disk of the file saved: when that
+// folder is full, the message must not send the user to free space beside the plugin file.
+bool SaveFile::failInCopyFolder(int code, const QByteArray& folder)
+{
+    const FileError error = FileError::fromSystem(code ? code : EIO);
+    if (error.reason() != FileError::NoSpace)
+        return fail(error);
+    return fail(
+        FileError::dataFolderFull(NativePath::decode(folder.isEmpty() ? folderOf(temporary) : folder)));
 }
 
 // Keeps errno: the reason of the failure that made the handle go.

@@ -80,6 +80,7 @@ private:
     bool unchangedSinceOpen();
     bool fail(FileError error);
     bool failWithSystemError();
+    bool failInCopyFolder(int code, const QByteArray& folder = {});
     void closeHandle();
 
     FileCalls& calls;

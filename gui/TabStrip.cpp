@@ -252,7 +252,8 @@ void TabStrip::mousePressEvent(QMouseEvent* event)
 
 void TabStrip::mouseMoveEvent(QMouseEvent* event)
 {
-    if (pressed_ >= 0 && !tab(pressed_).clickOnly && (event->buttons() & Qt::LeftButton) && !dragging_
+    if (movable_ && pressed_ >= 0 && !tab(pressed_).clickOnly && (event->buttons() & Qt::LeftButton)
+        && !dragging_
         && (event->position().toPoint() - pressedAt_).manhattanLength()
             >= QApplication::startDragDistance()) {
         dragging_ = true;
@@ -423,7 +424,7 @@ void TabStrip::showList()
         count(),
         [this](int row) {
             const Tab& shown = tab(row);
-            return TabListModel::Line {shown.text, shown.tip, shown.enabled};
+            return TabListModel::Line {cutShort(shown.text), shown.tip, shown.enabled};
         },
         current_, this);
     popup->list()->setAccessibleName(accessibleName());
@@ -468,8 +469,8 @@ int TabStrip::tabWidth(int index) const
         const int vspace = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
         const bool icon = !option.icon.isNull();
         const QFontMetrics metrics = fontMetrics();
-        const int text
-            = metrics.horizontalAdvance(metrics.elidedText(entry.tab.text, Qt::ElideRight, maxTextWidth));
+        const int text = metrics.horizontalAdvance(
+            metrics.elidedText(cutShort(entry.tab.text), Qt::ElideRight, maxTextWidth));
         const QSize contents(text + (icon ? option.iconSize.width() + 4 : 0) + hspace,
             std::max(metrics.height(), icon ? option.iconSize.height() : 0) + vspace);
         const_cast<Entry&>(entry).width
@@ -614,8 +615,15 @@ void TabStrip::initTabOption(QStyleOptionTab* option, int index, QRect rect) con
 QString TabStrip::shownText(const QString& text) const
 {
     // The style takes "&" as a shortcut mark; a tab shows its text as it is.
-    QString shown = fontMetrics().elidedText(text, Qt::ElideRight, maxTextWidth);
+    QString shown = fontMetrics().elidedText(cutShort(text), Qt::ElideRight, maxTextWidth);
     return shown.replace(u'&', QStringLiteral("&&"));
+}
+
+// Measuring a text costs its length, and a block's name may be megabytes. No character is narrower than a
+// pixel but the invisible ones, so this many characters fill more than a tab shows.
+QString TabStrip::cutShort(const QString& text)
+{
+    return text.size() <= maxTextWidth ? text : text.first(maxTextWidth) + u'\u2026';
 }
 
 } // namespace gui

@@ -50,6 +50,9 @@ public:
     void setCurrentIndex(int index);
     // Room for an icon in the strip's height.
     void setIconRoom(bool room);
+    // Whether a tab may be dragged onto another (moveRequested); a strip whose tabs stay in place shows
+    // no drag either.
+    void setMovable(bool movable) { movable_ = movable; }
 
     // Where a tab is drawn; empty while it is scrolled out of view.
     QRect tabRect(int index) const;
@@ -71,9 +74,9 @@ signals:
     void menuRequested(int index, QPoint at);
     // The platform's copy or paste key while the strip has the keyboard.
     void keyCommand(int command);
-    // A tab dragged onto another one: it should take that one's place. Tabs that act only on click are
-    // neither dragged nor passed: dropped onto one, or past the last tab, a tab takes the last place before
-    // it.
+    // A tab dragged onto another one in a movable strip: it should take that one's place. Tabs that act
+    // only on click are neither dragged nor passed: dropped onto one, or past the last tab, a tab takes the
+    // last place before it.
     void moveRequested(int from, int to);
 
 protected:
@@ -116,6 +119,7 @@ private:
     void placeButtons() const;
     void initTabOption(QStyleOptionTab* option, int index, QRect rect) const;
     QString shownText(const QString& text) const;
+    static QString cutShort(const QString& text);
 
     std::vector<Entry> tabs_;
     int current_ = -1;
@@ -126,6 +130,7 @@ private:
     int pressed_ = -1;
     QPoint pressedAt_;
     bool dragging_ = false;
+    bool movable_ = false;
     int wheelRest_ = 0;
     bool iconRoom_ = false;
     bool layoutPosted_ = false;

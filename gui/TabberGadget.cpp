@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/GadgetFactory.h"
+
 namespace gui {
 
 TabberGadget::TabberGadget(Gadget* parent, int style)
@@ -9,6 +11,7 @@ TabberGadget::TabberGadget(Gadget* parent, int style)
     , tabs_(new TabStrip(widget()))
 {
     setClientWidget(new QWidget(widget()));
+    tabs_->setMovable((style & TabberMovable) != 0);
     connect(tabs_, &TabStrip::picked, this, [this](int index) {
         selected_ = index;
         emitEvent(GadgetAction, index);

@@ -15,6 +15,6 @@ class BlockText
 public:
     static QString of(const BlockValues& block);
     // The blocks of `text`, read by `definitions` exactly as a file is; none when it holds no block or
-    // its markers are out of order. Characters beyond one byte become "?", as in a file.
+    // its markers are out of order. The text holds characters of one byte only (FileCharacters::fit).
     static std::vector<std::shared_ptr<BlockValues>> read(const QString& text, const TPlugin& definitions);
 };

@@ -46,6 +46,13 @@ public:
     // The value without a copy of its own: a view of the default, of a text, or of `scratch` made to hold
     // it; valid until this column or `scratch` changes.
     QStringView valueView(int index, QString& scratch) const;
+    // The texts as they are kept, for looking at millions of them without a copy of each: the one-byte texts
+    // one after another, text i ending at keptEnds()[i] (a wide text, and an empty one, is empty there), and
+    // the wide texts, null for a one-byte one.
+    QLatin1String keptBytes() const { return QLatin1String(bytes.constData(), bytes.size()); }
+    const std::vector<quint32>& keptEnds() const { return ends; }
+    bool hasWideTexts() const { return !wide.empty(); }
+    const QString* wideText(int index) const;
     // An empty value sets the default.
     void setValue(int index, const QString& value);
     // The value under the parameter's load name in `scope`, or the default.
@@ -66,9 +73,8 @@ public:
 
 private:
     bool taken(QStringView value) const;
-    // Text `index` as it is kept: the bytes of a one-byte text, or null and the wide text.
+    // Text `index` as it is kept: the bytes of a one-byte text.
     QLatin1String narrow(int index) const;
-    const QString* wideText(int index) const;
     // Every text anew: `found(index)` gives the bytes of text `index`, or none for the parameter's default.
     template <typename Found> void fill(const Found& found);
 

@@ -1,5 +1,7 @@
 #include "plugin/FileCharacters.h"
 
+#include <algorithm>
+
 #include <QList>
 #include <QStringList>
 
@@ -24,12 +26,35 @@ const char* plainForm(char32_t character)
         return "...";
     case U'\u20AC':
         return "EUR";
-    case U'\u00A0':
-        return " ";
     default:
         break;
     }
     return QChar::category(character) == QChar::Separator_Space ? " " : nullptr;
+}
+
+bool oneByte(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+void noteOnce(QString& characters, char32_t character)
+{
+    const QString one = QString::fromUcs4(&character, 1);
+    if (!characters.contains(one))
+        characters += one;
+}
+
+QString quoted(char32_t character)
+{
+    return QStringLiteral("„") + QString::fromUcs4(&character, 1) + QStringLiteral("“");
+}
+
+QString quotedList(const QString& characters)
+{
+    QStringList named;
+    for (const char32_t character : characters.toUcs4())
+        named << quoted(character);
+    return named.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -37,16 +62,20 @@ const char* plainForm(char32_t character)
 FileCharacters::Fitted FileCharacters::fit(QStringView text)
 {
     Fitted fitted;
+    // A pasted block may be megabytes of text a file held: nothing to look at character by character.
+    if (oneByte(text)) {
+        fitted.text = text.toString();
+        return fitted;
+    }
     fitted.text.reserve(text.size());
     for (const char32_t character : text.toUcs4()) {
-        if (const char* plain = plainForm(character)) {
-            fitted.text += QLatin1String(plain);
-        } else if (character <= 0xFF) {
+        if (character <= 0xFF) {
             fitted.text += QChar(character);
+        } else if (const char* plain = plainForm(character)) {
+            fitted.text += QLatin1String(plain);
+            noteOnce(fitted.converted, character);
         } else {
-            const QString refused = QString::fromUcs4(&character, 1);
-            if (!fitted.refused.contains(refused))
-                fitted.refused += refused;
+            noteOnce(fitted.refused, character);
         }
     }
     return fitted;
@@ -54,10 +83,27 @@ FileCharacters::Fitted FileCharacters::fit(QStringView text)
 
 QString FileCharacters::refusalMessage(const QString& refused)
 {
-    QStringList named;
-    for (const char32_t character : refused.toUcs4())
-        named << QStringLiteral("„") + QString::fromUcs4(&character, 1) + QStringLiteral("“");
-    return named.join(QStringLiteral(", "))
-        + (named.size() == 1 ? QStringLiteral(" kann") : QStringLiteral(" können"))
+    return quotedList(refused)
+        + (refused.toUcs4().size() == 1 ? QStringLiteral(" kann") : QStringLiteral(" können"))
         + QStringLiteral(" in einer Plugindatei nicht gespeichert werden");
+}
+
+QString FileCharacters::pasteMessage(const Fitted& fitted)
+{
+    QStringList sentences;
+    if (!fitted.converted.isEmpty()) {
+        QStringList pairs;
+        for (const char32_t character : fitted.converted.toUcs4())
+            pairs << quoted(character) + QStringLiteral(" durch „") + QLatin1String(plainForm(character))
+                    + QStringLiteral("“");
+        sentences << QStringLiteral("Beim Einfügen ersetzt: ") + pairs.join(QStringLiteral(", "))
+                + QStringLiteral(".");
+    }
+    if (!fitted.refused.isEmpty()) {
+        const bool one = fitted.refused.toUcs4().size() == 1;
+        sentences << refusalMessage(fitted.refused)
+                + (one ? QStringLiteral(" und wurde") : QStringLiteral(" und wurden"))
+                + QStringLiteral(" beim Einfügen weggelassen.");
+    }
+    return sentences.join(QStringLiteral("\r\n"));
 }

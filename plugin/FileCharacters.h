@@ -11,14 +11,19 @@ public:
     struct Fitted
     {
         QString text;
+        // The characters taken in a plain form, each once, in the order they first stand in the text.
+        QString converted;
         // The characters left out, each once, in the order they first stand in the text.
         QString refused;
     };
 
-    // Typographic quotes, dashes, the ellipsis, the euro sign and spaces other than the blank become
-    // their plain forms ("„“" → "\"\"", "–" → "-", "…" → "...", "€" → "EUR", non-breaking space → " ");
-    // any other character beyond one byte is left out.
+    // Typographic quotes, dashes, the ellipsis, the euro sign and spaces beyond one byte become their plain
+    // forms ("„“" → "\"\"", "–" → "-", "…" → "...", "€" → "EUR", thin space → " "); any other character
+    // beyond one byte is left out. Characters of one byte stay as they are: the file holds them.
     static Fitted fit(QStringView text);
     // "„Ł“ kann in einer Plugindatei nicht gespeichert werden", naming every refused character.
     static QString refusalMessage(const QString& refused);
+    // What a paste of blocks changed, naming every character converted (with its plain form) and every
+    // one left out; "" when nothing was changed.
+    static QString pasteMessage(const Fitted& fitted);
 };

@@ -274,19 +274,25 @@ QStringList LoadReport::describe(
     const bool faultFirst = !carriedOnes && fault;
     if (faultFirst) {
         const QString why = fault->text == QStringLiteral(">")
-            ? QStringLiteral("ein Block beginnt innerhalb eines Blocks")
-            : QStringLiteral("ein Block endet außerhalb eines Blocks");
+            ? QStringLiteral("ein „>“ beginnt einen Block, bevor der vorige mit „<“ geendet hat")
+            : QStringLiteral("ein „<“ ohne „>“ davor: hier ist kein Block offen");
         lines << QStringLiteral("Zeile %1: %2 (hier geraten die Blockmarken in falsche Reihenfolge: %3)")
                      .arg(fault->line + 1)
                      .arg(fault->text, why);
     }
+    // In file order. The first `listedFindings` of each reason are kept, so the first of all are among them.
+    std::vector<const Finding*> inOrder;
     for (const std::vector<Finding>& ofReason : listed[carriedOnes]) {
-        for (const Finding& finding : ofReason) {
-            if (lines.size() == listedFindings)
-                break;
-            if (!faultFirst || finding.line != fault->line)
-                lines << describe(finding, headerTitle, blockTitle);
-        }
+        for (const Finding& finding : ofReason)
+            inOrder.push_back(&finding);
+    }
+    std::sort(
+        inOrder.begin(), inOrder.end(), [](const Finding* a, const Finding* b) { return a->line < b->line; });
+    for (const Finding* finding : inOrder) {
+        if (lines.size() == listedFindings)
+            break;
+        if (!faultFirst || finding->line != fault->line)
+            lines << describe(*finding, headerTitle, blockTitle);
     }
     if (count[carriedOnes] > lines.size())
         lines << QStringLiteral("… und %1 weitere").arg(count[carriedOnes] - lines.size());
@@ -309,7 +315,8 @@ QString LoadReport::describe(
     return QStringLiteral("Zeile %1: %2 (%3)").arg(finding.line + 1).arg(shownText(finding.text), why);
 }
 
-QString LoadReport::message(const QString& path, const QStringList& described, const QStringList& carried)
+QString LoadReport::message(
+    const QString& path, const QStringList& described, const QStringList& carried, int markerFault)
 {
     QString text
         = QStringLiteral("Die Datei ") + path + QStringLiteral(" enthält Inhalte, die modBench nicht kennt.");
@@ -319,8 +326,17 @@ QString LoadReport::message(const QString& path, const QStringList& described, c
             text += QStringLiteral("\r\n") + line;
     }
     if (!described.isEmpty()) {
-        text += carried.isEmpty() ? QStringLiteral(" Sie") : QStringLiteral("\r\nDiese Inhalte");
-        text += QStringLiteral(" würden beim Speichern nicht mitgeschrieben:");
+        // A file whose markers are out of order is never saved into: nothing of it would be dropped.
+        if (markerFault >= 0) {
+            text += carried.isEmpty() ? QStringLiteral(" ") : QStringLiteral("\r\n");
+            text += QStringLiteral(
+                "Ab Zeile %1 stehen ihre Blockmarken in falscher Reihenfolge: modBench hat ihre Blöcke nicht "
+                "gelesen und speichert nicht in diese Datei, nur mit „Speichern unter...“ in eine andere:")
+                        .arg(markerFault + 1);
+        } else {
+            text += carried.isEmpty() ? QStringLiteral(" Sie") : QStringLiteral("\r\nDiese Inhalte");
+            text += QStringLiteral(" würden beim Speichern nicht mitgeschrieben:");
+        }
         for (const QString& line : described)
             text += QStringLiteral("\r\n") + line;
     }

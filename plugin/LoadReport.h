@@ -94,17 +94,18 @@ public:
     // The lines of the message about what a save would drop: one per listed finding, such as "Zeile 12:
     // - lizenz (Block „Windmühle“: Schlüssel doppelt, gelesen wird nur der erste Eintrag)", then "… und N
     // weitere" for the findings not listed. The header is named by `headerTitle`, block k by
-    // `blockTitle(k)`, its tab text. The first marker out of order comes first; the other findings are
-    // grouped by reason in the order of the enumeration, by line within a reason.
+    // `blockTitle(k)`, its tab text. The first marker out of order comes first, the other findings follow
+    // in file order.
     QStringList describe(const QString& headerTitle, const std::function<QString(int)>& blockTitle) const;
     // The same for the findings a save writes back unchanged.
     QStringList describeCarried(
         const QString& headerTitle, const std::function<QString(int)>& blockTitle) const;
 
-    // The message shown after loading, naming what is carried and what a save would drop; the question
-    // asked before the first save into the file, about what it would drop.
-    static QString message(
-        const QString& path, const QStringList& described, const QStringList& carried = {});
+    // The message shown after loading, naming what is carried and what a save would drop, or, for a file
+    // whose markers are out of order from line `markerFault` (from 0) on, that it is not saved into; the
+    // question asked before the first save into the file, about what it would drop.
+    static QString message(const QString& path, const QStringList& described, const QStringList& carried = {},
+        int markerFault = -1);
     static QString question(const QString& path, const QStringList& described);
     // Why a save into the file from which a page with markers out of order was loaded is refused.
     static QString markerFaultMessage(const QString& path, int line);

@@ -6,9 +6,13 @@
 
 class PluginValues;
 
-// One place where a search text was found: a value, or the label or key of its parameter.
+// One place where a search text was found: a value, or the label or key of its parameter; or a block's
+// plugin type.
 struct SearchHit
 {
+    // The parameter of a hit in a block's plugin type (its name, or the type row's label or key).
+    static constexpr int typeParameter = -1;
+
     // -1 for the header.
     int block = -1;
     // The block's chosen type; -1 for the header.
@@ -17,12 +21,29 @@ struct SearchHit
     bool operator==(const SearchHit&) const = default;
 };
 
-// Finds a text in the values of a page: the header, then every block's chosen type, in order. A label or a
-// key is the same for every block of a type, so it is looked at once per type, and each value once.
+// Finds a text in the values of a page: the header, then every block's plugin type and its chosen type's
+// values, in order. A label or a key is the same for every block of a type, so it is looked at once per
+// type, and each value once, in the bytes it is kept in.
 class ValueSearch
 {
 public:
-    // Every parameter whose value, label or written key contains `text`, ignoring letter case; none for
-    // an empty text.
+    // How many hits there are, the first of them, and which blocks hold any.
+    struct Counted
+    {
+        std::vector<SearchHit> first;
+        qint64 count = 0;
+        std::vector<bool> blocks;
+    };
+
+    // The label and the key of a block's plugin type, as its row shows them.
+    static constexpr const char* typeLabel = "Plugintyp";
+
+    // Every parameter whose value, label or written key contains `text`, ignoring letter case, and every
+    // block whose plugin type does; none for an empty text.
     static std::vector<SearchHit> find(const PluginValues& values, const QString& text);
+    // The same counted, with only the first `listed` hits kept: a find field that lists a few lines need
+    // not hold a million hits. With `within`, only the blocks it marks are looked at: a text that holds the
+    // text of an earlier count is found only in the blocks that count found.
+    static Counted count(const PluginValues& values, const QString& text, size_t listed,
+        const std::vector<bool>* within = nullptr);
 };

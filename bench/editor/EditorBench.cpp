@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QString>
 #include <QToolButton>
 
@@ -23,12 +25,15 @@
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
+#include "gui/Clipboard.h"
 #include "gui/Event.h"
+#include "gui/FindPopup.h"
 #include "gui/Gadget.h"
 #include "gui/TabListPopup.h"
 #include "gui/TabStrip.h"
 #include "gui/TabberGadget.h"
 #include "gui/TextWriter.h"
+#include "plugin/BlockText.h"
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
 #include "plugin/LoadReport.h"
@@ -462,6 +467,70 @@ void BM_WalkValues(benchmark::State& state)
     closeAll();
 }
 
+// Find as you type on a page of 100,000 blocks: one keystroke in the find field, searched and listed, after
+// the keystrokes before it. The texts: one letter and two letters found in nearly every value (about a
+// million hits), a rare word typed letter by letter, and the same word pasted at once.
+struct Typed
+{
+    QString text;
+    bool letterByLetter;
+};
+const Typed typedTexts[] = {{QStringLiteral("e"), true}, {QStringLiteral("er"), true},
+    {QStringLiteral("Block 77777 "), true}, {QStringLiteral("Block 77777 "), false}};
+
+void BM_FindAsYouType(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(100000);
+    gui::FindPopup popup(
+        [&](const QString& text) { return page->foundLines(text); }, applet->Window->widget());
+    const Typed& typed = typedTexts[state.range(0)];
+    qint64 lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        popup.field()->clear();
+        for (qsizetype length = 1; typed.letterByLetter && length < typed.text.size(); ++length)
+            popup.field()->setText(typed.text.left(length));
+        state.ResumeTiming();
+        popup.field()->setText(typed.text);
+        lines += popup.list()->count();
+    }
+    if (lines == 0)
+        state.SkipWithError("nothing found");
+    state.counters["hits"] = static_cast<double>(page->foundLines(typed.text).total);
+    closeAll();
+}
+
+// A block whose name is 8 MB pasted into a small page, against reading the same text into blocks: the tab's
+// label is cut before it is measured, so the page adds little to the reading however long the name.
+QString longNamedBlock()
+{
+    return QStringLiteral(">\n- plugintyp\n") + definitions().groups.front()->groupName
+        + QStringLiteral("\n- name\n") + QString(8 << 20, u'W') + QStringLiteral("\n<\n");
+}
+
+void BM_PasteLongName(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(500);
+    gui::SetClipboardText(longNamedBlock());
+    for (auto _ : state) {
+        page->pasteBlocks();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        page->undo();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    closeAll();
+    failOnDialogs(state);
+}
+
+void BM_ReadLongName(benchmark::State& state)
+{
+    const QString text = longNamedBlock();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BlockText::read(text, definitions()).size());
+}
+
 // One keystroke in the name row of the block shown: the field's new text and the event it sends.
 void typeName(TPluginTab& page, const QString& text)
 {
@@ -621,7 +690,17 @@ int main(int argc, char** argv)
             ->UseRealTime();
     }
     benchmark::RegisterBenchmark("FindInValues", BM_FindInValues)->Arg(20000)->Unit(micro)->UseRealTime();
-    benchmark::RegisterBenchmark("WalkValues", BM_WalkValues)->Arg(20000)->Unit(micro)->UseRealTime();
+    benchmark::RegisterBenchmark("WalkValues", BM_WalkValues)
+        ->Arg(20000)
+        ->Arg(100000)
+        ->Unit(micro)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("PasteLongName", BM_PasteLongName)->Iterations(5)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("ReadLongName", BM_ReadLongName)->Iterations(5)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("FindAsYouType", BM_FindAsYouType)
+        ->DenseRange(0, 3)
+        ->Unit(micro)
+        ->UseRealTime();
 
     // With recovery first: the first big pages of a run cost more, and that counts against recovery.
     benchmark::RegisterBenchmark("KeystrokeWithRecovery", BM_KeystrokeWithRecovery)
@@ -657,6 +736,13 @@ int main(int argc, char** argv)
         {"MoveThereAndBack/100000/real_time", "MoveThereAndBack/500/real_time", 1.5},
         {"AddAndUndo/100000/real_time", "AddAndUndo/500/real_time", 1.5},
         {"FindInValues/20000/real_time", "WalkValues/20000/real_time", 2.0},
+        {"PasteLongName/iterations:5/real_time", "ReadLongName/iterations:5/real_time", 3.0},
+        // A keystroke in the find field at 100,000 blocks: one letter, two letters, a rare word typed, the
+        // word pasted.
+        {"FindAsYouType/0/real_time", "WalkValues/100000/real_time", 1.0},
+        {"FindAsYouType/1/real_time", "WalkValues/100000/real_time", 1.0},
+        {"FindAsYouType/2/real_time", "WalkValues/100000/real_time", 0.1},
+        {"FindAsYouType/3/real_time", "WalkValues/100000/real_time", 1.0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

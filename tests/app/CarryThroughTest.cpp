@@ -46,11 +46,10 @@ class CarryThroughTest : public AppFixture, public ::testing::WithParamInterface
 
 const QString unknownKey = u"kein Parameter mit diesem Schl\u00fcssel"_s;
 const QString outOfOrder = u"Blockmarken in falscher Reihenfolge, kein Block lesbar"_s;
-const QString opensInside
-    = u"hier geraten die Blockmarken in falsche Reihenfolge: ein Block beginnt innerhalb "
-      u"eines Blocks"_s;
-const QString closesOutside
-    = u"hier geraten die Blockmarken in falsche Reihenfolge: ein Block endet au\u00dferhalb eines Blocks"_s;
+const QString opensInside = u"hier geraten die Blockmarken in falsche Reihenfolge: ein \u201e>\u201c beginnt "
+                            u"einen Block, bevor der vorige mit \u201e<\u201c geendet hat"_s;
+const QString closesOutside = u"hier geraten die Blockmarken in falsche Reihenfolge: ein \u201e<\u201c ohne "
+                              u"\u201e>\u201c davor: hier ist kein Block offen"_s;
 
 // Each file opened and saved into itself: what the report says, whether the save asks or is refused, and the
 // bytes written.
@@ -65,7 +64,9 @@ TEST_P(CarryThroughTest, OpensReportsAndSavesTheFile)
     drop(file);
     ASSERT_EQ(tabNames(), QStringList({"Hilfe", "datei.ini"}));
     ASSERT_EQ(script->shown().size(), 1u);
-    EXPECT_EQ(script->shown()[0].text, LoadReport::message(file, c.dropped, c.carried));
+    // A file that is not saved into is said to be so.
+    const int markerFault = c.onSave == OnSave::Refused ? c.saved.first().toInt() - 1 : -1;
+    EXPECT_EQ(script->shown()[0].text, LoadReport::message(file, c.dropped, c.carried, markerFault));
 
     switch (c.onSave) {
     case OnSave::Written:

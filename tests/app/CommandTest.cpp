@@ -435,11 +435,17 @@ TEST_F(CommandTest, ASaveThatCouldNotKeepTheAccessRightsSaysSo)
         bool told;
     } cases[] = {
         {"all kept", std::nullopt, 0, false},
+        // The file's mode 0664 is not the 0644 a new file gets: the refusal is told.
         {"mode refused", FailingCall::SetMode, EPERM, true},
+        // FAT gives every file the same mode and ENOSYS for setting one: now the file has 0644, as a new
+        // file has, so nothing differs and nothing is told.
+        {"no permissions on the file system", FailingCall::SetMode, ENOSYS, false},
         {"attributes unreadable", FailingCall::ListAttributes, EIO, true},
         {"no attributes on the file system", FailingCall::ListAttributes, ENOTSUP, false},
     };
+    const mode_t umask = ::umask(022);
     const QString file = writePlugin("rechte.ini", "Alt");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0664), 0);
     drop(file);
     TPluginTab* page = current();
     for (const auto& c : cases) {
@@ -465,6 +471,7 @@ TEST_F(CommandTest, ASaveThatCouldNotKeepTheAccessRightsSaysSo)
             EXPECT_FALSE(script->shown().back().serious);
         }
     }
+    ::umask(umask);
 }
 
 TEST_F(CommandTest, SavingToAFolderThatCannotBeWrittenIsReported)

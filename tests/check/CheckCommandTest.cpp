@@ -120,6 +120,12 @@ TEST_F(CheckCommandTest, PrintsEachFindingOfAFileWithItsLine)
             {u"f.ini:2: Wert von \u201eTitel\u201c w\u00fcrde nach dem Speichern nicht unver\u00e4ndert gelesen"_s}},
         {"value that would be read as a key line of its scope", {u"- title"_s, u"- title"_s},
             {u"f.ini:2: Wert von \u201eTitel\u201c w\u00fcrde nach dem Speichern nicht unver\u00e4ndert gelesen"_s}},
+        {"control bytes of a line escaped, a terminal sequence among them",
+            {u"- title"_s, u"Ein Titel, lang genug, dass die Datei als Text gilt"_s,
+                u"Notiz \u001b[2J\u001b]0;x\u0007 \u009b31m\tEnde\u007f"_s, u"- au\u001btor"_s, u"X"_s},
+            {u"f.ini:3: weder Eintrag noch Blockmarke: \u201eNotiz \\x1B[2J\\x1B]0;x\\x07 \\x9B31m\\x09Ende\\x7F\u201c"_s,
+                u"f.ini:4: Schl\u00fcssel \u201eau\\x1Btor\u201c wird von keinem Parameter der "
+                u"Plugininformationen gelesen"_s}},
         {"findings of several kinds in line order",
             {u"- autor"_s, u"X"_s, u">"_s, u"- plugintyp"_s, u"Ware"_s, u"<"_s, u">"_s, u"- plugintyp"_s,
                 u"M\u00fchle"_s, u"- lizenz"_s, u"frei"_s, u"<"_s},
@@ -137,6 +143,26 @@ TEST_F(CheckCommandTest, PrintsEachFindingOfAFileWithItsLine)
         EXPECT_EQ(output.status, c.printed.isEmpty() ? CheckCommand::NoFinding : CheckCommand::Findings);
         EXPECT_EQ(output.err, QString());
     }
+}
+
+// A file that does not look like text gets one line, as the window says it once, not a line for each of
+// its "lines"; a file name with control characters is printed escaped too.
+TEST_F(CheckCommandTest, SaysOnceThatAFileLooksBinary)
+{
+    QFile binary(folder.filePath(u"bild.ini"_s));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n- title\nT\n", 26));
+    binary.close();
+    write(u"f\u001b[1m.ini"_s, {u"Notiz"_s});
+    const Output output = run({u"bild.ini"_s, u"f\u001b[1m.ini"_s, u"fehlt\u001b.ini"_s});
+    EXPECT_EQ(output.out,
+        QStringList({u"bild.ini: sieht nicht wie eine Plugindatei aus (enth\u00e4lt Bin\u00e4rdaten), ihre "
+                     u"Zeilen werden nicht gepr\u00fcft"_s,
+            u"f\\x1B[1m.ini:1: weder Eintrag noch Blockmarke: \u201eNotiz\u201c"_s}));
+    EXPECT_EQ(output.err, u"fehlt\\x1B.ini: Die Datei konnte nicht gelesen werden.\n"_s);
+    EXPECT_EQ(output.status, CheckCommand::Unreadable);
+    write(u"f.ini"_s, {u"- title"_s, u"T"_s});
+    EXPECT_EQ(run({u"bild.ini"_s, u"f.ini"_s}).status, CheckCommand::Findings);
 }
 
 // The window lists fifteen findings and counts the rest; the check prints every one.

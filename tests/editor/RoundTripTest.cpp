@@ -171,6 +171,42 @@ TEST_F(TypedValueTest, AValueOfAMegabyteComesBackWholeAfterAnEdit)
     EXPECT_TRUE(readBytes(path) == file);
 }
 
+// A byte the file holds is written back as itself after the user types in its field: the character rule
+// is for what is typed. U+00A0 is the second byte of a UTF-8 "à" (C3 A0) and "Р" (D0 A0), and a Latin-1
+// non-breaking space.
+TEST_F(TypedValueTest, AnEditKeepsTheBytesTheFieldHeld)
+{
+    defineStandard();
+    const struct
+    {
+        const char* what;
+        QByteArray value;
+        QString typed;
+        QByteArray saved;
+    } cases[] = {
+        {"UTF-8 French", "Voil\xc3\xa0 \xc3\xa0 Paris", "!", "Voil\xc3\xa0 \xc3\xa0 Paris!"},
+        {"UTF-8 Cyrillic", "\xd0\xa0\xd1\x83\xd0\xb4\xd0\xb0", " –", "\xd0\xa0\xd1\x83\xd0\xb4\xd0\xb0 -"},
+        {"Latin-1 non-breaking space", "5\xa0kg", "\u00a0€",
+            "5\xa0kg\xa0"
+            "EUR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = "- title\r\n" + c.value
+            + "\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nNeuer Park\r\n- width\r\n3\r\n<\r\n";
+        const QString path = tempPath("utf8.ini");
+        writeBytes(path, before);
+        const auto page = newPage();
+        ASSERT_TRUE(page->useFile(path));
+        gui::Gadget* title = page->headerInformations[0]->txtField;
+        typeInto(title, title->GetText() + c.typed);
+        ASSERT_TRUE(page->saveIn(""));
+        EXPECT_EQ(escaped(readBytes(path)),
+            escaped("- title\r\n" + c.saved
+                + "\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nNeuer Park\r\n- width\r\n3\r\n<\r\n"));
+    }
+}
+
 TEST_F(TypedValueTest, TypedLatin1CharacterComesBackFromTheFile)
 {
     defineStandard();

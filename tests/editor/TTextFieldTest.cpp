@@ -234,6 +234,9 @@ TEST_F(TTextFieldTest, TakesTypedAndPastedTextInTheCharactersAFileHolds)
         {"Mühle", 5, "ä", "Mühleä", 6, ""},
         {"xy", 1, "😀", "xy", 1, "„😀“ kann in einer Plugindatei nicht gespeichert werden"},
         {"", 0, "Ł ő", " ", 1, "„Ł“, „ő“ können in einer Plugindatei nicht gespeichert werden"},
+        // A non-breaking space is a byte a file holds; the text around the edit stays as it was.
+        {"a\u00a0b", 3, "\u00a0", "a\u00a0b\u00a0", 4, ""},
+        {"a\u00a0b", 1, "\u2009„c“", "a \"c\"\u00a0b", 5, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE((c.before + " + " + c.inserted).toStdString());

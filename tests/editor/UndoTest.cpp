@@ -193,6 +193,40 @@ TEST_F(UndoTest, TypingIsOneStepUntilTheKeyboardLeavesTheField)
     EXPECT_FALSE(page->isModified());
 }
 
+// A keystroke that changes nothing (the text selected and typed over with itself) is no step: the page is
+// not modified and what was undone can still be redone.
+TEST_F(UndoTest, AKeystrokeThatChangesNothingIsNoStep)
+{
+    const struct
+    {
+        const char* what;
+        std::function<gui::Gadget*(TPluginTab&)> field;
+    } cases[] = {
+        {"header", [](TPluginTab& page) { return page.headerInformations[0]->txtField; }},
+        {"block", [](TPluginTab& page) { return field(page, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto page = openPage(threeBlocks);
+        gui::Gadget* edited = c.field(*page);
+        const QString held = edited->GetText();
+        typeInto(edited, held);
+        EXPECT_EQ(page->document->history().count(), 0);
+        expectState(*page, bytes(*page), false, c.what);
+
+        typeInto(edited, "7");
+        emitEvent(gui::GadgetLostFocus, edited, 0);
+        const QByteArray changed = bytes(*page);
+        page->run(Command::Undo);
+        typeInto(edited, held);
+        EXPECT_TRUE(page->document->history().canRedo()) << "the step undone stays to be redone";
+        EXPECT_FALSE(page->isModified());
+        page->run(Command::Redo);
+        expectState(*page, changed, true, c.what);
+        applet.removeTab(page.get());
+    }
+}
+
 TEST_F(UndoTest, UndoingShowsTheChangeWithTheKeyboardInItsField)
 {
     applet.Window->widget()->activateWindow();
@@ -220,6 +254,32 @@ TEST_F(UndoTest, UndoingShowsTheChangeWithTheKeyboardInItsField)
     EXPECT_EQ(back->values(1).text(1), "4");
     EXPECT_EQ(back->values(0).text(0), "Zwei");
     EXPECT_TRUE(field(*page, 0)->HasFocus());
+}
+
+// "Als „…“ bearbeiten" puts a block of a known type in place of one kept whole: undo and redo show the
+// block in that place, not the one before it.
+TEST_F(UndoTest, UndoingAndRedoingAReplacedBlockShowsIt)
+{
+    const auto page = openPage(threeBlocks + ">\n- plugintyp\npark\n- name\nVier\n<\n");
+    pick(*page, 3);
+    ASSERT_TRUE(page->CurrentTabGroup()->cmdReadAs);
+    emitEvent(gui::GadgetAction, page->CurrentTabGroup()->cmdReadAs, 0);
+    EXPECT_EQ(itemTexts(*page), QStringList({"Eins", "Zwei", "Drei", "Vier", "Hinzufügen"}));
+    EXPECT_FALSE(page->values().block(3)->keptWhole());
+    const QByteArray replaced = bytes(*page);
+    EXPECT_EQ(page->document->history().count(), 1);
+    for (int round = 0; round < 2; ++round) {
+        pick(*page, 0);
+        page->run(Command::Undo);
+        EXPECT_EQ(page->currentItem, 3) << "undo, round " << round;
+        EXPECT_TRUE(page->values().block(3)->keptWhole());
+        EXPECT_EQ(
+            itemTexts(*page), QStringList({"Eins", "Zwei", "Drei", "park (unbekannter Typ)", "Hinzufügen"}));
+        pick(*page, 1);
+        page->run(Command::Redo);
+        EXPECT_EQ(page->currentItem, 3) << "redo, round " << round;
+        EXPECT_EQ(bytes(*page), replaced);
+    }
 }
 
 TEST_F(UndoTest, TheHistoryKeepsTheLastThousandSteps)
@@ -251,6 +311,26 @@ TEST_F(UndoTest, ACopiedBlockIsTheTextASaveWritesAndPastesBackAsItWas)
     const auto reopened = newPage();
     ASSERT_TRUE(reopened->useFile(path));
     EXPECT_EQ(itemTexts(*reopened), QStringList({"Neuer Park", "Zwei", "Hinzufügen"}));
+
+    // Pasted text follows the rule of typed text, and the user is told once per paste what was changed.
+    gui::SetClipboardText(
+        QString::fromUtf8(">\n- plugintyp\nPark\n- name\n„Preis“ – 5 € Łódź 😀\n<\n>\n- plugintyp\nPark\n"
+                          "- name\n5 € Ł\u00a0x\n<\n"));
+    script->expectNotify();
+    other->pasteBlocks();
+    EXPECT_EQ(itemTexts(*other),
+        QStringList({"Neuer Park", "Zwei", "\"Preis\" - 5 EUR ód ", "5 EUR \u00a0x", "Hinzufügen"}));
+    EXPECT_EQ(script->shown().back().text,
+        "Beim Einfügen ersetzt: „„“ durch „\"“, „““ durch „\"“, „–“ durch „-“, „€“ durch „EUR“.\r\n„Ł“, „ź“, "
+        "„😀“ "
+        "können in einer Plugindatei nicht gespeichert werden und wurden beim Einfügen weggelassen.");
+    EXPECT_EQ(script->pending(), 0) << "one notice for the paste";
+    // Text of one byte per character, as a copy from a page gives it, pastes without a word.
+    other->run(Command::Undo);
+    gui::SetClipboardText(QString::fromLatin1(">\n- plugintyp\nPark\n- name\nVoil\xc3\xa0\n<\n"));
+    other->pasteBlocks();
+    EXPECT_TRUE(itemTexts(*other).contains(QString::fromLatin1("Voil\xc3\xa0")));
+    other->run(Command::Undo);
 
     // Text without a block pastes nothing and says so.
     gui::SetClipboardText("- title\nnur Kopf\n");
@@ -360,6 +440,24 @@ TEST_F(UndoTest, FindShowsTheHitInItsBlockWithTheTextSelected)
     EXPECT_EQ(page->currentItem, 0);
     page->run(Command::FindPrevious);
     EXPECT_EQ(page->currentItem, 2);
+
+    // A block's plugin type is one of its values: found, listed and shown like the others.
+    script->answerFind("haus", 0);
+    page->run(Command::Find);
+    EXPECT_EQ(script->shown().back().text, "Mühle – Plugintyp: Haus\n(1)");
+    EXPECT_EQ(page->currentItem, 3);
+    EXPECT_EQ(page->foundLines("park").lines,
+        QStringList({"Eins – Plugintyp: Park", "Zwei – Plugintyp: Park", "Drei – Plugintyp: Park"}));
+
+    // Typed on, a text is looked for in the blocks that held the text before; after a change, in all.
+    EXPECT_EQ(page->foundLines("Dr").total, 1);
+    EXPECT_EQ(page->foundLines("Dre").total, 1);
+    const std::shared_ptr<BlockValues> second = page->values().block(1);
+    page->document->editField(second, second->type(), second->chosenValues().nameIndex(), "Dreizehn");
+    EXPECT_EQ(page->foundLines("Drei").total, 2) << "the changed block is looked at too";
+    EXPECT_EQ(page->foundLines("Dreiz").total, 1);
+    EXPECT_EQ(page->foundLines("Dr").total, 2) << "shorter: every block again";
+    page->document->undo();
 
     // A value changed after the search is found on the walk.
     script->answerFind("Drei", 0);

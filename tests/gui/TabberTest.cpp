@@ -24,9 +24,9 @@ class TabberTest : public WindowFixture
 {
 public:
     // A tabber with the items "Block 0" ... (tooltip "Typ 0" ...) and, if asked, a last click-only item.
-    gui::Gadget* tabberWith(int items, bool addItem, int width = 380)
+    gui::Gadget* tabberWith(int items, bool addItem, int width = 380, int style = gui::TabberMovable)
     {
-        tabber = gui::CreateTabber(0, 0, width, 200, window, 0);
+        tabber = gui::CreateTabber(0, 0, width, 200, window, style);
         for (int i = 0; i < items; ++i)
             tabber->InsertItem(
                 i, QStringLiteral("Block %1").arg(i), QStringLiteral("Typ %1").arg(i), -1, nullptr, 0);
@@ -73,21 +73,26 @@ TEST_F(TabberTest, RightClickOnATabSelectsIt)
     }
 }
 
-// Dragging a tab onto another asks for a move; the click-only item is neither dragged nor passed: dropped
-// onto it or past the last tab, a tab takes the last place before it. A click without a drag only chooses.
+// Dragging a tab onto another asks for a move, with the closed hand while it is dragged; the click-only
+// item is neither dragged nor passed: dropped onto it or past the last tab, a tab takes the last place
+// before it. A click without a drag only chooses. A tabber whose tabs stay in place shows no drag and asks
+// for nothing.
 TEST_F(TabberTest, ATabDraggedOntoAnotherAsksToTakeItsPlace)
 {
     // Room after the last tab.
     tabberWith(4, true, 500);
     tabber->SelectGadgetItem(0);
     QApplication::processEvents();
-    const auto drag = [this](int from, QPoint to) {
+    std::vector<Qt::CursorShape> cursors;
+    const auto drag = [&](int from, QPoint to) {
         takeEvents();
         QTest::mousePress(strip, Qt::LeftButton, {}, strip->tabRect(from).center());
         QTest::mouseMove(
             strip, strip->tabRect(from).center() + QPoint(QApplication::startDragDistance() + 1, 0));
         QTest::mouseMove(strip, to);
+        cursors.push_back(strip->cursor().shape());
         QTest::mouseRelease(strip, Qt::LeftButton, {}, to);
+        EXPECT_EQ(strip->cursor().shape(), Qt::ArrowCursor) << "the hand stays after the drop";
         std::vector<std::pair<int, int>> moves;
         int chosen = 0;
         for (const gui::Event& event : takeEvents()) {
@@ -109,6 +114,17 @@ TEST_F(TabberTest, ATabDraggedOntoAnotherAsksToTakeItsPlace)
     EXPECT_EQ(drag(3, onto(4)), Moves()) << "the last one onto the click-only item stays";
     EXPECT_EQ(drag(4, onto(1)), Moves()) << "the click-only item itself";
     EXPECT_EQ(drag(2, onto(2)), Moves()) << "back onto itself";
+    EXPECT_EQ(cursors,
+        std::vector<Qt::CursorShape>({Qt::ClosedHandCursor, Qt::ClosedHandCursor, Qt::ClosedHandCursor,
+            Qt::ClosedHandCursor, Qt::ClosedHandCursor, Qt::ArrowCursor, Qt::ClosedHandCursor}));
+
+    tabber->Free();
+    tabberWith(4, false, 380, gui::TabberFixed);
+    tabber->SelectGadgetItem(0);
+    QApplication::processEvents();
+    cursors.clear();
+    EXPECT_EQ(drag(1, onto(3)), Moves()) << "tabs that stay in place";
+    EXPECT_EQ(cursors, std::vector<Qt::CursorShape>({Qt::ArrowCursor}));
 }
 
 // The last item adds something: only a deliberate choice may reach it.
@@ -365,6 +381,38 @@ public:
     }
     mutable QMap<int, QString> texts;
 };
+
+// A block's name may be megabytes long (pasted): the tab shows its start cut short with "…", and so does the
+// list of all tabs, which never holds the whole name.
+TEST_F(TabberTest, AVeryLongNameIsShownCutShort)
+{
+    const QString name = QStringLiteral("Anfang ") + QString(1 << 20, u'W');
+    gui::Gadget* tabs = gui::CreateTabber(0, 0, 380, 200, window, 0);
+    tabs->InsertItem(0, name, QStringLiteral("Typ"), -1, nullptr, 0);
+    tabs->InsertItem(1, QStringLiteral("Kurz"), {}, -1, nullptr, 0);
+    auto* shown = tabs->widget()->findChild<gui::TabStrip*>();
+    TextRecordingStyle style;
+    shown->setStyle(&style);
+    shown->grab();
+    shown->setStyle(nullptr);
+    ASSERT_FALSE(style.texts.isEmpty());
+    EXPECT_TRUE(style.texts[0].startsWith(QStringLiteral("Anfang W")))
+        << style.texts[0].left(20).toStdString();
+    EXPECT_TRUE(style.texts[0].endsWith(u'\u2026'));
+    EXPECT_LT(shown->fontMetrics().horizontalAdvance(style.texts[0]), 260);
+
+    tabs->SetShape(0, 0, 60, 200);
+    QApplication::processEvents();
+    ASSERT_TRUE(shown->listButton()->isVisible());
+    shown->listButton()->click();
+    auto* popup = shown->findChild<gui::TabListPopup*>();
+    ASSERT_TRUE(popup);
+    const QString line = popup->list()->model()->index(0, 0).data().toString();
+    EXPECT_LT(line.size(), 300);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Anfang W")));
+    EXPECT_TRUE(line.endsWith(QStringLiteral("\u2026 \u2013 Typ"))) << line.right(20).toStdString();
+    popup->close();
+}
 
 TEST_F(TabberTest, TabTextsAreShownLiterally)
 {

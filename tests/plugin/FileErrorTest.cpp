@@ -59,6 +59,13 @@ TEST(FileError, PutsTheReasonOnALineBelowTheMessage)
     EXPECT_EQ(gui::FileError(gui::FileError::NoSpace).explain(first),
         first + u"\r\nAuf dem Datenträger ist nicht genug Platz."_s);
     EXPECT_EQ(gui::FileError().explain(first), first);
+    // The program's own folder is named, with the copy of old bytes left there.
+    EXPECT_EQ(
+        gui::FileError::dataFolderFull(u"/home/a/.local/share/modbench"_s).keptIn(u"/k/alt"_s).explain(first),
+        first
+            + u"\r\nIm Datenordner von modBench (/home/a/.local/share/modbench) ist nicht genug Platz für "
+              u"die "
+              u"Sicherungskopien, die das Speichern braucht.\r\nDie alte Fassung der Datei liegt in /k/alt."_s);
 }
 
 } // namespace

@@ -71,6 +71,10 @@ TEST_P(LoadReportOf, ListsTheLinesASaveWouldDropAndThoseItCarries)
 
 const QString unknownKey = u"kein Parameter mit diesem Schl\u00fcssel"_s;
 const QString outOfOrder = u"Blockmarken in falscher Reihenfolge, kein Block lesbar"_s;
+const QString opensInside = u"hier geraten die Blockmarken in falsche Reihenfolge: ein \u201e>\u201c beginnt "
+                            u"einen Block, bevor der vorige mit \u201e<\u201c geendet hat"_s;
+const QString closesOutside = u"hier geraten die Blockmarken in falsche Reihenfolge: ein \u201e<\u201c ohne "
+                              u"\u201e>\u201c davor: hier ist kein Block offen"_s;
 
 INSTANTIATE_TEST_SUITE_P(LoadReport, LoadReportOf,
     testing::Values(ReportCase {"empty", {}, {}},
@@ -117,25 +121,18 @@ INSTANTIATE_TEST_SUITE_P(LoadReport, LoadReportOf,
             {u"Zeile 2: - name (Block \u201eB1\u201c: kein Plugintyp angegeben)"_s}},
         ReportCase {"markersOutOfOrder",
             {u"- title"_s, u"T"_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u">"_s, u"<"_s},
-            {u"Zeile 6: > (hier geraten die Blockmarken in falsche Reihenfolge: ein Block beginnt innerhalb "
-             u"eines Blocks)"_s,
-                u"Zeile 3: > ("_s + outOfOrder + u")"_s, u"Zeile 4: - plugintyp ("_s + outOfOrder + u")"_s,
-                u"Zeile 7: < ("_s + outOfOrder + u")"_s}},
+            {u"Zeile 6: > ("_s + opensInside + u")"_s, u"Zeile 3: > ("_s + outOfOrder + u")"_s,
+                u"Zeile 4: - plugintyp ("_s + outOfOrder + u")"_s, u"Zeile 7: < ("_s + outOfOrder + u")"_s}},
         ReportCase {"closingMarkerInABlockAfterItsEnd",
             {u"; vorn"_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s, u"<"_s, u">"_s, u"- plugintyp"_s,
                 u"Park"_s, u"<"_s},
-            {u"Zeile 6: < (hier geraten die Blockmarken in falsche Reihenfolge: ein Block endet "
-             u"au\u00dferhalb "
-             u"eines Blocks)"_s,
-                u"Zeile 2: > ("_s + outOfOrder + u")"_s, u"Zeile 3: - plugintyp ("_s + outOfOrder + u")"_s,
-                u"Zeile 5: < ("_s + outOfOrder + u")"_s, u"Zeile 7: > ("_s + outOfOrder + u")"_s,
-                u"Zeile 8: - plugintyp ("_s + outOfOrder + u")"_s, u"Zeile 10: < ("_s + outOfOrder + u")"_s},
+            {u"Zeile 6: < ("_s + closesOutside + u")"_s, u"Zeile 2: > ("_s + outOfOrder + u")"_s,
+                u"Zeile 3: - plugintyp ("_s + outOfOrder + u")"_s, u"Zeile 5: < ("_s + outOfOrder + u")"_s,
+                u"Zeile 7: > ("_s + outOfOrder + u")"_s, u"Zeile 8: - plugintyp ("_s + outOfOrder + u")"_s,
+                u"Zeile 10: < ("_s + outOfOrder + u")"_s},
             {u"Zeile 1: ; vorn (Plugininformationen: weder Eintrag noch Blockmarke)"_s}},
         ReportCase {"closingMarkerInHeader", {u"<"_s, u"- title"_s, u"T"_s},
-            {u"Zeile 1: < (hier geraten die Blockmarken in falsche Reihenfolge: ein Block endet "
-             u"au\u00dferhalb "
-             u"eines Blocks)"_s,
-                u"Zeile 2: - title ("_s + outOfOrder + u")"_s}},
+            {u"Zeile 1: < ("_s + closesOutside + u")"_s, u"Zeile 2: - title ("_s + outOfOrder + u")"_s}},
         ReportCase {"otherLines",
             {u"; Kommentar"_s, u"- title"_s, u"T"_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s, u"Rest"_s,
                 u" - name"_s},
@@ -143,18 +140,25 @@ INSTANTIATE_TEST_SUITE_P(LoadReport, LoadReportOf,
             {u"Zeile 1: ; Kommentar (Plugininformationen: weder Eintrag noch Blockmarke)"_s,
                 u"Zeile 8: Rest (Block \u201eB1\u201c: weder Eintrag noch Blockmarke)"_s,
                 u"Zeile 9:  - name (Block \u201eB1\u201c: weder Eintrag noch Blockmarke)"_s}},
-        ReportCase {"groupedByReason",
-            {u"x"_s, u"- autor"_s, u"A"_s, u">"_s, u"- plugintyp"_s, u"Haus"_s, u"<"_s}, {},
-            {u"Zeile 5: - plugintyp (Block \u201eB1\u201c: unbekannter Plugintyp \u201eHaus\u201c)"_s,
+        ReportCase {"inFileOrderWhateverTheReason",
+            {u"x"_s, u"- autor"_s, u"A"_s, u">"_s, u"- plugintyp"_s, u"Haus"_s, u"<"_s, u">"_s,
+                u"- plugintyp"_s, u"Park"_s, u"- lizenz"_s, u"frei"_s, u"- plugintyp"_s, u"Park"_s, u"y"_s,
+                u"<"_s},
+            {u"Zeile 13: - plugintyp (Block \u201eB2\u201c: Schl\u00fcssel doppelt, gelesen wird nur der "
+             u"erste "
+             u"Eintrag)"_s},
+            {u"Zeile 1: x (Plugininformationen: weder Eintrag noch Blockmarke)"_s,
                 u"Zeile 2: - autor (Plugininformationen: "_s + unknownKey + u")"_s,
-                u"Zeile 1: x (Plugininformationen: weder Eintrag noch Blockmarke)"_s}},
+                u"Zeile 5: - plugintyp (Block \u201eB1\u201c: unbekannter Plugintyp \u201eHaus\u201c)"_s,
+                u"Zeile 11: - lizenz (Block \u201eB2\u201c: "_s + unknownKey + u")"_s,
+                u"Zeile 15: y (Block \u201eB2\u201c: weder Eintrag noch Blockmarke)"_s}},
         ReportCase {"longLineCut", {QString(70, u'y')}, {},
             {u"Zeile 1: "_s + QString(60, u'y')
                 + u"\u2026 (Plugininformationen: weder Eintrag noch Blockmarke)"_s}}),
     [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
 
-// Twenty unknown lines before a block of an unknown type: the block comes first, as its reason does, then
-// the first lines up to fifteen, then the count of the rest. All of them are carried.
+// Twenty unknown lines before a block of an unknown type: the first fifteen lines in file order, then the
+// count of the rest. All of them are carried.
 TEST(LoadReport, MessageListsFifteenFindingsAndCountsTheRest)
 {
     const auto plugin = definitions();
@@ -166,9 +170,8 @@ TEST(LoadReport, MessageListsFifteenFindingsAndCountsTheRest)
     const auto reader = readerOfLines(lines);
     ASSERT_TRUE(reader);
 
-    QStringList expected {
-        u"Zeile 22: - plugintyp (Block \u201eB1\u201c: unbekannter Plugintyp \u201eHaus\u201c)"_s};
-    for (int i = 1; i <= 14; ++i)
+    QStringList expected;
+    for (int i = 1; i <= 15; ++i)
         expected << u"Zeile %1: x%1 (Plugininformationen: weder Eintrag noch Blockmarke)"_s.arg(i);
     expected << u"\u2026 und 6 weitere"_s;
     const LoadReport report = LoadReport::of(*reader, *plugin);
@@ -204,14 +207,23 @@ TEST(LoadReport, NamesTheFirstMarkerOutOfOrderBeyondTheListedLines)
     EXPECT_EQ(report.markerFault(), 59);
     const QStringList described = report.describe(u"Plugininformationen"_s, blockTitle);
     ASSERT_EQ(described.size(), 16);
-    EXPECT_EQ(described.front(),
-        u"Zeile 60: > (hier geraten die Blockmarken in falsche Reihenfolge: ein Block beginnt innerhalb "
-        u"eines "
-        u"Blocks)"_s);
+    EXPECT_EQ(described.front(), u"Zeile 60: > ("_s + opensInside + u")"_s);
     EXPECT_EQ(described[1], u"Zeile 1: > ("_s + outOfOrder + u")"_s);
     // 20 blocks of 4 lines, each block three findings (the type entry is one): 60, 15 listed.
     EXPECT_EQ(described.back(), u"\u2026 und 45 weitere"_s);
     EXPECT_TRUE(report.carriedLines().empty());
+    // The message after loading says that the file is not saved into, not what a save would drop.
+    const QString intro = u"Die Datei /a/b.ini enth\u00e4lt Inhalte, die modBench nicht kennt."_s;
+    const QString refused = u"Ab Zeile 60 stehen ihre Blockmarken in falscher Reihenfolge: modBench hat ihre "
+                            u"Bl\u00f6cke nicht gelesen und speichert nicht in diese Datei, nur mit "
+                            u"\u201eSpeichern unter...\u201c in eine andere:"_s;
+    const QStringList carried {u"Zeile 1: x"_s};
+    EXPECT_EQ(LoadReport::message(u"/a/b.ini"_s, described, {}, 59),
+        intro + u" "_s + refused + u"\r\n"_s + described.join(u"\r\n"_s));
+    EXPECT_EQ(LoadReport::message(u"/a/b.ini"_s, described, carried, 59),
+        intro + u" Sie werden beim Speichern unver\u00e4ndert \u00fcbernommen:\r\nZeile 1: x\r\n"_s + refused
+            + u"\r\n"_s + described.join(u"\r\n"_s));
+    EXPECT_FALSE(LoadReport::message(u"/a/b.ini"_s, described, {}, 59).contains(u"nicht mitgeschrieben"_s));
     EXPECT_EQ(LoadReport::markerFaultMessage(u"/a/b.ini"_s, 60),
         u"Die Datei /a/b.ini wird nicht \u00fcberschrieben: Ab Zeile 61 stehen ihre Blockmarken in falscher "
         u"Reihenfolge, daher hat modBench ihre Bl\u00f6cke nicht gelesen. Speichern Sie das Plugin mit "

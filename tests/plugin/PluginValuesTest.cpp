@@ -277,16 +277,23 @@ TEST(PluginValues, BlocksMoveAndCopyWithTheirValues)
     EXPECT_EQ(copy->values(0).text(0), "Park B");
 }
 
-// A search looks at the header and every block's chosen type: values, labels and written keys, in any
-// letter case.
-TEST(ValueSearch, FindsValuesLabelsAndKeysInEveryBlock)
+// A search looks at the header and every block's plugin type and chosen type: values, labels and written
+// keys, in any letter case. A block kept whole has its type only. Counting gives as many hits as finding,
+// and the first of them.
+TEST(ValueSearch, FindsValuesLabelsKeysAndTypesInEveryBlock)
 {
     const auto plugin = definitions();
     PluginValues values(*plugin);
     const auto file = reader("- title\nM\xfchlental\n>\n- plugintyp\nPark\n- name\nObstwiese\n<\n>\n"
-                             "- plugintyp\nHaus\n- name\nM\xdcHLE\n- etagen\n2\n<\n");
+                             "- plugintyp\nHaus\n- name\nM\xdcHLE\n- etagen\n2\n<\n>\n- plugintyp\nDrache\n"
+                             "- name\nObst\n<\n");
     values.header.read(*file, 0);
     values.readBlocks(*file);
+    values.carryUnread(*file, 0);
+    ASSERT_TRUE(values.block(2)->keptWhole());
+    // A text beyond one byte, kept wide.
+    values.block(1)->values(1).setText(1, QString::fromUtf8("2 Łaźnie"));
+    constexpr int type = SearchHit::typeParameter;
     const struct
     {
         const char* text;
@@ -297,12 +304,31 @@ TEST(ValueSearch, FindsValuesLabelsAndKeysInEveryBlock)
         {"titel", {{-1, -1, 0}}},
         {"width", {{0, 0, 1}}},
         {"etag", {{1, 1, 1}}},
+        {"łaź", {{1, 1, 1}}},
         {"Neuer Park", {}},
+        {"park", {{0, 0, type}}},
+        {"HAUS", {{1, 1, type}}},
+        {"drache", {{2, 0, type}}},
+        {"Plugintyp", {{0, 0, type}, {1, 1, type}, {2, 0, type}}},
+        {"e", {{-1, -1, 0}, {0, 0, 0}, {0, 0, 1}, {1, 1, 0}, {1, 1, 1}, {2, 0, type}}},
         {"", {}},
         {"nichts", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ValueSearch::find(values, QString::fromUtf8(c.text)), c.hits) << c.text;
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(ValueSearch::find(values, text), c.hits) << c.text;
+        const ValueSearch::Counted counted = ValueSearch::count(values, text, 2);
+        EXPECT_EQ(counted.count, qint64(c.hits.size())) << c.text;
+        EXPECT_EQ(counted.first,
+            std::vector<SearchHit>(c.hits.begin(), c.hits.begin() + std::min<size_t>(2, c.hits.size())))
+            << c.text;
+        // Typed letter by letter: each text looked for only in the blocks that held the one before.
+        const ValueSearch::Counted before = ValueSearch::count(values, text.left(1), 2);
+        const ValueSearch::Counted refined = ValueSearch::count(values, text, 2, &before.blocks);
+        EXPECT_EQ(refined.count, counted.count) << c.text;
+        EXPECT_EQ(refined.first, counted.first) << c.text;
+        EXPECT_EQ(refined.blocks, counted.blocks) << c.text;
+    }
 }
 
 // A block on the clipboard is the text a save writes; text from anywhere gives the blocks in it.

@@ -175,13 +175,33 @@ INSTANTIATE_TEST_SUITE_P(Replacing, SaveFileFailure,
         FailureCase {"folderSyncFails", FailingCall::SyncFolder, EIO, 1, true, Reason::None}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
+// A mode the system refuses to set counts as not kept only where the new file's mode differs: a file system
+// without permissions (FAT gives ENOSYS) has one mode for every file, and nothing to tell.
 TEST_F(SaveFileTest, KeepsTheOldModeWhereTheSystemRefusesToSetIt)
 {
-    const FailingCall failing(FailingCall::SetMode, EPERM);
-    const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
-    ASSERT_TRUE(saving);
-    EXPECT_FALSE(saving->keptAccess());
-    EXPECT_TRUE(save(*saving, newContent()));
+    const struct
+    {
+        const char* what;
+        int code;
+        unsigned mode;
+        bool kept;
+    } cases[] = {
+        {"refused, the umask takes the group's write bit", EPERM, 0664, false},
+        {"no permissions on the file system, the same mode anyway", ENOSYS, 0640, true},
+        {"refused, the same mode anyway", EPERM, 0640, true},
+    };
+    const mode_t umask = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
+        const FailingCall failing(FailingCall::SetMode, c.code);
+        const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
+        ASSERT_TRUE(saving);
+        EXPECT_EQ(saving->keptAccess(), c.kept);
+        EXPECT_TRUE(save(*saving, newContent()));
+    }
+    ::umask(umask);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
 }
 
 class InPlace : public SaveFileTest
@@ -235,16 +255,18 @@ TEST_P(InPlaceFailure, PutsTheOldBytesBack)
 // reserved, the file is overwritten (write 4, truncate 1, sync 4).
 INSTANTIATE_TEST_SUITE_P(Links, InPlaceFailure,
     testing::Values(
-        // The data folder is full: no copy goes to a shared folder, and the file stays as it was.
-        FailureCase {"dataFolderFull", FailingCall::CreateNew, ENOSPC, 1, false, Reason::NoSpace},
-        FailureCase {"newBytesNoSpace", FailingCall::Write, ENOSPC, 1, false, Reason::NoSpace},
+        // The data folder is full: no copy goes to a shared folder, the file stays as it was, and the message
+        // names the folder.
+        FailureCase {"dataFolderFull", FailingCall::CreateNew, ENOSPC, 1, false, Reason::DataFolderFull},
+        FailureCase {"newBytesNoSpace", FailingCall::Write, ENOSPC, 1, false, Reason::DataFolderFull},
         FailureCase {"newBytesNotSynced", FailingCall::Sync, EIO, 1, false, Reason::FileSystem},
+        FailureCase {"newBytesNotSyncedNoSpace", FailingCall::Sync, ENOSPC, 1, false, Reason::DataFolderFull},
         FailureCase {"fileNotOpened", FailingCall::OpenWrite, EACCES, 1, false, Reason::NoPermission},
-        FailureCase {"noCopyOfTheOldBytes", FailingCall::CreateNew, ENOSPC, 2, false, Reason::NoSpace},
-        FailureCase {"oldBytesNoSpace", FailingCall::Write, ENOSPC, 2, false, Reason::NoSpace},
+        FailureCase {"noCopyOfTheOldBytes", FailingCall::CreateNew, ENOSPC, 2, false, Reason::DataFolderFull},
+        FailureCase {"oldBytesNoSpace", FailingCall::Write, ENOSPC, 2, false, Reason::DataFolderFull},
         FailureCase {"oldBytesNotSynced", FailingCall::Sync, EIO, 2, false, Reason::FileSystem},
-        FailureCase {"noNote", FailingCall::CreateNew, ENOSPC, 3, false, Reason::NoSpace},
-        FailureCase {"noteNoSpace", FailingCall::Write, ENOSPC, 3, false, Reason::NoSpace},
+        FailureCase {"noNote", FailingCall::CreateNew, ENOSPC, 3, false, Reason::DataFolderFull},
+        FailureCase {"noteNoSpace", FailingCall::Write, ENOSPC, 3, false, Reason::DataFolderFull},
         FailureCase {"noteNotSynced", FailingCall::Sync, EIO, 3, false, Reason::FileSystem},
         FailureCase {"noSpaceReserved", FailingCall::Reserve, ENOSPC, 1, false, Reason::NoSpace},
         FailureCase {"overwriteFails", FailingCall::Write, EIO, 4, false, Reason::FileSystem},
@@ -252,6 +274,26 @@ INSTANTIATE_TEST_SUITE_P(Links, InPlaceFailure,
         FailureCase {"fileNotSynced", FailingCall::Sync, EIO, 4, false, Reason::FileSystem},
         FailureCase {"newBytesNotClosed", FailingCall::Close, EIO, 1, false, Reason::FileSystem}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// The data folder full: the message names the folder, not the disk of the file saved, which has room.
+TEST_F(InPlace, NamesAFullDataFolderAsSuch)
+{
+    const QString sentence = u"Im Datenordner von modBench ("_s
+        + gui::NativePath::decode(gui::InterruptedSave::copyFolder())
+        + u") ist nicht genug Platz für die Sicherungskopien, die das Speichern braucht."_s;
+    gui::FileError error;
+    {
+        const FailingCall failing(FailingCall::CreateNew, ENOSPC);
+        EXPECT_FALSE(gui::SaveFile::open(file, &error));
+    }
+    EXPECT_EQ(error.sentence(), sentence);
+    const FailingCall failing(FailingCall::Write, ENOSPC);
+    const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
+    ASSERT_TRUE(saving);
+    EXPECT_FALSE(save(*saving, "Neu\r\n"_ba));
+    EXPECT_EQ(saving->error().sentence(), sentence);
+    EXPECT_EQ(readBytes(file), oldContent);
+}
 
 TEST_F(InPlace, KeepsEveryNameOfTheFile)
 {
