@@ -32,7 +32,7 @@ void OutsideChanges::watch(TPluginTab* page)
     if (page->fileName().isEmpty())
         return;
     // As the page read or wrote it: a change made right after is still one from outside.
-    pages[page] = Watched {page->fileName(), page->fileStatus()};
+    pages[page] = Watched {page->fileName(), page->fileStatus(), std::nullopt, false};
     // Looked at when next shown: a page brought back may know an older state of its file.
     if (lastShown == page)
         lastShown = nullptr;

@@ -96,7 +96,7 @@ std::vector<std::unique_ptr<InterruptedSave>> InterruptedSave::findAll()
     if (folder.isEmpty() || calls.listFolder(folder.constData(), &names) != 0)
         return found;
     std::sort(names.begin(), names.end());
-    removeLeftovers(calls, folder, names);
+    removeLeftovers(folder, names);
     for (const QByteArray& name : names) {
         if (!name.startsWith(prefix) || !name.endsWith(noteSuffix))
             continue;
@@ -118,8 +118,7 @@ std::vector<std::unique_ptr<InterruptedSave>> InterruptedSave::findAll()
 
 // Copies without a note belong to a save killed before it began to overwrite its file: the file holds its
 // old bytes, and the copies are only space.
-void InterruptedSave::removeLeftovers(
-    FileCalls& calls, const QByteArray& folder, const QList<QByteArray>& names)
+void InterruptedSave::removeLeftovers(const QByteArray& folder, const QList<QByteArray>& names)
 {
     const QSet<QByteArray> present(names.begin(), names.end());
     for (const QByteArray& name : names) {

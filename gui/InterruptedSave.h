@@ -73,7 +73,7 @@ public:
 
 private:
     InterruptedSave(FileCalls& calls, const QByteArray& stem, std::unique_ptr<QLockFile> lock);
-    static void removeLeftovers(FileCalls& calls, const QByteArray& folder, const QList<QByteArray>& names);
+    static void removeLeftovers(const QByteArray& folder, const QList<QByteArray>& names);
     void readNote();
     void check();
     bool completed() const;

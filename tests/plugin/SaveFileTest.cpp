@@ -607,8 +607,9 @@ TEST_P(InterruptedSaves, AreFoundOnlyWhenTheyCanBeTrustedAndToldWhenTheyCannotBe
     writeBytes(newBytes, "- title\r\nNeu\r\n"_ba);
     if (c.copy)
         writeBytes(copy, oldBytes);
-    if (c.file == LeftCase::Gone)
+    if (c.file == LeftCase::Gone) {
         ASSERT_EQ(::unlink(named.constData()), 0);
+    }
     if (c.file == LeftCase::Replaced) {
         writeRaw(named + ".neu", "- ha"_ba);
         ASSERT_EQ(::rename((named + ".neu").constData(), named.constData()), 0);
@@ -621,8 +622,9 @@ TEST_P(InterruptedSaves, AreFoundOnlyWhenTheyCanBeTrustedAndToldWhenTheyCannotBe
         ASSERT_TRUE(QFile::link(dir.filePath(u"planted.note"_s), note));
     } else {
         writeBytes(note, text);
-        if (c.kind == LeftCase::OtherOwner)
+        if (c.kind == LeftCase::OtherOwner) {
             ASSERT_EQ(::chown(QFile::encodeName(note).constData(), 65534, 65534), 0);
+        }
     }
 
     std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
