@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QUrl>
 
+#include "app/AcrossPages.h"
 #include "app/InterruptedSaves.h"
 #include "app/OutsideChanges.h"
 #include "app/RecoveredWork.h"
@@ -91,8 +92,21 @@ const ToolbarEntry& toolbarEntry(int index)
 constexpr int toolbarButtons = 6;
 
 // Keys of the window that belong to no toolbar button; a plugin page's commands follow the last of them.
-enum HotKey : int { HelpKey, NextPageKey, PreviousPageKey, NextBlockKey, PreviousBlockKey, SaveUnnamedKey };
-constexpr int pageKeys = SaveUnnamedKey + 1;
+enum HotKey : int {
+    HelpKey,
+    NextPageKey,
+    PreviousPageKey,
+    NextBlockKey,
+    PreviousBlockKey,
+    SaveUnnamedKey,
+    GoToBlockKey,
+    GoBackKey,
+    UsagesKey,
+    RenameKey,
+    FindAllKey,
+    ReplaceKey
+};
+constexpr int pageKeys = ReplaceKey + 1;
 
 constexpr TPluginTab::Command pageCommands[]
     = {TPluginTab::Command::Undo, TPluginTab::Command::Redo, TPluginTab::Command::Duplicate,
@@ -124,6 +138,18 @@ QList<QKeySequence> hotKeys(HotKey key)
     case SaveUnnamedKey:
         // Saving a page without a file means choosing one: the save button's keys run "Speichern unter...".
         return toolbarEntry(SaveButton).keys;
+    case GoToBlockKey:
+        return KeysFor({Qt::Key_F12}, QKeySequence::UnknownKey);
+    case GoBackKey:
+        return KeysFor({Qt::ALT | Qt::Key_Left}, QKeySequence::Back);
+    case UsagesKey:
+        return KeysFor({Qt::SHIFT | Qt::Key_F12}, QKeySequence::UnknownKey);
+    case RenameKey:
+        return KeysFor({Qt::Key_F2}, QKeySequence::UnknownKey);
+    case FindAllKey:
+        return KeysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_F}, QKeySequence::UnknownKey);
+    case ReplaceKey:
+        return KeysFor({Qt::CTRL | Qt::Key_H}, QKeySequence::Replace);
     }
     return {};
 }
@@ -153,6 +179,7 @@ QString closeQuestion(const TPluginTab& page)
 TApplet::TApplet()
     : outsideChanges(std::make_unique<OutsideChanges>(*this))
     , recovery(std::make_unique<Recovery>(*this, Recovery::defaultFolder()))
+    , acrossPages(std::make_unique<AcrossPages>(*this))
 { }
 
 TApplet::~TApplet()
@@ -256,8 +283,8 @@ int TApplet::prepareToolbar()
 
 void TApplet::prepareHotKeys()
 {
-    for (const HotKey key :
-        {HelpKey, NextPageKey, PreviousPageKey, NextBlockKey, PreviousBlockKey, SaveUnnamedKey})
+    for (const HotKey key : {HelpKey, NextPageKey, PreviousPageKey, NextBlockKey, PreviousBlockKey,
+             SaveUnnamedKey, GoToBlockKey, GoBackKey, UsagesKey, RenameKey, FindAllKey, ReplaceKey})
         Window->SetHotKey(key, hotKeys(key));
     for (const TPluginTab::Command command : pageCommands)
         Window->SetHotKey(hotKeyOf(command), TPluginTab::keysOf(command));
@@ -690,11 +717,41 @@ void TApplet::onHotKey(int key)
         if (page)
             saveFileAs(page);
         break;
+    case GoToBlockKey:
+        acrossPages->goToBlock();
+        break;
+    case GoBackKey:
+        acrossPages->goBack();
+        break;
+    case UsagesKey:
+        acrossPages->showUsages();
+        break;
+    case RenameKey:
+        acrossPages->renameBlock();
+        break;
+    case FindAllKey:
+        acrossPages->findInAllPages();
+        break;
+    case ReplaceKey:
+        acrossPages->replace();
+        break;
     default:
         if (page && key >= pageKeys)
-            page->run(static_cast<TPluginTab::Command>(key - pageKeys));
+            runPageCommand(*page, key - pageKeys);
         break;
     }
+}
+
+void TApplet::runPageCommand(TPluginTab& page, int index)
+{
+    const auto command = static_cast<TPluginTab::Command>(index);
+    // F3 walks on where the last search was made: in all pages or in this one.
+    if (command == TPluginTab::Command::Find)
+        acrossPages->forgetSearch();
+    if ((command == TPluginTab::Command::FindNext || command == TPluginTab::Command::FindPrevious)
+        && acrossPages->findNext(command == TPluginTab::Command::FindNext ? 1 : -1))
+        return;
+    page.run(command);
 }
 
 void TApplet::showPage(TTab* page)

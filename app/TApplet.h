@@ -14,6 +14,7 @@ class IconStrip;
 struct Event;
 } // namespace gui
 
+class AcrossPages;
 class OutsideChanges;
 class Recovery;
 class TPlugin;
@@ -91,6 +92,8 @@ public:
     const std::unique_ptr<OutsideChanges> outsideChanges;
     // Copies of the pages' unsaved work, kept until they are saved or dropped.
     const std::unique_ptr<Recovery> recovery;
+    // Going to blocks, their references, renaming, finding and replacing across the pages.
+    const std::unique_ptr<AcrossPages> acrossPages;
     int mustClose = 0;
     int currentItem = 0;
 
@@ -129,6 +132,8 @@ private:
     // Keys of the window: the help page, the next or previous page or block, saving a page without file.
     void prepareHotKeys();
     void onHotKey(int key);
+    // Command `index` of TPluginTab::Command on the page.
+    void runPageCommand(TPluginTab& page, int index);
     // Makes a page current and gives it the keyboard.
     void showPage(TTab* page);
     // The page `step` places to the right (left when negative), round the strip.

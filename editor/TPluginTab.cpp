@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include "app/AcrossPages.h"
 #include "app/TApplet.h"
 #include "document/PluginDocument.h"
 #include "editor/TPluginTabGroup.h"
@@ -605,6 +606,24 @@ void TPluginTab::findNext(int step)
     showHit(hits[static_cast<size_t>(lastHit)], searched);
 }
 
+std::optional<SearchHit> TPluginTab::focusedField()
+{
+    for (const auto& row : headerInformations) {
+        if (row->txtField->HasFocus())
+            return SearchHit {-1, -1, row->parameterIndex()};
+    }
+    const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup();
+    TPluginType* const form = group ? group->currentPluginType() : nullptr;
+    if (!form)
+        return std::nullopt;
+    // Only the rows near the view are made; the keyboard is in one of them.
+    for (const auto& row : form->textfields) {
+        if (row && row->txtField->HasFocus())
+            return SearchHit {currentItem, group->block->type(), row->parameterIndex()};
+    }
+    return std::nullopt;
+}
+
 void TPluginTab::showHit(const SearchHit& hit, const QString& text)
 {
     const FieldValues& column = hit.block < 0 ? values().header : values().block(hit.block)->chosenValues();
@@ -765,7 +784,7 @@ void TPluginTab::run(Command command)
 
 void TPluginTab::showBlockMenu()
 {
-    enum Entry { Duplicate, Left, Right, Copy, Paste, Remove };
+    enum Entry { Duplicate, Left, Right, Copy, Paste, Remove, Rename, Usages };
     const std::vector<gui::MenuEntry> entries {
         {QStringLiteral("Duplizieren"), keysOf(Command::Duplicate).value(0)},
         {QStringLiteral("Nach links"), keysOf(Command::MoveLeft).value(0)},
@@ -773,6 +792,8 @@ void TPluginTab::showBlockMenu()
         {QStringLiteral("Kopieren"), QKeySequence(QKeySequence::Copy)},
         {QStringLiteral("Einfügen"), QKeySequence(QKeySequence::Paste)},
         {QStringLiteral("Entfernen"), keysOf(Command::Remove).value(0)},
+        {QStringLiteral("Umbenennen…"), QKeySequence(Qt::Key_F2)},
+        {QStringLiteral("Verwendungen"), QKeySequence(Qt::SHIFT | Qt::Key_F12)},
     };
     switch (gui::PopupMenu(entries)) {
     case Duplicate:
@@ -792,6 +813,12 @@ void TPluginTab::showBlockMenu()
         break;
     case Remove:
         run(Command::Remove);
+        break;
+    case Rename:
+        app->acrossPages->renameBlock();
+        break;
+    case Usages:
+        app->acrossPages->showUsages();
         break;
     default:
         break;

@@ -118,6 +118,12 @@ public:
     void find();
     // The next (1) or previous (-1) hit of the last search after the field shown; round the page.
     void findNext(int step);
+    // The value whose field has the keyboard; none when no field of the page has it.
+    std::optional<SearchHit> focusedField();
+    // Shows the value at `hit` with the keyboard in its field and `text` selected in it.
+    void showHit(const SearchHit& hit, const QString& text);
+    // "Block – Label: Wert" for the value at `hit`; the header's block is "Plugininformationen".
+    QString hitLine(const SearchHit& hit) const;
     // The page's file was deleted, moved away or replaced by something that is not a file: the page holds
     // the only copy of its content, and counts as modified until it is saved.
     bool isFileGone() const { return fileGone; }
@@ -175,8 +181,6 @@ private:
     // Shows a place of the page: its block, with the keyboard in its field.
     void reveal(int block, int parameter, int start = 0, int length = 0);
     const std::vector<SearchHit>& hitsOfSearched();
-    void showHit(const SearchHit& hit, const QString& text);
-    QString hitLine(const SearchHit& hit) const;
     // The item of one block shows its name and type again.
     void relabel(int block);
     // Item `index` carries and shows `group`.

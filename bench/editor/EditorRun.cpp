@@ -47,6 +47,8 @@ public:
     QString requestFile(const QString&, const QString&, bool, const QString&) override { return {}; }
     int popupMenu(const std::vector<gui::MenuEntry>&) override { return -1; }
     gui::FindChoice find(const gui::FindSearch&, const QString& text) override { return {text, -1}; }
+    gui::RenameAnswer rename(const gui::RenameQuestion&) override { return {}; }
+    void replace(const gui::ReplaceActions&, const gui::ReplaceRequest&) override { }
     std::unique_ptr<gui::Progress> progress(const QString& heading) override
     {
         if (run.realProgress)
