@@ -13,6 +13,7 @@
 #include "app/OutsideChanges.h"
 #include "app/RecoveredWork.h"
 #include "app/Recovery.h"
+#include "app/Session.h"
 #include "app/THelpTab.h"
 #include "app/TTab.h"
 #include "document/PluginDocument.h"
@@ -28,6 +29,7 @@
 #include "gui/NativePath.h"
 #include "gui/Pixmap.h"
 #include "gui/TerminationSignals.h"
+#include "gui/ToolbarGadget.h"
 #include "plugin/LoadReport.h"
 #include "plugin/TPlugin.h"
 
@@ -180,6 +182,7 @@ TApplet::TApplet()
     : outsideChanges(std::make_unique<OutsideChanges>(*this))
     , recovery(std::make_unique<Recovery>(*this, Recovery::defaultFolder()))
     , acrossPages(std::make_unique<AcrossPages>(*this))
+    , session(std::make_unique<Session>(*this, Session::defaultFile()))
 { }
 
 TApplet::~TApplet()
@@ -213,18 +216,24 @@ int TApplet::start()
     Window->SetMinWindowSize(windowMinWidth, windowMinHeight);
     if (const auto picture = gui::Pixmap::LoadPixmap(windowIconFile))
         Window->SetWindowIcon(*picture);
+    lastFolder = session->lastFolder();
     prepareToolbar();
     prepareTabber();
     prepareHotKeys();
     tabs = {THelpTab::Create(this)};
     rebuildTabber();
     Window->SetShow(true);
+    // Once shown: the window takes its frame then, and the place kept includes it.
+    session->placeWindow();
     prepareHook();
     waitForFirstFrame();
     // Before the unsaved work: that work was copied from the file as it was before the save.
     InterruptedSaves::offer();
     // Before the queued files: a file with unsaved work left opens as that work.
     RecoveredWork(*this, *recovery).offer();
+    // Files named at the start open without the last session.
+    if (openThisQueue.isEmpty())
+        session->reopen();
     openFileQueue();
     return 0;
 }
@@ -278,6 +287,20 @@ int TApplet::prepareToolbar()
         toolbar->InsertItem(i, "", toolbarEntry(i).tooltip, i, nullptr, 0);
         toolbar->SetItemShortcut(i, toolbarEntry(i).keys);
     }
+    // "Zuletzt geöffnet": the files opened last, the full path as tooltip.
+    static_cast<gui::ToolbarGadget*>(toolbar)->SetItemMenu(
+        OpenButton,
+        [this] {
+            std::vector<gui::ToolbarGadget::MenuLine> lines;
+            for (const QString& path : session->recentFiles())
+                lines.push_back({QFileInfo(path).fileName(), QDir::toNativeSeparators(path)});
+            return lines;
+        },
+        [this](int line) {
+            const QStringList recent = session->recentFiles();
+            if (line < recent.size())
+                LoadFile(recent[line]);
+        });
     return 0;
 }
 
@@ -363,6 +386,7 @@ bool TApplet::fillPage(TPluginTab& page, const QString& path)
         return false;
     }
     lastFolder = QFileInfo(path).absolutePath();
+    session->noteRecent(path);
     outsideChanges->watch(&page);
     recovery->follow(&page);
     return true;
@@ -490,6 +514,7 @@ int TApplet::saveInto(TPluginTab* page, const QString& path)
     }
     // The page now stands for the file it was saved in: further saves go there, not into the old one.
     page->document->saved(path);
+    session->noteRecent(path);
     rebuildTabber();
     outsideChanges->watch(page);
     if (!page->accessKept())
@@ -672,6 +697,8 @@ int TApplet::onWindowEvent(int id, const gui::Event& event)
 {
     switch (id) {
     case gui::WindowClose:
+        // What is open now comes back at the next start, whatever the questions of closing leave.
+        session->record();
         if (closeAllFiles() == 0)
             Close();
         break;

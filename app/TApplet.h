@@ -17,6 +17,7 @@ struct Event;
 class AcrossPages;
 class OutsideChanges;
 class Recovery;
+class Session;
 class TPlugin;
 class TPluginTab;
 class TTab;
@@ -94,6 +95,8 @@ public:
     const std::unique_ptr<Recovery> recovery;
     // Going to blocks, their references, renaming, finding and replacing across the pages.
     const std::unique_ptr<AcrossPages> acrossPages;
+    // The files, pages and window of the last normal exit, and the files opened last.
+    const std::unique_ptr<Session> session;
     int mustClose = 0;
     int currentItem = 0;
 

@@ -64,6 +64,7 @@ EditorRun::EditorRun(int& argc, char** argv)
     : app(initialized(argc, argv), argv)
 {
     qputenv("XDG_DATA_HOME", files.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", files.filePath(QStringLiteral("config")).toLocal8Bit());
     gui::SetDialogProvider(std::make_unique<Answers>(*this));
     application = std::make_unique<TApplet>();
     application->start();

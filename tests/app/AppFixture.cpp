@@ -20,6 +20,8 @@ AppFixture::AppFixture()
     QDir::setCurrent(folder.path());
     // Recovery copies of the test's own.
     qputenv("XDG_DATA_HOME", folder.filePath("data").toLocal8Bit());
+    // Settings and the last session of the test's own.
+    qputenv("XDG_CONFIG_HOME", folder.filePath("config").toLocal8Bit());
     TApplet::helpFile = "file://" + folder.path() + "/help/index.htm";
     TApplet::openThisQueue.clear();
 }

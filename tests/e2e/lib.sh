@@ -9,6 +9,8 @@ readonly WAIT=30 # seconds for anything to appear, vanish or end
 work=$(mktemp -d)
 # The user's data folder, where the program keeps its recovery copies, is the test's own.
 export XDG_DATA_HOME="$work/data"
+# So are its settings, with the last session and the files opened last.
+export XDG_CONFIG_HOME="$work/config"
 readonly RECOVERY="$XDG_DATA_HOME/modbench/recovery"
 xvfb_pid=
 wm_pid=
