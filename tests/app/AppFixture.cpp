@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/Session.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
 #include "gui/EventQueue.h"
@@ -38,6 +39,11 @@ void AppFixture::start()
 {
     applet = std::make_unique<TApplet>();
     applet->start();
+}
+
+void AppFixture::forgetSession()
+{
+    QFile::remove(Session::defaultFile());
 }
 
 void AppFixture::send(int id, gui::Gadget* source, int data, const QString& extra)
