@@ -145,6 +145,8 @@ int TPluginTab::OnEvent(const gui::Event& event)
                 copyBlock();
             else if (event.data == gui::StripPaste)
                 pasteBlocks();
+            else if (event.data == gui::StripDoubleClick && CurrentTabGroup())
+                app->acrossPages->renameBlock();
             return 0;
         }
         if (event.id == gui::GadgetItemMoved) {
@@ -165,6 +167,8 @@ int TPluginTab::OnEvent(const gui::Event& event)
         }
         return 0;
     }
+    if (event.id == gui::GadgetAction && followLabel(event.source))
+        return 0;
     if (event.id == gui::GadgetLostFocus)
         document->endTyping();
     if (const TTextField* row = TTextField::editedRow(headerInformations, event))
@@ -604,6 +608,27 @@ void TPluginTab::findNext(int step)
     const int count = static_cast<int>(hits.size());
     lastHit = ((lastHit + step) % count + count) % count;
     showHit(hits[static_cast<size_t>(lastHit)], searched);
+}
+
+bool TPluginTab::followLabel(const gui::Gadget* label)
+{
+    std::vector<TTextField*> rows;
+    for (const auto& row : headerInformations)
+        rows.push_back(row.get());
+    const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup();
+    if (TPluginType* const form = group ? group->currentPluginType() : nullptr) {
+        for (const auto& row : form->textfields)
+            rows.push_back(row.get());
+    }
+    for (TTextField* row : rows) {
+        if (row && row->lblField == label) {
+            // Ctrl+click on a label goes where F12 in its field goes.
+            row->txtField->ActivateGadget();
+            app->acrossPages->goToBlock();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<SearchHit> TPluginTab::focusedField()

@@ -19,8 +19,9 @@ class PluginDocument;
 class PluginValues;
 struct SearchHit;
 namespace gui {
+class Gadget;
 class Progress;
-}
+} // namespace gui
 class TPluginReader;
 class TPluginTabGroup;
 class TTextField;
@@ -173,6 +174,8 @@ private:
     std::optional<quint64> foundRevision;
 
     void followDocument();
+    // A Ctrl+click on the label of a row: F12 from its field. False for any other gadget.
+    bool followLabel(const gui::Gadget* label);
     void onFieldChanged(int block, int type, int parameter);
     void onTypeChanged(int block);
     void onBlocksInserted(int index, int count);

@@ -244,6 +244,17 @@ void TabStrip::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
+void TabStrip::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first click of the two chose the tab.
+    const int index = tabAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index >= 0 && index == current_ && !tab(index).clickOnly) {
+        emit keyCommand(StripDoubleClick);
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
 void TabStrip::mouseMoveEvent(QMouseEvent* event)
 {
     if (pressed_ >= 0 && (event->buttons() & Qt::LeftButton) && !dragging_

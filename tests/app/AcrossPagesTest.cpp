@@ -9,6 +9,8 @@
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
+#include "gui/TabStrip.h"
+#include "gui/TabberGadget.h"
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
 #include "plugin/PluginValues.h"
@@ -227,4 +229,26 @@ TEST_F(AcrossPagesTest, CtrlHReplacesInThisPageOrInAllAsOneStepPerPage)
     b->undo();
     EXPECT_EQ(value(b, 0, 0), "Linde");
     EXPECT_EQ(value(b, 1, 1), "Linde");
+}
+
+// The mouse ways to the same commands: a Ctrl+click on a row's label goes where F12 in its field goes, a
+// double click on a block's tab renames it.
+TEST_F(AcrossPagesTest, CtrlClickOnALabelGoesToTheBlockAndADoubleClickOnATabRenames)
+{
+    focusField(a, 0, 0);
+    QWidget* label = a->CurrentTabGroup()->currentPluginType()->row(1)->lblField->widget();
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(where(), "a.ini:0:Eiche") << "a plain click is no link: the keyboard stays in the name";
+    QTest::mouseClick(label, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(where(), "b.ini:0:Linde");
+
+    gui::TabStrip* strip = static_cast<gui::TabberGadget*>(b->tabber)->tabStrip();
+    const QPoint onVilla = strip->tabRect(1).center();
+    QTest::mouseClick(strip, Qt::LeftButton, {}, onVilla);
+    ASSERT_EQ(b->currentItem, 1);
+    script->answerRename({true, "Landhaus", {}, false});
+    QTest::mouseDClick(strip, Qt::LeftButton, {}, onVilla);
+    EXPECT_EQ(script->shown().back().text, "Umbenennen: „Villa“\n");
+    EXPECT_EQ(value(b, 1, 0), "Landhaus");
+    EXPECT_EQ(b->tabber->Item(1).text, "Landhaus");
 }
