@@ -34,6 +34,7 @@ ReplaceDialog::ReplaceDialog(ReplaceActions actions, const ReplaceRequest& reque
     layout->addWidget(matchCase_);
     layout->addWidget(wholeValue_);
     layout->addWidget(allPages_);
+    status_->setAccessibleName(QStringLiteral("Ergebnis"));
     layout->addWidget(status_);
     list_->setAccessibleName(QStringLiteral("Treffer"));
     list_->setFocusPolicy(Qt::NoFocus);
