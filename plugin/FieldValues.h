@@ -46,6 +46,9 @@ public:
     // The value without a copy of its own: a view of the default, of a text, or of `scratch` made to hold
     // it; valid until this column or `scratch` changes.
     QStringView valueView(int index, QString& scratch) const;
+    // The bytes of a text of one byte per character, without a copy; empty for the default and for a text
+    // with a wider character, which valueView gives. Searches look at the bytes as they are kept.
+    QLatin1String oneByteText(int index) const;
     // An empty value sets the default.
     void setValue(int index, const QString& value);
     // The value under the parameter's load name in `scope`, or the default.

@@ -9,7 +9,16 @@ ValueMatch::ValueMatch(const QString& text, Qt::CaseSensitivity caseSensitivity,
     , caseSensitivity(caseSensitivity)
     , wholeValue(wholeValue)
     , matcher(text, caseSensitivity)
+    , bytes(text, caseSensitivity)
 { }
+
+bool ValueMatch::matchesValue(const FieldValues& column, int index, QString& scratch) const
+{
+    const QLatin1String kept = column.oneByteText(index);
+    if (!kept.isEmpty() && bytes.usable())
+        return wholeValue ? bytes.equals(kept) : bytes.containedIn(kept);
+    return matches(column.valueView(index, scratch));
+}
 
 bool ValueMatch::matches(QStringView value) const
 {
@@ -45,7 +54,7 @@ std::vector<SearchHit> ValueMatch::find(const PluginValues& values) const
     QString scratch;
     const auto findIn = [&](const FieldValues& column, int block, int type) {
         for (int index = 0; index < column.count(); ++index) {
-            if (matches(column.valueView(index, scratch)))
+            if (matchesValue(column, index, scratch))
                 hits.push_back({block, type, index});
         }
     };

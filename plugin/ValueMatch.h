@@ -6,8 +6,10 @@
 #include <QStringMatcher>
 #include <QStringView>
 
+#include "plugin/OneByteMatcher.h"
 #include "plugin/ValueSearch.h"
 
+class FieldValues;
 class PluginValues;
 
 // A text looked for in values to be replaced: anywhere in a value or as the whole value, with or without
@@ -25,9 +27,14 @@ public:
     // keys are not values: a replacement never reaches them. Blocks kept whole have no values.
     std::vector<SearchHit> find(const PluginValues& values) const;
 
+    // Value `index` of `column` matches; `scratch` may hold it meanwhile.
+    bool matchesValue(const FieldValues& column, int index, QString& scratch) const;
+
 private:
     QString text;
     Qt::CaseSensitivity caseSensitivity;
     bool wholeValue;
     QStringMatcher matcher;
+    // For the values kept one byte per character: nearly all.
+    OneByteMatcher bytes;
 };

@@ -2,21 +2,36 @@
 
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
+#include "plugin/OneByteMatcher.h"
 #include "plugin/PluginValues.h"
+
+namespace {
+
+bool named(
+    const FieldValues& column, int index, const QString& name, const OneByteMatcher& bytes, QString& scratch)
+{
+    const QLatin1String kept = column.oneByteText(index);
+    if (!kept.isEmpty() && bytes.usable())
+        return bytes.equals(kept);
+    return column.valueView(index, scratch) == name;
+}
+
+} // namespace
 
 std::vector<int> ValueReferences::blocksNamed(const PluginValues& values, const QString& name)
 {
-    std::vector<int> named;
+    std::vector<int> found;
+    const OneByteMatcher bytes(name, Qt::CaseSensitive);
     QString scratch;
     for (int block = 0; block < values.blockCount(); ++block) {
         const BlockValues& held = *values.block(block);
         if (held.keptWhole())
             continue;
         const FieldValues& column = held.chosenValues();
-        if (column.nameIndex() >= 0 && column.valueView(column.nameIndex(), scratch) == name)
-            named.push_back(block);
+        if (column.nameIndex() >= 0 && named(column, column.nameIndex(), name, bytes, scratch))
+            found.push_back(block);
     }
-    return named;
+    return found;
 }
 
 std::vector<SearchHit> ValueReferences::valuesNaming(const PluginValues& values, const QString& name)
@@ -24,10 +39,11 @@ std::vector<SearchHit> ValueReferences::valuesNaming(const PluginValues& values,
     std::vector<SearchHit> hits;
     if (name.isEmpty())
         return hits;
+    const OneByteMatcher bytes(name, Qt::CaseSensitive);
     QString scratch;
     const auto findIn = [&](const FieldValues& column, int block, int type, int skipped) {
         for (int index = 0; index < column.count(); ++index) {
-            if (index != skipped && column.valueView(index, scratch) == name)
+            if (index != skipped && named(column, index, name, bytes, scratch))
                 hits.push_back({block, type, index});
         }
     };

@@ -4,6 +4,7 @@
 
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
+#include "plugin/OneByteMatcher.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPluginParameter.h"
 
@@ -25,11 +26,20 @@ std::vector<bool> namesHolding(const FieldValues& column, const QStringMatcher& 
     return holding;
 }
 
+bool valueHolds(const FieldValues& column, int index, const QStringMatcher& text, const OneByteMatcher& bytes,
+    QString& scratch)
+{
+    const QLatin1String kept = column.oneByteText(index);
+    if (!kept.isEmpty() && bytes.usable())
+        return bytes.containedIn(kept);
+    return text.indexIn(column.valueView(index, scratch)) >= 0;
+}
+
 void findInColumn(const FieldValues& column, const std::vector<bool>& names, const QStringMatcher& text,
-    int block, int type, std::vector<SearchHit>& hits, QString& scratch)
+    const OneByteMatcher& bytes, int block, int type, std::vector<SearchHit>& hits, QString& scratch)
 {
     for (int index = 0; index < column.count(); ++index) {
-        if (names[static_cast<size_t>(index)] || text.indexIn(column.valueView(index, scratch)) >= 0)
+        if (names[static_cast<size_t>(index)] || valueHolds(column, index, text, bytes, scratch))
             hits.push_back({block, type, index});
     }
 }
@@ -42,9 +52,10 @@ std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QStri
     if (text.isEmpty())
         return hits;
     const QStringMatcher matcher(text, Qt::CaseInsensitive);
+    const OneByteMatcher bytes(text, Qt::CaseInsensitive);
     // Holds each value in turn: no copy of its own per value.
     QString scratch;
-    findInColumn(values.header, namesHolding(values.header, matcher), matcher, -1, -1, hits, scratch);
+    findInColumn(values.header, namesHolding(values.header, matcher), matcher, bytes, -1, -1, hits, scratch);
     // By type; empty until a block of the type is met.
     std::vector<std::vector<bool>> namesByType;
     for (int block = 0; block < values.blockCount(); ++block) {
@@ -58,7 +69,7 @@ std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QStri
             namesByType.resize(type + 1);
         if (namesByType[type].empty())
             namesByType[type] = namesHolding(column, matcher);
-        findInColumn(column, namesByType[type], matcher, block, held.type(), hits, scratch);
+        findInColumn(column, namesByType[type], matcher, bytes, block, held.type(), hits, scratch);
     }
     return hits;
 }
