@@ -28,13 +28,21 @@ void InterruptedSaves::offer()
 
 void InterruptedSaves::offer(gui::InterruptedSave& save)
 {
-    switch (save.state()) {
-    case gui::InterruptedSave::Restorable:
+    if (save.state() == gui::InterruptedSave::Restorable) {
         if (gui::Confirm(interrupted(save)
                 + QStringLiteral(" Die Datei ist vielleicht unvollständig; ihre alte Fassung liegt in ")
-                + quoted(save.copy()) + QStringLiteral(".\r\nAlte Fassung wiederherstellen?")))
+                + quoted(save.copy()) + QStringLiteral(".\r\nAlte Fassung wiederherstellen? Ja überschreibt ")
+                + quoted(save.file()) + QStringLiteral(" mit der alten Fassung.")))
             restore(save);
+        else if (gui::Confirm(QStringLiteral("Die alte Fassung von ") + quoted(save.file())
+                     + QStringLiteral(" verwerfen? Ja löscht die Kopie, Nein bietet sie beim nächsten Start "
+                                      "wieder an.")))
+            save.forget(true);
         return;
+    }
+    // Renamed first, so that the message names where the old bytes stay.
+    save.forget();
+    switch (save.state()) {
     case gui::InterruptedSave::UnreadableNote:
         gui::Notify(
             QStringLiteral("Ein Speichern wurde unterbrochen, aber seine Notiz ist unlesbar. Die alte "
@@ -54,8 +62,17 @@ void InterruptedSaves::offer(gui::InterruptedSave& save)
                 + quoted(save.copy()) + QStringLiteral("."),
             true);
         break;
+    case gui::InterruptedSave::OtherFile:
+        gui::Notify(interrupted(save)
+                + QStringLiteral(
+                    " Unter diesem Namen liegt inzwischen eine andere Datei; sie bleibt, wie sie "
+                    "ist. Die alte Fassung liegt in ")
+                + quoted(save.copy()) + QStringLiteral("."),
+            true);
+        break;
+    case gui::InterruptedSave::Restorable:
+        break;
     }
-    save.forget();
 }
 
 // A failure keeps the copy and its note: the old bytes are offered again at the next start.

@@ -5,8 +5,8 @@ class InterruptedSave;
 }
 
 // At start-up: the saves in place that a run which died left unfinished (gui::InterruptedSave). For each
-// the user is asked whether the old bytes go back into the file; Nein keeps them, and they are offered
-// again at the next start. One that cannot be restored is told and its note removed; its copy stays.
+// the user is asked whether the old bytes go back into the file; after Nein, whether to drop them or keep
+// them for the next start. One that cannot be restored is told and its note removed; its copy stays.
 class InterruptedSaves
 {
 public:

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "app/PluginDocuments.h"
 #include "app/TApplet.h"
+#include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
 #include "gui/Gadget.h"
@@ -20,39 +22,31 @@ OutsideChanges::~OutsideChanges() = default;
 QString OutsideChanges::goneMessage(const QString& path)
 {
     return QStringLiteral("Die Datei ") + path
-        + QStringLiteral(" wurde außerhalb von modBench gelöscht oder verschoben. Der Inhalt ist nur noch in "
+        + QStringLiteral(" wurde außerhalb von modBench gelöscht oder verschoben. Ihr Inhalt ist nur noch in "
                          "diesem Tab.");
 }
 
 void OutsideChanges::watch(TPluginTab* page)
 {
     forget(page);
-    page->setFileGone(false);
     if (page->fileName().isEmpty())
         return;
     // As the page read or wrote it: a change made right after is still one from outside.
     pages[page] = Watched {page->fileName(), page->fileStatus()};
+    // Looked at when next shown: a page brought back may know an older state of its file.
+    if (lastShown == page)
+        lastShown = nullptr;
     // A file replaced by a rename (as saving does) is a new file: its watch is set again.
     watcher.removePath(page->fileName());
     watcher.addPath(page->fileName());
 }
 
-void OutsideChanges::watchRecovered(TPluginTab* page, bool changed)
+void OutsideChanges::watchRecovered(TPluginTab* page)
 {
     watch(page);
     const auto found = pages.find(page);
-    if (found == pages.end())
-        return;
-    // The page was read from its recovery copy, not from the file: the file as it is now is its state,
-    // unless it changed after the copy was written.
-    found->second.stamp = stampOf(found->second.path);
-    if (!changed)
-        return;
-    // No file has a negative size below the missing one's: the file as it is now is never the page's.
-    found->second.stamp.size = -2;
-    found->second.suspect = true;
-    if (lastShown == page)
-        lastShown = nullptr;
+    if (found != pages.end() && gone(stampOf(found->second.path)))
+        page->document->setFileGone(true);
 }
 
 void OutsideChanges::forget(const TTab* page)
@@ -74,7 +68,7 @@ void OutsideChanges::checkGone(TPluginTab* page)
 {
     const auto found = pages.find(page);
     if (found != pages.end() && gone(stampOf(found->second.path)))
-        page->setFileGone(true);
+        page->document->setFileGone(true);
 }
 
 bool OutsideChanges::changedOutside(const TTab* page) const
@@ -89,23 +83,38 @@ bool OutsideChanges::noticed(const TTab* page) const
     return found != pages.end() && found->second.suspect;
 }
 
-// Shows cost nothing until the watcher has seen a change; a change that turns out to be the page's own save
-// is none.
 void OutsideChanges::shown(TPluginTab* page)
 {
     // Only a page that comes into view: the one in view is shown again by every close and resize.
     if (page == lastShown)
         return;
     lastShown = page;
+    if (page)
+        check(page);
+}
+
+void OutsideChanges::activated(TPluginTab* page)
+{
+    lastShown = page;
+    if (page)
+        check(page);
+}
+
+// One look at the file's stamp; a change that turns out to be the page's own save is none.
+void OutsideChanges::check(TPluginTab* page)
+{
     const auto found = pages.find(page);
-    if (found == pages.end() || !found->second.suspect)
+    if (found == pages.end())
         return;
-    found->second.suspect = false;
-    if (!changedOutside(page))
+    Watched& watched = found->second;
+    watched.suspect = false;
+    const gui::FileStatus now = stampOf(watched.path);
+    if (now.sameState(watched.stamp) || (watched.told && now.sameState(*watched.told)))
         return;
-    const QString path = found->second.path;
-    if (gone(stampOf(path))) {
-        page->setFileGone(true);
+    watched.told = now;
+    const QString path = watched.path;
+    if (gone(now)) {
+        page->document->setFileGone(true);
         gui::Notify(goneMessage(path), false);
         return;
     }
@@ -113,14 +122,18 @@ void OutsideChanges::shown(TPluginTab* page)
         gui::Notify(message(path), false);
         return;
     }
-    if (gui::Proceed(message(path) + QStringLiteral("\r\nWollen Sie die Datei neu laden?"), false) != 1)
+    if (gui::Proceed(message(path) + QStringLiteral("\r\nWollen Sie die Datei neu laden?"), false) != 1) {
+        // The page stays as it is and no longer as the file is: it counts as modified.
+        page->document->keepDespiteFile();
         return;
+    }
     // Replaced once the event that showed it is handled: its handler may still use the page.
     const auto at = std::find_if(
         app.tabs.begin(), app.tabs.end(), [page](const auto& tab) { return tab.get() == page; });
     if (at != app.tabs.end())
         QMetaObject::invokeMethod(
-            this, [this, weak = std::weak_ptr<TTab>(*at)] { reload(weak.lock()); }, Qt::QueuedConnection);
+            this, [this, weak = std::weak_ptr<TTab>(*at)] { app.documents->reload(weak.lock()); },
+            Qt::QueuedConnection);
 }
 
 bool OutsideChanges::mayOverwrite(TPluginTab* page, const QString& path)
@@ -129,7 +142,11 @@ bool OutsideChanges::mayOverwrite(TPluginTab* page, const QString& path)
     // A file that is gone holds nothing a save could destroy: saving simply makes it again.
     if (found == pages.end() || found->second.path != path || !changedOutside(page) || gone(stampOf(path)))
         return true;
-    return gui::Proceed(message(path) + QStringLiteral("\r\nTrotzdem speichern?"), true) == 1;
+    // Enter never overwrites another program's change: Nein is the default, and there is nothing else.
+    return gui::Confirm(message(path)
+        + QStringLiteral(
+            "\r\nTrotzdem speichern? Ja überschreibt die Änderung, Nein lässt die Datei, wie sie "
+            "ist."));
 }
 
 gui::FileStatus OutsideChanges::stampOf(const QString& path)
@@ -162,28 +179,4 @@ void OutsideChanges::onFileChanged(const QString& path)
     }
     watcher.removePath(path);
     watcher.addPath(path);
-}
-
-// The page gives way to a new one read from the file, in its place among the pages (unless it was closed
-// meanwhile).
-void OutsideChanges::reload(const std::shared_ptr<TTab>& page)
-{
-    const auto at = std::find(app.tabs.begin(), app.tabs.end(), page);
-    const auto* old = dynamic_cast<const TPluginTab*>(page.get());
-    if (!old || at == app.tabs.end())
-        return;
-    const std::shared_ptr<TPluginTab> fresh = TPluginTab::Create(&app);
-    if (!fresh)
-        return;
-    if (!app.fillPage(*fresh, old->fileName())) {
-        // The old page stays as it was.
-        fresh->freePanel();
-        return;
-    }
-    forget(page.get());
-    *at = fresh;
-    app.rebuildTabber();
-    page->freePanel();
-    app.updateTabber();
-    app.reportUnknownContent(*fresh);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "gui/platform/FileCalls.h"
 
@@ -29,10 +30,10 @@ public:
 
     // After the page was loaded from or saved into its file: the file as it is now is the page's.
     void watch(TPluginTab* page);
-    // As watch, for a page brought back from a recovery copy of work on its file. When the file was
-    // `changed` after the copy was written, the page says so when it is next shown, and saving over the
-    // file asks first.
-    void watchRecovered(TPluginTab* page, bool changed);
+    // As watch, for a page brought back from a recovery copy of work on its file: the stamp the page knew
+    // is its document's, so a change made to the file before or after the crash is told when the page is
+    // next shown, and saving over it asks first.
+    void watchRecovered(TPluginTab* page);
     // When the page's file is gone now (deleted, moved away, replaced by something that is not a file),
     // the page holds the only copy of its content and is marked so.
     void checkGone(TPluginTab* page);
@@ -43,9 +44,11 @@ public:
     // The watcher saw the page's file change since the page was last shown (the change may still turn out
     // to be the page's own save).
     bool noticed(const TTab* page) const;
-    // The page is shown: when it just came into view, tells of a change the watcher saw and offers to load
-    // an unmodified page again.
+    // The page is shown (null: a page that is no plugin page): when it just came into view, tells of a
+    // change made to its file and offers to load an unmodified page again.
     void shown(TPluginTab* page);
+    // The window became active with `page` in view: as shown, whether or not it came into view.
+    void activated(TPluginTab* page);
     // Before the page is saved into `path`: true when the save may go on, after asking when the save
     // would overwrite a change made outside (not when the file is gone).
     bool mayOverwrite(TPluginTab* page, const QString& path);
@@ -55,16 +58,20 @@ private:
     {
         QString path;
         gui::FileStatus stamp;
+        // The file as last told to the user: each change is told once.
+        std::optional<gui::FileStatus> told;
         // The watcher saw the file change since the page was last shown.
         bool suspect = false;
     };
+
+    // Tells of a change made to the page's file since it was last told.
+    void check(TPluginTab* page);
 
     static gui::FileStatus stampOf(const QString& path);
     // Deleted, moved away, or replaced by something that is not a regular file.
     static bool gone(const gui::FileStatus& status) { return status.kind != gui::FileStatus::Regular; }
     QString message(const QString& path) const;
     void onFileChanged(const QString& path);
-    void reload(const std::shared_ptr<TTab>& page);
 
     TApplet& app;
     QFileSystemWatcher watcher;

@@ -4,12 +4,14 @@
 #include <QFile>
 #include <algorithm>
 
-#include "app/OutsideChanges.h"
+#include "app/PluginDocuments.h"
 #include "app/Recovery.h"
 #include "app/TApplet.h"
 #include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
+#include "gui/NativePath.h"
+#include "gui/PrivateFolder.h"
 
 RecoveredWork::RecoveredWork(TApplet& app, Recovery& recovery)
     : app(app)
@@ -30,7 +32,9 @@ RecoveredWork::~RecoveredWork()
 void RecoveredWork::collect()
 {
     const QDir folder(recovery.folder());
-    const QFileInfoList entries = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // A run folder that is a link leads out of the user's private folder: it is neither read nor emptied.
+    const QFileInfoList entries
+        = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& entry : entries) {
         if (entry.absoluteFilePath() != QFileInfo(recovery.runFolder()).absoluteFilePath())
             collectRun(entry.absoluteFilePath());
@@ -48,11 +52,13 @@ void RecoveredWork::collectRun(const QString& folder)
         return;
     const QDir run(folder);
     const QString noteFilter = QStringLiteral("*") + QLatin1String(Recovery::noteSuffix);
-    for (const QString& name : run.entryList({noteFilter}, QDir::Files, QDir::Name)) {
+    for (const QString& name : run.entryList({noteFilter}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         const QString noteFile = run.filePath(name);
         const QString bytes = noteFile.chopped(qstrlen(Recovery::noteSuffix)) + Recovery::bytesSuffix;
         QFile file(noteFile);
-        if (!QFile::exists(bytes) || !file.open(QIODevice::ReadOnly))
+        if (!gui::PrivateFolder::isOwnFile(gui::NativePath::encode(noteFile))
+            || !gui::PrivateFolder::isOwnFile(gui::NativePath::encode(bytes))
+            || !file.open(QIODevice::ReadOnly))
             continue;
         if (const std::optional<RecoveryNote> note = RecoveryNote::fromJson(file.readAll()))
             left.push_back(Left {bytes, noteFile, *note});
@@ -62,10 +68,10 @@ void RecoveredWork::collectRun(const QString& folder)
 
 QString RecoveredWork::question() const
 {
-    QString text = QStringLiteral("modBench wurde nicht ordnungsgemäß beendet. Ungesicherte Änderungen an %1 "
-                                  "Plugins können wiederhergestellt werden. Wiederherstellen?")
-                       .arg(left.size())
-        + QStringLiteral("\r\n");
+    const QString plugins
+        = left.size() == 1 ? QStringLiteral("einem Plugin") : QStringLiteral("%1 Plugins").arg(left.size());
+    QString text = QStringLiteral("modBench wurde nicht ordnungsgemäß beendet. Ungesicherte Änderungen an ")
+        + plugins + QStringLiteral(" können wiederhergestellt werden. Wiederherstellen?\r\n");
     for (const Left& copy : left) {
         const QString name = copy.note.file.isEmpty() ? QStringLiteral("neues Plugin") : copy.note.file;
         text += QStringLiteral("\r\n") + name + QStringLiteral(" (")
@@ -97,15 +103,11 @@ void RecoveredWork::restore(const Left& left)
     const std::shared_ptr<TPluginTab> page = app.crateFile();
     if (!page)
         return;
-    if (!page->useFile(left.bytes)) {
+    if (!app.documents->restore(*page, left.bytes, left.noteFile, left.note)) {
         app.removeTab(page.get());
-        if (!page->cancelled())
-            app._loadError(left.bytes);
+        app.documents->tellFailure(*page, left.bytes);
         return;
     }
-    page->document->recovered(left.note.file, left.note.unknownContent);
-    recovery.adopt(page.get(), left.bytes, left.noteFile);
-    app.outsideChanges->watchRecovered(page.get(), left.note.fileChanged());
     app.rebuildTabber();
     app.updateTabber();
 }
@@ -113,5 +115,5 @@ void RecoveredWork::restore(const Left& left)
 void RecoveredWork::removeAll()
 {
     for (const Run& run : runs)
-        QDir(run.folder).removeRecursively();
+        Recovery::removeRun(run.folder);
 }

@@ -4,15 +4,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QStandardPaths>
 
-#include "app/OutsideChanges.h"
 #include "app/RecoveryNote.h"
-#include "app/TApplet.h"
 #include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
 #include "gui/FileError.h"
+#include "gui/NativePath.h"
+#include "gui/PrivateFolder.h"
 #include "gui/SaveFile.h"
 #include "gui/TextWriter.h"
 #include "plugin/PluginValues.h"
@@ -28,17 +29,20 @@ QString runName()
 
 } // namespace
 
-Recovery::Recovery(TApplet& app, const QString& folder)
-    : app(app)
-    , folder_(folder)
+Recovery::Recovery(const QString& folder)
+    : folder_(folder)
     , runFolder_(folder + QLatin1Char('/') + runName())
     , lock(lockOf(runFolder_))
 {
     // A run holds its lock as long as it lives, however long that is: only a run that is gone leaves it.
     lock.setStaleLockTime(0);
-    QDir().mkpath(folder_);
-    lock.tryLock(0);
-    QDir().mkpath(runFolder_);
+    // Unsaved work is the user's alone: the folders are 0700, and one that is a link or another user's is
+    // not used (every copy then fails, and the user is told).
+    usable = gui::PrivateFolder::ensure(gui::NativePath::encode(QFileInfo(folder_).absolutePath()))
+        && gui::PrivateFolder::ensure(gui::NativePath::encode(folder_));
+    if (usable)
+        lock.tryLock(0);
+    usable = usable && gui::PrivateFolder::ensure(gui::NativePath::encode(runFolder_));
     // Within the time promised, not up to a twentieth later.
     quiet.setTimerType(Qt::PreciseTimer);
     quiet.setSingleShot(true);
@@ -53,8 +57,26 @@ Recovery::~Recovery()
 {
     endWriting();
     // A normal end: every page was saved or its changes dropped.
-    if (!keep)
-        QDir(runFolder_).removeRecursively();
+    if (!keep && usable)
+        removeRun(runFolder_);
+}
+
+void Recovery::removeRun(const QString& runFolder)
+{
+    const QByteArray folder = gui::NativePath::encode(runFolder);
+    gui::FileStatus status;
+    gui::FileCalls& calls = gui::FileCalls::current();
+    if (calls.linkStatus(folder.constData(), &status) != 0 || status.kind != gui::FileStatus::Folder)
+        return;
+    QList<QByteArray> names;
+    if (calls.listFolder(folder.constData(), &names) == 0) {
+        for (const QByteArray& name : names) {
+            if (name.endsWith(bytesSuffix) || name.endsWith(noteSuffix))
+                gui::PrivateFolder::removeOwnFile(folder + '/' + name);
+        }
+    }
+    // Only when nothing else is left in it.
+    QDir().rmdir(runFolder);
 }
 
 QString Recovery::defaultFolder()
@@ -75,6 +97,7 @@ void Recovery::follow(TPluginTab* page)
     copies[page] = Copy {page, ++lastNumber};
     const PluginDocument* document = page->document.get();
     const auto onChange = [this, page] { changed(page); };
+    // A copy holds what the document knows of its file too.
     connect(document, &PluginDocument::fieldChanged, this, onChange);
     connect(document, &PluginDocument::typeChanged, this, onChange);
     connect(document, &PluginDocument::blocksInserted, this, onChange);
@@ -198,8 +221,8 @@ void Recovery::forget(const TPluginTab* page)
 
 void Recovery::removeFiles(Copy& copy)
 {
-    QFile::remove(fileOf(copy, bytesSuffix));
-    QFile::remove(fileOf(copy, noteSuffix));
+    gui::PrivateFolder::removeOwnFile(gui::NativePath::encode(fileOf(copy, bytesSuffix)));
+    gui::PrivateFolder::removeOwnFile(gui::NativePath::encode(fileOf(copy, noteSuffix)));
     copy.written = false;
 }
 
@@ -227,7 +250,11 @@ bool Recovery::begin(Copy& copy)
 {
     copy.due = false;
     gui::FileError error;
-    std::unique_ptr<gui::TextWriter> writer = gui::TextWriter::WriteFile(fileOf(copy, bytesSuffix), &error);
+    std::unique_ptr<gui::TextWriter> writer = usable
+        ? gui::TextWriter::WriteFile(fileOf(copy, bytesSuffix), &error, gui::SaveFile::Private)
+        : nullptr;
+    if (!usable)
+        error = gui::FileError::NoPrivateFolder;
     if (!writer) {
         failed(copy, error);
         return false;
@@ -266,11 +293,10 @@ void Recovery::finish()
 
 bool Recovery::writeNote(const Copy& copy, gui::FileError* error)
 {
-    const TPluginTab& page = *copy.page;
-    const QByteArray note
-        = RecoveryNote::of(page.fileName(), page.unknownContent(), app.outsideChanges->changedOutside(&page))
-              .toJson();
-    const std::unique_ptr<gui::SaveFile> file = gui::SaveFile::open(fileOf(copy, noteSuffix), error);
+    const PluginDocument& document = *copy.page->document;
+    const QByteArray note = RecoveryNote::of(document.fileName(), document.file()).toJson();
+    const std::unique_ptr<gui::SaveFile> file
+        = gui::SaveFile::open(fileOf(copy, noteSuffix), error, gui::SaveFile::Private);
     if (!file)
         return false;
     if (file->write(note.constData(), note.size()) && file->commit())

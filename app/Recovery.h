@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 
-class TApplet;
 class TPluginTab;
 class TTab;
 namespace gui {
@@ -34,13 +33,16 @@ public:
     static constexpr const char* noteSuffix = ".json";
 
     // `folder` holds the folders of the runs.
-    Recovery(TApplet& app, const QString& folder);
+    explicit Recovery(const QString& folder);
     ~Recovery() override;
 
     // The user's data folder for the program + "/recovery".
     static QString defaultFolder();
     // The lock that marks the run whose copies are in `runFolder` as alive.
     static QString lockOf(const QString& runFolder);
+    // Removes the copies and notes of a run and its folder: only the program's own regular files, never
+    // through a link.
+    static void removeRun(const QString& runFolder);
 
     const QString& folder() const { return folder_; }
     const QString& runFolder() const { return runFolder_; }
@@ -105,7 +107,6 @@ private:
     void endWriting();
     void failed(Copy& copy, const gui::FileError& reason);
 
-    TApplet& app;
     const QString folder_;
     const QString runFolder_;
     QLockFile lock;
@@ -117,4 +118,6 @@ private:
     // The next slice, once the events that came in meanwhile are handled.
     QTimer slice;
     bool keep = false;
+    // The folders are private: the user's own and closed to others.
+    bool usable = false;
 };

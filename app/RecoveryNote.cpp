@@ -1,38 +1,59 @@
 #include "app/RecoveryNote.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-struct FileState
+// Device and inode numbers may not fit into a JSON number: they are kept as text.
+QJsonObject stampToJson(const gui::FileStatus& stamp)
 {
-    qint64 modifiedMs = -1;
-    qint64 size = -1;
-};
+    return QJsonObject {
+        {"kind", int(stamp.kind)},
+        {"device", QString::number(stamp.device)},
+        {"inode", QString::number(stamp.inode)},
+        {"size", stamp.size},
+        {"modifiedSeconds", stamp.modifiedSeconds},
+        {"modifiedNanoseconds", stamp.modifiedNanoseconds},
+        {"changedSeconds", stamp.changedSeconds},
+        {"changedNanoseconds", stamp.changedNanoseconds},
+    };
+}
 
-FileState stateOf(const QString& file)
+gui::FileStatus stampFromJson(const QJsonObject& object)
 {
-    const QFileInfo info(file);
-    if (file.isEmpty() || !info.exists())
-        return {};
-    return {info.lastModified().toMSecsSinceEpoch(), info.size()};
+    gui::FileStatus stamp;
+    const int kind = object.value("kind").toInt(gui::FileStatus::Missing);
+    stamp.kind = kind >= gui::FileStatus::Missing && kind <= gui::FileStatus::Other
+        ? static_cast<gui::FileStatus::Kind>(kind)
+        : gui::FileStatus::Missing;
+    stamp.device = object.value("device").toString().toULongLong();
+    stamp.inode = object.value("inode").toString().toULongLong();
+    stamp.size = object.value("size").toInteger(-1);
+    stamp.modifiedSeconds = object.value("modifiedSeconds").toInteger();
+    stamp.modifiedNanoseconds = object.value("modifiedNanoseconds").toInteger();
+    stamp.changedSeconds = object.value("changedSeconds").toInteger();
+    stamp.changedNanoseconds = object.value("changedNanoseconds").toInteger();
+    return stamp;
+}
+
+QStringList linesFromJson(const QJsonValue& value)
+{
+    QStringList lines;
+    for (const QJsonValue& line : value.toArray())
+        lines.append(line.toString());
+    return lines;
 }
 
 } // namespace
 
-RecoveryNote RecoveryNote::of(const QString& file, const QStringList& unknownContent, bool changedOutside)
+RecoveryNote RecoveryNote::of(const QString& file, const FileFacts& facts)
 {
     RecoveryNote note;
     note.file = file;
     note.written = QDateTime::currentDateTimeUtc();
-    note.unknownContent = unknownContent;
-    const FileState state = stateOf(file);
-    note.fileModifiedMs = state.modifiedMs;
-    note.fileSize = state.size;
-    note.changedOutside = changedOutside;
+    note.facts = facts;
     return note;
 }
 
@@ -47,11 +68,11 @@ std::optional<RecoveryNote> RecoveryNote::fromJson(const QByteArray& json)
     note.written = QDateTime::fromString(object.value("written").toString(), Qt::ISODateWithMs);
     if (!note.written.isValid())
         return std::nullopt;
-    for (const QJsonValue& line : object.value("unknownContent").toArray())
-        note.unknownContent.append(line.toString());
-    note.fileModifiedMs = object.value("fileModifiedMs").toInteger(-1);
-    note.fileSize = object.value("fileSize").toInteger(-1);
-    note.changedOutside = object.value("changedOutside").toBool();
+    note.facts.unknownContent = linesFromJson(object.value("unknownContent"));
+    note.facts.carriedContent = linesFromJson(object.value("carriedContent"));
+    note.facts.markerFault = object.value("markerFault").toInt(-1);
+    note.facts.looksBinary = object.value("looksBinary").toBool();
+    note.facts.stamp = stampFromJson(object.value("stamp").toObject());
     return note;
 }
 
@@ -60,18 +81,11 @@ QByteArray RecoveryNote::toJson() const
     const QJsonObject object {
         {"file", file},
         {"written", written.toString(Qt::ISODateWithMs)},
-        {"unknownContent", QJsonArray::fromStringList(unknownContent)},
-        {"fileModifiedMs", fileModifiedMs},
-        {"fileSize", fileSize},
-        {"changedOutside", changedOutside},
+        {"unknownContent", QJsonArray::fromStringList(facts.unknownContent)},
+        {"carriedContent", QJsonArray::fromStringList(facts.carriedContent)},
+        {"markerFault", facts.markerFault},
+        {"looksBinary", facts.looksBinary},
+        {"stamp", stampToJson(facts.stamp)},
     };
     return QJsonDocument(object).toJson();
-}
-
-bool RecoveryNote::fileChanged() const
-{
-    if (file.isEmpty())
-        return false;
-    const FileState now = stateOf(file);
-    return changedOutside || now.modifiedMs != fileModifiedMs || now.size != fileSize;
 }

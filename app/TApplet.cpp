@@ -11,6 +11,7 @@
 #include "app/AcrossPages.h"
 #include "app/InterruptedSaves.h"
 #include "app/OutsideChanges.h"
+#include "app/PluginDocuments.h"
 #include "app/RecoveredWork.h"
 #include "app/Recovery.h"
 #include "app/Session.h"
@@ -179,8 +180,7 @@ QString closeQuestion(const TPluginTab& page)
 } // namespace
 
 TApplet::TApplet()
-    : outsideChanges(std::make_unique<OutsideChanges>(*this))
-    , recovery(std::make_unique<Recovery>(*this, Recovery::defaultFolder()))
+    : documents(std::make_unique<PluginDocuments>(*this))
     , acrossPages(std::make_unique<AcrossPages>(*this))
     , session(std::make_unique<Session>(*this, Session::defaultFile()))
 { }
@@ -203,7 +203,7 @@ int TApplet::New()
 
 void TApplet::endAtRequest()
 {
-    recovery->keepAll();
+    documents->recovery().keepAll();
     // Without unwinding: the request may come while a dialog waits for an answer, and the work is on the
     // disk already.
     std::_Exit(0);
@@ -230,7 +230,7 @@ int TApplet::start()
     // Before the unsaved work: that work was copied from the file as it was before the save.
     InterruptedSaves::offer();
     // Before the queued files: a file with unsaved work left opens as that work.
-    RecoveredWork(*this, *recovery).offer();
+    RecoveredWork(*this, documents->recovery()).offer();
     // Files named at the start open without the last session.
     if (openThisQueue.isEmpty())
         session->reopen();
@@ -283,6 +283,7 @@ int TApplet::prepareToolbar()
 {
     toolbar = gui::CreateToolbar({}, 0, 0, 193, 32, Window, 0);
     toolbar->SetIconStrip(iconStrip);
+    toolbar->SetAccessibleName(QStringLiteral("Werkzeugleiste"));
     for (int i = 0; i < toolbarButtons; ++i) {
         toolbar->InsertItem(i, "", toolbarEntry(i).tooltip, i, nullptr, 0);
         toolbar->SetItemShortcut(i, toolbarEntry(i).keys);
@@ -318,6 +319,7 @@ int TApplet::prepareTabber()
     tabber = gui::CreateTabber(1, 1, Window->ClientWidth() - 2, Window->ClientHeight() - 2, Window, 0);
     tabber->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
     tabber->SetIconStrip(iconStrip);
+    tabber->SetAccessibleName(QStringLiteral("Plugins"));
     return 0;
 }
 
@@ -359,7 +361,7 @@ int TApplet::LoadFile(const QString& path)
         if (chosen.isEmpty())
             return 0;
     }
-    if (TPluginTab* open = pageWithFile(chosen)) {
+    if (TPluginTab* open = documents->pageWithFile(chosen)) {
         // A second page of the same file would overwrite the first one's saves.
         showPage(open);
         return 0;
@@ -367,29 +369,18 @@ int TApplet::LoadFile(const QString& path)
     const std::shared_ptr<TPluginTab> page = crateFile();
     if (!page)
         return 0;
-    if (!fillPage(*page, chosen)) {
+    if (!documents->open(*page, chosen)) {
+        // The message comes once the page that failed is gone.
         removeTab(page.get());
+        documents->tellFailure(*page, chosen);
         return 0;
     }
+    lastFolder = QFileInfo(chosen).absolutePath();
+    session->noteRecent(chosen);
     rebuildTabber();
     updateTabber();
-    reportUnknownContent(*page);
+    documents->report(*page);
     return 0;
-}
-
-bool TApplet::fillPage(TPluginTab& page, const QString& path)
-{
-    if (!page.useFile(path)) {
-        // A cancelled load is no failed one.
-        if (!page.cancelled())
-            _loadError(path, page.fileError());
-        return false;
-    }
-    lastFolder = QFileInfo(path).absolutePath();
-    session->noteRecent(path);
-    outsideChanges->watch(&page);
-    recovery->follow(&page);
-    return true;
 }
 
 QString TApplet::requestPluginFile(const QString& title, bool save)
@@ -408,55 +399,6 @@ QString TApplet::requesterFolder() const
     return lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
 }
 
-void TApplet::reportUnknownContent(const TPluginTab& page) const
-{
-    // What a file that is no plugin file holds is no content to list line by line.
-    if (page.looksBinary())
-        gui::Notify(LoadReport::binaryMessage(page.fileName()), true);
-    else if (!page.unknownContent().isEmpty() || !page.carriedContent().isEmpty())
-        gui::Notify(LoadReport::message(page.fileName(), page.unknownContent(), page.carriedContent()));
-}
-
-bool TApplet::confirmDroppedContent(const TPluginTab& page, const QString& path) const
-{
-    // Only the file the page was loaded from holds what the page does not read.
-    if ((page.unknownContent().isEmpty() && !page.looksBinary()) || !isPageFile(page, path))
-        return true;
-    // A reflex Enter keeps the file as it is. A file that is no plugin file is replaced as a whole: one
-    // question covers all it holds.
-    if (page.looksBinary())
-        return gui::Confirm(LoadReport::binaryQuestion(page.fileName()));
-    return gui::Confirm(LoadReport::question(page.fileName(), page.unknownContent()));
-}
-
-bool TApplet::refusedForMarkerFault(const TPluginTab& page, const QString& path) const
-{
-    // A file that is no plugin file is asked about as such (confirmDroppedContent), whatever its markers.
-    if (page.markerFault() < 0 || page.looksBinary() || !isPageFile(page, path))
-        return false;
-    gui::Notify(LoadReport::markerFaultMessage(page.fileName(), page.markerFault()), true);
-    return true;
-}
-
-bool TApplet::isPageFile(const TPluginTab& page, const QString& path)
-{
-    const QString file = gui::NativePath::canonical(path);
-    return !file.isEmpty() && file == gui::NativePath::canonical(page.fileName());
-}
-
-TPluginTab* TApplet::pageWithFile(const QString& path) const
-{
-    const QString file = gui::NativePath::canonical(path);
-    if (file.isEmpty())
-        return nullptr;
-    for (const std::shared_ptr<TTab>& tab : tabs) {
-        auto* page = dynamic_cast<TPluginTab*>(tab.get());
-        if (page && gui::NativePath::canonical(page->fileName()) == file)
-            return page;
-    }
-    return nullptr;
-}
-
 std::shared_ptr<TPluginTab> TApplet::crateFile()
 {
     if (refuseWithoutDefinitions())
@@ -465,7 +407,7 @@ std::shared_ptr<TPluginTab> TApplet::crateFile()
     if (!page)
         return nullptr;
     tabs.push_back(page);
-    recovery->follow(page.get());
+    documents->follow(*page);
     rebuildTabber();
     SelectItem(tabber->CountItems() - 1, nullptr);
     updateTabber();
@@ -477,7 +419,7 @@ int TApplet::saveFile(TPluginTab* page)
 {
     if (page->fileName().isEmpty())
         return saveFileAs(page);
-    return saveInto(page, page->fileName());
+    return documents->save(*page, page->fileName());
 }
 
 int TApplet::saveFileAs(TPluginTab* page)
@@ -487,53 +429,10 @@ int TApplet::saveFileAs(TPluginTab* page)
     const QString path = requestPluginFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"), true);
     if (path.isEmpty())
         return 0;
-    return saveInto(page, path);
-}
-
-int TApplet::saveInto(TPluginTab* page, const QString& path)
-{
-    if (const TPluginTab* other = pageWithFile(path); other && other != page) {
-        // Two pages of one file would overwrite each other's saves.
-        gui::Notify(QStringLiteral("Die Datei ") + path
-                + QStringLiteral(" ist in einem anderen Tab geöffnet. Schließen Sie diesen Tab, bevor Sie "
-                                 "in die Datei speichern."),
-            true);
-        return 0;
-    }
-    if (QFileInfo::exists(path) && !isPageFile(*page, path)
-        && !gui::Confirm(QStringLiteral("Die Datei ") + path
-            + QStringLiteral(" ist bereits vorhanden. Möchten Sie sie ersetzen?")))
-        return 0;
-    if (refusedForMarkerFault(*page, path) || !outsideChanges->mayOverwrite(page, path)
-        || !confirmUnreadableValues(page) || !confirmDroppedContent(*page, path))
-        return 0;
-    if (!page->saveIn(path)) {
-        if (!page->cancelled())
-            _saveError(path, page->fileError());
-        return 0;
-    }
-    // The page now stands for the file it was saved in: further saves go there, not into the old one.
-    page->document->saved(path);
-    session->noteRecent(path);
-    rebuildTabber();
-    outsideChanges->watch(page);
-    if (!page->accessKept())
-        gui::Notify(QStringLiteral("Die Datei ") + path
-            + QStringLiteral(
-                " wurde gespeichert, aber ihre Zugriffsrechte, ihr Besitzer oder ihre erweiterten "
-                "Attribute konnten nicht übernommen werden."));
-    return 1;
-}
-
-bool TApplet::confirmUnreadableValues(TPluginTab* page) const
-{
-    const QStringList values = page->valuesNotReadBack();
-    if (values.isEmpty())
-        return true;
-    const QString question
-        = QStringLiteral("Einige Werte würden beim erneuten Laden nicht unverändert gelesen:\r\n")
-        + values.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nTrotzdem speichern?");
-    return gui::Confirm(question);
+    const int saved = documents->save(*page, path);
+    if (saved)
+        session->noteRecent(path);
+    return saved;
 }
 
 int TApplet::CloseFile(TPluginTab* page)
@@ -541,7 +440,7 @@ int TApplet::CloseFile(TPluginTab* page)
     // The page asked about is the one on screen.
     SelectItem(-1, page);
     updateTabber();
-    outsideChanges->checkGone(page);
+    documents->closing(*page);
     if (keptByCloseQuestion(page))
         return 1;
     removeTab(page);
@@ -609,8 +508,7 @@ int TApplet::removeTab(TTab* page)
         for (int j = 0; j < tabber->CountItems(); ++j)
             tabs.push_back(std::dynamic_pointer_cast<TTab>(tabber->ItemExtraShared(j)));
         page->freePanel();
-        outsideChanges->forget(page);
-        recovery->drop(page);
+        documents->close(page);
         SelectItem(std::max(i - 1, 0), nullptr);
         rebuildTabber();
         updateTabber();
@@ -631,8 +529,7 @@ int TApplet::updateTabber()
         current->OnResize();
     }
     updateToolbar();
-    if (auto* page = dynamic_cast<TPluginTab*>(currentTab()))
-        outsideChanges->shown(page);
+    documents->outsideChanges().shown(dynamic_cast<TPluginTab*>(currentTab()));
     return 0;
 }
 
@@ -709,6 +606,13 @@ int TApplet::onWindowEvent(int id, const gui::Event& event)
     case gui::WindowAccept:
         if (!event.extra.isEmpty())
             LoadFile(event.extra);
+        break;
+    case gui::WindowActivate:
+        // Asked once the activation is over: a question shown meanwhile would take the activation away.
+        QMetaObject::invokeMethod(
+            &documents->outsideChanges(),
+            [this] { documents->outsideChanges().activated(dynamic_cast<TPluginTab*>(currentTab())); },
+            Qt::QueuedConnection);
         break;
     case gui::HotKeyHit:
         onHotKey(event.data);

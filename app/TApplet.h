@@ -15,8 +15,7 @@ struct Event;
 } // namespace gui
 
 class AcrossPages;
-class OutsideChanges;
-class Recovery;
+class PluginDocuments;
 class Session;
 class TPlugin;
 class TPluginTab;
@@ -68,12 +67,6 @@ public:
     int prepareHook();
     int OnEvent(const gui::Event& event);
 
-    // The one way a page is read from a file, for opening and reloading alike; false (after telling the
-    // user, unless he cancelled) when it was not.
-    bool fillPage(TPluginTab& page, const QString& path);
-    // Tells the user what of a file just read a save would not write back.
-    void reportUnknownContent(const TPluginTab& page) const;
-
     static const gui::Event* MyHook(int hookId, const gui::Event* data, gui::Object* context);
     static int regFileToOpen(const QString& path);
     static int useAppArgs(const QStringList& args);
@@ -89,10 +82,9 @@ public:
     gui::Gadget* toolbar = nullptr;
     gui::Gadget* tabber = nullptr;
     std::vector<std::shared_ptr<TTab>> tabs;
-    // Changes made by other programs to the files of open pages.
-    const std::unique_ptr<OutsideChanges> outsideChanges;
-    // Copies of the pages' unsaved work, kept until they are saved or dropped.
-    const std::unique_ptr<Recovery> recovery;
+    // Opens, reloads, restores and saves the pages' documents; watches their files and keeps recovery
+    // copies of their unsaved work.
+    const std::unique_ptr<PluginDocuments> documents;
     // Going to blocks, their references, renaming, finding and replacing across the pages.
     const std::unique_ptr<AcrossPages> acrossPages;
     // The files, pages and window of the last normal exit, and the files opened last.
@@ -101,37 +93,21 @@ public:
     int currentItem = 0;
 
 private:
-    // The folder of the file last opened or chosen in a requester; not kept between runs.
+    // The folder of the file last opened or chosen in a requester; the next run starts there too.
     QString lastFolder;
 
     // Before the queued files are opened: the window's first frame does not need them.
     void waitForFirstFrame() const;
     // Without definitions that name a plugin type no plugin page can be built: tells the user so.
     bool refuseWithoutDefinitions() const;
-    // Asks before saving values that the file format would not give back unchanged.
-    bool confirmUnreadableValues(TPluginTab* page) const;
-
-    // Before a save into the file the page was loaded from: asks whether to drop what the page does not
-    // read, or to replace a file that does not look like text. True: save.
-    bool confirmDroppedContent(const TPluginTab& page, const QString& path) const;
-    // Before a save into the file the page was loaded from, when its markers were out of order: refuses
-    // and says so. True: do not save.
-    bool refusedForMarkerFault(const TPluginTab& page, const QString& path) const;
-    // `path` names the file the page was loaded from or saved into last.
-    static bool isPageFile(const TPluginTab& page, const QString& path);
-    // The one way a page is written: every check first, then the file, then the page belongs to it.
-    // 1 when written.
-    int saveInto(TPluginTab* page, const QString& path);
-
     // Asks before closing a page that was never saved or holds unsaved edits; true keeps the page (the
     // user cancelled, or the save he asked for did not happen).
     bool keptByCloseQuestion(TPluginTab* page);
     // The open or save requester for plugin files, started in requesterFolder; "" when cancelled.
     QString requestPluginFile(const QString& title, bool save);
-    // The folder of the current page's file, else the folder last used in this run, else the home folder.
+    // The folder of the current page's file, else the folder last used (also in an earlier run), else the
+    // home folder.
     QString requesterFolder() const;
-    // The plugin page that holds the file at `path` already, or null.
-    TPluginTab* pageWithFile(const QString& path) const;
     // Keys of the window: the help page, the next or previous page or block, saving a page without file.
     void prepareHotKeys();
     void onHotKey(int key);

@@ -18,6 +18,7 @@ int THelpTab::generate()
     const int height = panel->GetHeight();
     htmlView = gui::CreateHTMLView(2, 2, width - 4, height - 4, panel, 0);
     htmlView->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+    htmlView->SetAccessibleName(GetName());
     htmlView->HtmlViewGo(TApplet::helpFile);
     return 0;
 }

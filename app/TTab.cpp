@@ -13,6 +13,11 @@ void TTab::allocPanel(TApplet* owner)
     panel->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
 }
 
+const TPlugin* TTab::definitionsOf(const TApplet* owner)
+{
+    return owner ? owner->plugin.get() : nullptr;
+}
+
 void TTab::freePanel()
 {
     panel->Free();

@@ -11,6 +11,7 @@ struct Event;
 } // namespace gui
 
 class TApplet;
+class TPlugin;
 
 // Enables (non-zero) or disables (0) the six toolbar buttons, in button order.
 using ToolbarConfig = std::array<int, 6>;
@@ -24,6 +25,9 @@ public:
 
     // Creates the page's panel in the application's main tabber, filling its client area.
     void allocPanel(TApplet* owner);
+    // The definitions of `owner`'s plugin types; null without any. Pages reach them here, so that they
+    // need nothing else of the application.
+    static const TPlugin* definitionsOf(const TApplet* owner);
     // Deletes the panel with everything on it; the page is shown nowhere afterwards.
     void freePanel();
 

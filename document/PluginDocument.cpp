@@ -16,7 +16,7 @@ PluginDocument::PluginDocument(const TPlugin& definitions)
     , values_(std::make_unique<PluginValues>(definitions))
 {
     history_.setUndoLimit(historyLimit);
-    connect(&history_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+    connect(&history_, &QUndoStack::cleanChanged, this, &PluginDocument::tellModified);
 }
 
 PluginDocument::~PluginDocument()
@@ -28,34 +28,88 @@ PluginDocument::~PluginDocument()
     BlockDisposal::dispose(values_->takeBlocks(0, values_->blockCount()));
 }
 
-void PluginDocument::loaded(const QString& path, const QStringList& report, const QStringList& carried,
-    int markerFault, bool looksBinary)
+void PluginDocument::loaded(const QString& path, const FileFacts& facts)
 {
-    fileName_ = path;
-    unknownContent_ = report;
-    carriedContent_ = carried;
-    markerFault_ = markerFault;
-    looksBinary_ = looksBinary;
-    history_.clear();
-    history_.setClean();
+    changeFileState([&] {
+        fileName_ = path;
+        file_ = facts;
+        fileGone_ = false;
+        keptDespiteFile_ = false;
+        history_.clear();
+        history_.setClean();
+    });
+}
+
+void PluginDocument::wrote(const gui::FileStatus& stamp, bool accessKept)
+{
+    written_ = stamp;
+    accessKept_ = accessKept;
 }
 
 void PluginDocument::saved(const QString& path)
 {
-    fileName_ = path;
-    // What the file held and the page did not read is gone from it now; it holds every block the page shows.
-    unknownContent_.clear();
-    markerFault_ = -1;
-    looksBinary_ = false;
-    history_.setClean();
+    changeFileState([&] {
+        fileName_ = path;
+        // What the file held and the page did not read is gone from it now; it holds every block the page
+        // shows.
+        file_ = FileFacts {{}, file_.carriedContent, -1, false, written_};
+        fileGone_ = false;
+        keptDespiteFile_ = false;
+        history_.setClean();
+    });
 }
 
-void PluginDocument::recovered(const QString& path, const QStringList& report)
+void PluginDocument::recovered(const QString& path, const FileFacts& facts)
 {
-    fileName_ = path;
-    unknownContent_ = report;
-    // No state of the history is the file's: only a save makes one.
-    history_.resetClean();
+    changeFileState([&] {
+        fileName_ = path;
+        file_ = facts;
+        // No state of the history is the file's: only a save makes one.
+        history_.resetClean();
+    });
+}
+
+void PluginDocument::setFileGone(bool gone)
+{
+    changeFileState([&] { fileGone_ = gone; });
+}
+
+void PluginDocument::keepDespiteFile()
+{
+    changeFileState([&] { keptDespiteFile_ = true; });
+}
+
+void PluginDocument::beginFileWork()
+{
+    lastFailure_ = {};
+    cancelled_ = false;
+}
+
+void PluginDocument::failed(const gui::FileError& reason)
+{
+    lastFailure_ = reason;
+}
+
+void PluginDocument::cancel()
+{
+    cancelled_ = true;
+}
+
+// Told once the whole change is made: the history's own signal may come half-way.
+template <typename Change> void PluginDocument::changeFileState(Change change)
+{
+    changingFileState_ = true;
+    change();
+    changingFileState_ = false;
+    tellModified();
+}
+
+void PluginDocument::tellModified()
+{
+    if (changingFileState_ || isModified() == toldModified_)
+        return;
+    toldModified_ = isModified();
+    emit modifiedChanged(toldModified_);
 }
 
 void PluginDocument::editField(

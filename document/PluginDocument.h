@@ -8,16 +8,19 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include "document/FileFacts.h"
 #include "document/ValueChange.h"
+#include "gui/FileError.h"
 
 class BlockValues;
 class PluginValues;
 class TPlugin;
 
-// What one plugin page is about: the values of its file, the file they belong to, what of that file a save
-// would not write back, and the history of the user's changes. Every change the user makes is a command on
-// the history; the views follow the signals and never write the values themselves. "Modified" is "not at
-// the state last loaded or saved".
+// What one plugin page is about: the values of its file, the file they belong to with everything known of
+// it (FileFacts, gone, the last failure), and the history of the user's changes. Every change the user
+// makes is a command on the history; the views follow the signals and never write the values themselves.
+// "Modified" is one question: not at the state last loaded or saved, or the file no longer holds that
+// state (it is gone, or it was changed outside and the user kept the page).
 class PluginDocument : public QObject
 {
     Q_OBJECT
@@ -33,27 +36,49 @@ public:
     PluginValues& values() { return *values_; }
     const PluginValues& values() const { return *values_; }
     const QString& fileName() const { return fileName_; }
+    const FileFacts& file() const { return file_; }
     // The lines of the load report: what of the file a save would not write back.
-    const QStringList& unknownContent() const { return unknownContent_; }
+    const QStringList& unknownContent() const { return file_.unknownContent; }
     // The lines of the load report about what of the file a save writes back unchanged.
-    const QStringList& carriedContent() const { return carriedContent_; }
+    const QStringList& carriedContent() const { return file_.carriedContent; }
     // The line (from 0) at which the markers of the file are out of order; -1 when they are in order.
-    int markerFault() const { return markerFault_; }
+    int markerFault() const { return file_.markerFault; }
     // The file read does not look like text (NUL bytes, control characters): a save would replace
     // something that is no plugin file.
-    bool looksBinary() const { return looksBinary_; }
+    bool looksBinary() const { return file_.looksBinary; }
+    // The file as the last load read it or the last save wrote it; Missing before either.
+    const gui::FileStatus& fileStatus() const { return file_.stamp; }
+    // The file was deleted, moved away or replaced by something that is not a file: the document holds
+    // the only copy of its content.
+    bool isFileGone() const { return fileGone_; }
+    void setFileGone(bool gone);
+    // Another program changed the file and the user kept the document as it is: it differs from the file.
+    void keepDespiteFile();
+    // False when the last save could not give the file its owner, permissions, access lists or extended
+    // attributes again; the bytes were saved all the same.
+    bool accessKept() const { return accessKept_; }
+    // Why the last load or save failed; None after a success or a cancel.
+    const gui::FileError& lastFailure() const { return lastFailure_; }
+    // The last load or save stopped because the user cancelled it.
+    bool cancelled() const { return cancelled_; }
+    // A load or save begins: the last one's failure is forgotten.
+    void beginFileWork();
+    void failed(const gui::FileError& reason);
+    void cancel();
     QUndoStack& history() { return history_; }
-    bool isModified() const { return !history_.isClean(); }
+    bool isModified() const { return !history_.isClean() || fileGone_ || keptDespiteFile_; }
 
     // The values were just read from `path`: the document starts its history there.
-    void loaded(const QString& path, const QStringList& report, const QStringList& carried = {},
-        int markerFault = -1, bool looksBinary = false);
-    // The values were just written into `path`: the document belongs to that file now, and the state saved
+    void loaded(const QString& path, const FileFacts& facts);
+    // The values were just written into a file, which is now as `stamp` says; `accessKept` as accessKept().
+    void wrote(const gui::FileStatus& stamp, bool accessKept);
+    // The values last written went into `path`, which the document belongs to from now on: the state saved
     // is the one a later undo returns to unmodified.
     void saved(const QString& path);
     // The values were just read from a recovery copy of unsaved work on `path` ("" for work never saved):
-    // the document belongs to that file again and holds changes not saved into it.
-    void recovered(const QString& path, const QStringList& report);
+    // the document belongs to that file again, knows of it what the page before the crash knew, and holds
+    // changes not saved into it.
+    void recovered(const QString& path, const FileFacts& facts);
 
     // The user's changes; each is one step of the history. A null block stands for the header.
     void editField(const std::shared_ptr<BlockValues>& block, int type, int parameter, const QString& text);
@@ -106,14 +131,22 @@ private:
 
     void noteChange(int block, int type, int parameter);
     void showChange();
+    // Tells the views when a change of the file's state changes whether the document counts as modified.
+    template <typename Change> void changeFileState(Change change);
+    void tellModified();
 
     const TPlugin* definitions_;
     std::unique_ptr<PluginValues> values_;
     QString fileName_;
-    QStringList unknownContent_;
-    QStringList carriedContent_;
-    int markerFault_ = -1;
-    bool looksBinary_ = false;
+    FileFacts file_;
+    bool fileGone_ = false;
+    bool keptDespiteFile_ = false;
+    bool accessKept_ = true;
+    gui::FileStatus written_;
+    bool cancelled_ = false;
+    gui::FileError lastFailure_;
+    bool changingFileState_ = false;
+    bool toldModified_ = false;
     QUndoStack history_;
     int typingRound_ = 0;
     quint64 revision_ = 0;

@@ -81,13 +81,29 @@ QString TPluginTab::tabText() const
     return isModified() ? GetName() + QStringLiteral(" *") : GetName();
 }
 
-void TPluginTab::setFileGone(bool value)
+bool TPluginTab::isFileGone() const
 {
-    if (fileGone == value)
-        return;
-    fileGone = value;
-    if (app)
-        app->rebuildTabber();
+    return document->isFileGone();
+}
+
+bool TPluginTab::cancelled() const
+{
+    return document->cancelled();
+}
+
+gui::FileError TPluginTab::fileError() const
+{
+    return document->lastFailure();
+}
+
+gui::FileStatus TPluginTab::fileStatus() const
+{
+    return document->fileStatus();
+}
+
+bool TPluginTab::accessKept() const
+{
+    return document->accessKept();
 }
 
 QString TPluginTab::getTip() const
@@ -134,7 +150,7 @@ bool TPluginTab::looksBinary() const
 
 bool TPluginTab::isModified() const
 {
-    return document->isModified() || fileGone;
+    return document->isModified();
 }
 
 int TPluginTab::OnEvent(const gui::Event& event)
@@ -163,7 +179,7 @@ int TPluginTab::OnEvent(const gui::Event& event)
             // The add item chosen: updateTabber adds a block.
             updateTabber();
             if (event.id == gui::GadgetMenu && onBlock)
-                showBlockMenu();
+                showBlockMenu(tabber->ScreenPosition(event.x, event.y));
         }
         return 0;
     }
@@ -215,7 +231,8 @@ void TPluginTab::stepBlock(int step)
 std::shared_ptr<TPluginTab> TPluginTab::Create(TApplet* app)
 {
     // Every page holds at least one type group page, which needs a plugin type to show.
-    if (!app || !app->plugin || app->plugin->groups.empty())
+    const TPlugin* definitions = definitionsOf(app);
+    if (!definitions || definitions->groups.empty())
         return nullptr;
     auto page = std::make_shared<TPluginTab>();
     page->allocPanel(app);
@@ -227,7 +244,7 @@ void TPluginTab::generate()
 {
     const int width = panel->GetWidth();
     const int height = panel->ClientHeight();
-    document = std::make_unique<PluginDocument>(*app->plugin);
+    document = std::make_unique<PluginDocument>(*definitionsOf(app));
     followDocument();
 
     gui::Gadget* box = gui::CreatePanel(
@@ -241,6 +258,7 @@ void TPluginTab::generate()
     tabber = gui::CreateTabber(
         margin, boxBottom + margin, width - 2 * margin, height - boxBottom - 2 * margin, panel, 0);
     tabber->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+    tabber->SetAccessibleName(QStringLiteral("Blöcke"));
     addTab();
 }
 
@@ -249,18 +267,21 @@ void TPluginTab::generate()
 template <typename Text> bool TPluginTab::goOn(gui::Progress& progress, int permille, const Text& text)
 {
     progress.setShare(permille);
-    workCancelled = !progress.step(progress.showsNextText() ? text() : QString());
-    return !workCancelled;
+    if (progress.step(progress.showsNextText() ? text() : QString()))
+        return true;
+    document->cancel();
+    return false;
 }
 
 bool TPluginTab::useFile(const QString& path)
 {
-    workCancelled = false;
-    lastError = {};
+    document->beginFileWork();
+    // What a save killed beside the file left goes before the file is worked on.
+    gui::SaveFile::removeLeftovers(path);
     try {
         return load(path);
     } catch (const std::bad_alloc&) {
-        lastError = gui::FileError::TooBigForMemory;
+        document->failed(gui::FileError::TooBigForMemory);
         return false;
     }
 }
@@ -274,22 +295,25 @@ bool TPluginTab::load(const QString& path)
     gui::FileCalls::current().status(gui::NativePath::encode(path).constData(), &status);
     // The share of the whole load each phase ends at, in thousandths.
     constexpr int readEnd = 400, blocksReadEnd = 600, checkedEnd = 800, blocksAddedEnd = 1000;
+    gui::FileError error;
     std::unique_ptr<TPluginReader> reader = TPluginReader::read(
         path,
         [&](int permille) {
             return goOn(*progress, permille * readEnd / 1000,
                 [&] { return name + QStringLiteral("Datei gelesen: %1 %").arg(permille / 10); });
         },
-        &lastError);
-    if (!reader)
+        &error);
+    if (!reader) {
+        document->failed(error);
         return false;
+    }
     const int first = values().blockCount();
     const int total = std::max(reader->CountScopes(), 1);
     const int blocks = values().readBlocks(*reader, [&](int done) {
         return goOn(*progress, readEnd + (blocksReadEnd - readEnd) * done / total,
             [&] { return name + QStringLiteral("Blöcke gelesen: %1").arg(done); });
     });
-    if (workCancelled)
+    if (cancelled())
         return false;
     values().header.read(*reader, 0);
     // Before the blank page goes: the blocks of the file are still where `first` says.
@@ -313,7 +337,7 @@ bool TPluginTab::load(const QString& path)
     // hidden meanwhile so it does not repaint for each new item. A page builds its gadgets when it is
     // first shown.
     tabber->SetShow(false);
-    for (int index = first; index < first + blocks && !workCancelled; ++index) {
+    for (int index = first; index < first + blocks && !cancelled(); ++index) {
         insertGroupItem(index, values().block(index));
         const int added = index - first + 1;
         goOn(*progress, checkedEnd + (blocksAddedEnd - checkedEnd) * added / blocks,
@@ -322,24 +346,25 @@ bool TPluginTab::load(const QString& path)
     tabber->SetShow(true);
     followBlockCount();
     // A page cancelled half-way is discarded by the caller, as one whose file could not be read.
-    if (workCancelled)
+    if (cancelled())
         return false;
     // Refused while the blank page is the only one, i.e. when the file has no readable block.
     blank->remove();
     // The history starts with the file as read.
-    document->loaded(path, dropped, carried, report->markerFault(), looksBinary);
-    lastStatus = status;
+    document->loaded(path, FileFacts {dropped, carried, report->markerFault(), looksBinary, status});
     return true;
 }
 
 bool TPluginTab::saveIn(const QString& path)
 {
-    workCancelled = false;
-    lastError = {};
+    document->beginFileWork();
     const QString target = path.isEmpty() ? fileName() : path;
-    const std::unique_ptr<gui::TextWriter> stream = gui::TextWriter::WriteFile(target, &lastError);
-    if (!stream)
+    gui::FileError error;
+    const std::unique_ptr<gui::TextWriter> stream = gui::TextWriter::WriteFile(target, &error);
+    if (!stream) {
+        document->failed(error);
         return false;
+    }
     const std::unique_ptr<gui::Progress> progress
         = gui::ShowProgress(QStringLiteral("Datei wird gespeichert …"));
     const QString name = QFileInfo(target).fileName() + QStringLiteral("\n");
@@ -351,11 +376,10 @@ bool TPluginTab::saveIn(const QString& path)
     // A save that did not reach the file in full must not count as done; a cancelled one leaves the old
     // file as it was, since the writer goes without being closed.
     if (!written || !stream->Close()) {
-        lastError = stream->error();
+        document->failed(stream->error());
         return false;
     }
-    lastStatus = stream->saveFile()->saved();
-    lastAccessKept = stream->saveFile()->keptAccess();
+    document->wrote(stream->saveFile()->saved(), stream->saveFile()->keptAccess());
     return true;
 }
 
@@ -412,8 +436,9 @@ void TPluginTab::updateTabber()
     const std::shared_ptr<TPluginTabGroup> current = CurrentTabGroup();
     if (!current) {
         // The add item was chosen: the new block is inserted, chosen and shown (onBlocksInserted).
-        document->insertBlocks(values().blockCount(), {std::make_shared<BlockValues>(*app->plugin)},
-            QStringLiteral("Block hinzufügen"));
+        document->insertBlocks(values().blockCount(),
+            {std::make_shared<BlockValues>(document->definitions())}, QStringLiteral("Block hinzufügen"));
+        focusCurrentBlock();
         return;
     }
     // Only the page shown before can be visible: every other one was hidden when it went out of view, and
@@ -496,11 +521,6 @@ void TPluginTab::followDocument()
         doc, &PluginDocument::blockMoved, doc, [this](int from, int to) { onBlockMoved(from, to); });
     QObject::connect(doc, &PluginDocument::changeShown, doc,
         [this](int block, int, int parameter) { reveal(block, parameter); });
-    // The main tab's " *" follows the state.
-    QObject::connect(doc, &PluginDocument::modifiedChanged, doc, [this] {
-        if (app)
-            app->rebuildTabber();
-    });
 }
 
 void TPluginTab::editHeader(int parameter, const QString& text)
@@ -516,6 +536,7 @@ void TPluginTab::editField(TPluginTabGroup* group, int parameter, const QString&
 void TPluginTab::replaceBlock(TPluginTabGroup* group, std::shared_ptr<BlockValues> block, const QString& what)
 {
     document->replaceBlock(blockIndex(group), std::move(block), what);
+    focusCurrentBlock();
 }
 
 void TPluginTab::chooseType(TPluginTabGroup* group, int type)
@@ -557,7 +578,8 @@ void TPluginTab::copyBlock()
 
 void TPluginTab::pasteBlocks()
 {
-    std::vector<std::shared_ptr<BlockValues>> blocks = BlockText::read(gui::ClipboardText(), *app->plugin);
+    std::vector<std::shared_ptr<BlockValues>> blocks
+        = BlockText::read(gui::ClipboardText(), document->definitions());
     if (blocks.empty()) {
         gui::Notify(
             QStringLiteral("Die Zwischenablage enthält keinen Block einer Plugindatei (von „>“ bis „<“)."));
@@ -566,6 +588,7 @@ void TPluginTab::pasteBlocks()
     const QString what
         = blocks.size() == 1 ? QStringLiteral("Block einfügen") : QStringLiteral("Blöcke einfügen");
     document->insertBlocks(currentItem + 1, std::move(blocks), what);
+    focusCurrentBlock();
 }
 
 void TPluginTab::find()
@@ -670,11 +693,15 @@ QString TPluginTab::hitLine(const SearchHit& hit) const
 void TPluginTab::reveal(int block, int parameter, int start, int length)
 {
     if (block < 0) {
-        if (parameter >= 0 && parameter < static_cast<int>(headerInformations.size())) {
-            gui::Gadget* field = headerInformations[static_cast<size_t>(parameter)]->txtField;
-            field->ActivateGadget();
-            field->SelectText(start, length);
+        if (parameter < 0 || parameter >= static_cast<int>(headerInformations.size()))
+            return;
+        TTextField* row = headerInformations[static_cast<size_t>(parameter)].get();
+        if (start < 0) {
+            row->focusAtCaret();
+            return;
         }
+        row->txtField->ActivateGadget();
+        row->txtField->SelectText(start, length);
         return;
     }
     if (block != currentItem) {
@@ -690,7 +717,7 @@ void TPluginTab::reveal(int block, int parameter, int start, int length)
 void TPluginTab::onFieldChanged(int block, int type, int parameter)
 {
     if (block < 0) {
-        headerInformations[static_cast<size_t>(parameter)]->showText();
+        headerInformations[static_cast<size_t>(parameter)]->showChange();
         return;
     }
     groupAt(block)->showField(type, parameter);
@@ -792,8 +819,8 @@ void TPluginTab::run(Command command)
         moveBlock(1);
         break;
     case Command::Remove:
-        if (const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup())
-            removeTab(group.get());
+        if (const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup(); group && removeTab(group.get()))
+            focusCurrentBlock();
         break;
     case Command::Find:
         find();
@@ -807,20 +834,22 @@ void TPluginTab::run(Command command)
     }
 }
 
-void TPluginTab::showBlockMenu()
+void TPluginTab::showBlockMenu(QPoint at)
 {
     enum Entry { Duplicate, Left, Right, Copy, Paste, Remove, Rename, Usages };
+    const int blocks = values().blockCount();
+    const bool pastable = !BlockText::read(gui::ClipboardText(), document->definitions()).empty();
     const std::vector<gui::MenuEntry> entries {
         {QStringLiteral("Duplizieren"), keysOf(Command::Duplicate).value(0)},
-        {QStringLiteral("Nach links"), keysOf(Command::MoveLeft).value(0)},
-        {QStringLiteral("Nach rechts"), keysOf(Command::MoveRight).value(0)},
+        {QStringLiteral("Nach links"), keysOf(Command::MoveLeft).value(0), currentItem > 0},
+        {QStringLiteral("Nach rechts"), keysOf(Command::MoveRight).value(0), currentItem < blocks - 1},
         {QStringLiteral("Kopieren"), QKeySequence(QKeySequence::Copy)},
-        {QStringLiteral("Einfügen"), QKeySequence(QKeySequence::Paste)},
-        {QStringLiteral("Entfernen"), keysOf(Command::Remove).value(0)},
+        {QStringLiteral("Einfügen"), QKeySequence(QKeySequence::Paste), pastable},
+        {QStringLiteral("Entfernen"), keysOf(Command::Remove).value(0), blocks > 1},
         {QStringLiteral("Umbenennen…"), QKeySequence(Qt::Key_F2)},
         {QStringLiteral("Verwendungen"), QKeySequence(Qt::SHIFT | Qt::Key_F12)},
     };
-    switch (gui::PopupMenu(entries)) {
+    switch (gui::PopupMenu(entries, at)) {
     case Duplicate:
         run(Command::Duplicate);
         break;

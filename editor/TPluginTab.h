@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -66,7 +67,8 @@ public:
     int OnEvent(const gui::Event& event) override;
     int OnResize() override;
     void takeFocus() override;
-    // Gives the keyboard to the first field of the block shown.
+    // Gives the keyboard to the first field of the block shown; block commands end with it, so that the
+    // keyboard is where the user looks.
     void focusCurrentBlock();
     // The block `step` places to the right (left when negative), not past the ends, with the keyboard.
     void stepBlock(int step);
@@ -81,14 +83,14 @@ public:
     // False when the file could not be opened or not every byte reached it.
     bool saveIn(const QString& path);
     // True when the last load or save stopped because the user cancelled it.
-    bool cancelled() const { return workCancelled; }
+    bool cancelled() const;
     // Why the last load or save failed; None after a success or a cancel.
-    gui::FileError fileError() const { return lastError; }
+    gui::FileError fileError() const;
     // The file as the last load read it or the last save wrote it; Missing before either.
-    gui::FileStatus fileStatus() const { return lastStatus; }
+    gui::FileStatus fileStatus() const;
     // False when the last save could not give the file its owner, permissions, access lists or extended
     // attributes again (some network and FUSE file systems refuse them); the bytes were saved all the same.
-    bool accessKept() const { return lastAccessKept; }
+    bool accessKept() const;
     void addAddTab();
     std::shared_ptr<TPluginTabGroup> addTab();
     std::shared_ptr<TPluginTabGroup> CurrentTabGroup() const;
@@ -127,8 +129,7 @@ public:
     QString hitLine(const SearchHit& hit) const;
     // The page's file was deleted, moved away or replaced by something that is not a file: the page holds
     // the only copy of its content, and counts as modified until it is saved.
-    bool isFileGone() const { return fileGone; }
-    void setFileGone(bool value);
+    bool isFileGone() const;
 
     // The path the page was loaded from or last saved into; empty for a page without file.
     const QString& fileName() const;
@@ -155,11 +156,6 @@ public:
     int currentItem = 0;
 
 private:
-    bool fileGone = false;
-    bool workCancelled = false;
-    gui::FileError lastError;
-    gui::FileStatus lastStatus;
-    bool lastAccessKept = true;
     // The page shown last; the only one that may be visible.
     std::weak_ptr<TPluginTabGroup> shownGroup;
     // Whether the blocks' remove buttons are on: while there are two blocks or more.
@@ -181,8 +177,9 @@ private:
     void onBlocksInserted(int index, int count);
     void onBlocksRemoved(int index, int count);
     void onBlockMoved(int from, int to);
-    // Shows a place of the page: its block, with the keyboard in its field.
-    void reveal(int block, int parameter, int start = 0, int length = 0);
+    // Shows a place of the page: its block, with the keyboard in its field, selecting `length` characters
+    // from `start`; a negative `start` leaves the caret where the field has it.
+    void reveal(int block, int parameter, int start = -1, int length = 0);
     const std::vector<SearchHit>& hitsOfSearched();
     // The item of one block shows its name and type again.
     void relabel(int block);
@@ -190,7 +187,8 @@ private:
     void setItemOf(int index, const std::shared_ptr<TPluginTabGroup>& group);
     // The remove buttons follow the number of blocks: on from two blocks.
     void followBlockCount();
-    void showBlockMenu();
+    // The block commands for the shown block, at `at` on the screen; those that cannot apply are greyed.
+    void showBlockMenu(QPoint at);
     int blockIndex(const TPluginTabGroup* group) const;
     std::shared_ptr<TPluginTabGroup> groupAt(int block) const;
 

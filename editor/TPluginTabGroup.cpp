@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "app/TApplet.h"
+#include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
@@ -56,6 +56,7 @@ int TPluginTabGroup::generate()
         rowHeight, panel, removeButtonStyle);
     cmdRemove->SetLayout(gui::EdgeFree, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
     cmdRemove->SetTooltip(QStringLiteral("Entfernen"));
+    cmdRemove->SetAccessibleName(QStringLiteral("Block entfernen"));
     applyRemovable();
     if (block->keptWhole()) {
         generateKept(width);
@@ -64,10 +65,11 @@ int TPluginTabGroup::generate()
 
     comboBox = gui::CreateComboBox(margin + labelWidth, margin, chooserWidth, rowHeight, panel, 0);
     comboBox->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
+    comboBox->SetAccessibleName(QStringLiteral("Plugintyp"));
     comboBox->SetTooltip(
         QStringLiteral("Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an"));
 
-    comboBox->ShowItemList(tab->app->plugin->typeList());
+    comboBox->ShowItemList(tab->document->definitions().typeList());
     comboBox->SelectGadgetItem(currentItem);
     return 0;
 }
@@ -169,8 +171,9 @@ int TPluginTabGroup::OnEvent(const gui::Event& event)
     } else if (event.source == cmdRemove) {
         // Held: the page's last reference but this one goes with its item.
         const std::shared_ptr<TPluginTabGroup> keepAlive = shared_from_this();
-        if (removable)
-            remove();
+        // The button goes with the block: the keyboard goes into the block shown next.
+        if (removable && remove())
+            tab->focusCurrentBlock();
     } else if (event.source == cmdReadAs) {
         if (event.id == gui::GadgetAction)
             readAsMatchingType();
@@ -220,7 +223,7 @@ int TPluginTabGroup::HIDE()
 
 const std::vector<std::unique_ptr<TPluginGroup>>& TPluginTabGroup::groups() const
 {
-    return tab->app->plugin->groups;
+    return tab->document->definitions().groups;
 }
 
 TPluginType* TPluginTabGroup::builtForm(int index) const
@@ -264,9 +267,13 @@ void TPluginTabGroup::revealField(int parameter, int start, int length)
     TPluginType* form = currentPluginType();
     if (!form || parameter < 0 || parameter >= static_cast<int>(form->textfields.size()))
         return;
-    gui::Gadget* field = form->revealRow(parameter)->txtField;
-    field->ActivateGadget();
-    field->SelectText(start, length);
+    TTextField* row = form->revealRow(parameter);
+    if (start < 0) {
+        row->focusAtCaret();
+        return;
+    }
+    row->txtField->ActivateGadget();
+    row->txtField->SelectText(start, length);
 }
 
 void TPluginTabGroup::applyRemovable()
@@ -294,6 +301,7 @@ void TPluginTabGroup::generateKept(int width)
     }
     txtLines = gui::CreateTextView(margin, top, width, panel->ClientHeight() - top - margin, panel, 0);
     txtLines->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+    txtLines->SetAccessibleName(QStringLiteral("Zeilen des Blocks"));
     txtLines->SetTooltip(
         QStringLiteral("Diese Zeilen werden beim Speichern unverändert geschrieben: modBench kennt den "
                        "Plugintyp des Blocks nicht."));

@@ -54,8 +54,8 @@ public:
     void showType();
     void showField(int type, int parameter);
     // Gives the keyboard to a field of the chosen type's form, building the form if needed, and selects
-    // `length` characters of it from `start`.
-    void revealField(int parameter, int start = 0, int length = 0);
+    // `length` characters of it from `start`; a negative `start` leaves the caret where it stands.
+    void revealField(int parameter, int start = -1, int length = 0);
     // The page left the inner tabber: its gadgets go.
     void release();
     // The form already built for type `index`, or null.

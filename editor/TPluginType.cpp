@@ -45,6 +45,7 @@ int TPluginType::generate(TPluginTabGroup* tab, const TPluginGroup* group, Field
     slider
         = gui::CreateSlider(viewWidth - sliderWidth, 0, sliderWidth, viewPanel->ClientHeight(), viewPanel, 0);
     slider->SetLayout(gui::EdgeFree, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
+    slider->SetAccessibleName(QStringLiteral("Felder blättern"));
 
     const int rows = static_cast<int>(group->parameters.size());
     // Room for every row and a gap below the last one.
@@ -154,7 +155,7 @@ void TPluginType::showTexts()
 void TPluginType::showText(int index)
 {
     if (const auto& made = textfields[static_cast<size_t>(index)])
-        made->showText();
+        made->showChange();
 }
 
 void TPluginType::scrollTo(int offset)

@@ -48,6 +48,7 @@ public:
     TTextField* revealRow(int index);
     // The made rows show their values' texts again, after the values were changed.
     void showTexts();
+    // The row of one value shows its change, when the row is made (TTextField::showChange).
     void showText(int index);
 
     TPluginTabGroup* tab = nullptr;

@@ -1,5 +1,7 @@
 #include "editor/TTextField.h"
 
+#include <algorithm>
+
 #include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
@@ -109,4 +111,30 @@ void TTextField::release()
 void TTextField::showText()
 {
     txtField->SetText(values->text(index));
+}
+
+void TTextField::showChange()
+{
+    const QString before = txtField->GetText();
+    const QString& after = values->text(index);
+    if (before == after)
+        return;
+    txtField->SetText(after);
+    // The caret goes before the part both texts end with, but not into the part they begin with.
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (
+        suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    txtField->SetCursorPosition(static_cast<int>(after.size() - suffix));
+}
+
+void TTextField::focusAtCaret()
+{
+    const int caret = txtField->CursorPosition();
+    txtField->ActivateGadget();
+    txtField->SetCursorPosition(caret);
 }

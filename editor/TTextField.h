@@ -42,8 +42,13 @@ public:
     virtual void OnResize();
     // The text the user has typed, in the characters a plugin file can hold; the field shows it so.
     QString fitTyped(const QString& typed) const;
-    // The field shows the value's text again, after the values were changed.
+    // The field shows the value's text again, after the values were read.
     void showText();
+    // The same after one change of the value (an edit, an undo): the caret goes to the end of what changed,
+    // so that typing on after an undo lands there.
+    void showChange();
+    // Gives the field the keyboard with the caret where it stands, nothing selected.
+    void focusAtCaret();
     // The row's gadgets go, once the event loop runs again; its values stay.
     void release();
     // The place of the row's parameter in its column.

@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 
+#include "gui/ComboBoxAccessible.h"
+
 namespace gui {
 
 namespace {
@@ -43,6 +45,7 @@ QStyle* listBelowStyle()
 ComboBoxGadget::ComboBoxGadget(Gadget* parent, int style)
     : Gadget(GadgetKind::ComboBox, style, new QComboBox(parent->clientWidget()), parent)
 {
+    ComboBoxAccessible::install();
     comboBox()->setEditable(false);
     // A wheel turn over a combo box the user is not working with goes to what lies under it.
     comboBox()->setFocusPolicy(Qt::StrongFocus);

@@ -10,7 +10,8 @@ class QComboBox;
 namespace gui {
 
 // A drop-down list that cannot be typed into. A pick by the user sends GadgetAction with the item index. It
-// takes the wheel only while it has the keyboard focus.
+// takes the wheel only while it has the keyboard focus. Assistive technology hears it by its accessible name,
+// with the chosen item as its value (ComboBoxAccessible).
 class ComboBoxGadget : public Gadget
 {
     Q_OBJECT

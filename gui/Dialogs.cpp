@@ -44,9 +44,9 @@ std::unique_ptr<Progress> ShowProgress(const QString& heading)
     return provider()->progress(heading);
 }
 
-int PopupMenu(const std::vector<MenuEntry>& entries)
+int PopupMenu(const std::vector<MenuEntry>& entries, QPoint at)
 {
-    return provider()->popupMenu(entries);
+    return provider()->popupMenu(entries, at);
 }
 
 FindChoice Find(const FindSearch& search, const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,11 +12,12 @@
 
 namespace gui {
 
-// One command of a pop-up menu, with the key that does the same.
+// One command of a pop-up menu, with the key that does the same; greyed while it cannot apply.
 struct MenuEntry
 {
     QString text;
     QKeySequence key;
+    bool enabled = true;
 };
 
 // What a search found, as the find field lists it: the first lines, and how many there are in all.
@@ -91,8 +93,8 @@ public:
         = 0;
     // Long work that is about to begin; `heading` tells what it is ("Datei wird geladen …").
     virtual std::unique_ptr<Progress> progress(const QString& heading) = 0;
-    // A menu at the mouse pointer; the index of the entry chosen, -1 when none.
-    virtual int popupMenu(const std::vector<MenuEntry>& entries) = 0;
+    // A menu at `at` on the screen; the index of the entry chosen, -1 when none.
+    virtual int popupMenu(const std::vector<MenuEntry>& entries, QPoint at) = 0;
     // A find field that lists what `search` finds while the user types, starting with `text`.
     virtual FindChoice find(const FindSearch& search, const QString& text) = 0;
     // Asks for a new name and which of the places to change with it.
@@ -110,7 +112,7 @@ bool Confirm(const QString& text);
 QString RequestFile(
     const QString& title, const QString& extensions, bool save = false, const QString& initialPath = {});
 std::unique_ptr<Progress> ShowProgress(const QString& heading);
-int PopupMenu(const std::vector<MenuEntry>& entries);
+int PopupMenu(const std::vector<MenuEntry>& entries, QPoint at);
 FindChoice Find(const FindSearch& search, const QString& text = {});
 RenameAnswer AskRename(const RenameQuestion& question);
 void Replace(const ReplaceActions& actions, const ReplaceRequest& request);

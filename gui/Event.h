@@ -20,6 +20,8 @@ enum EventId : int {
     WindowSize = 0x4002,
     WindowClose = 0x4003,
     WindowAccept = 0x4005,
+    // The window became the active one: the user comes back to it.
+    WindowActivate = 0x4006,
 };
 
 // What a tab strip's keys ask for, sent as HotKeyHit from the tabber: the block of the current tab to the

@@ -83,6 +83,10 @@ QString FileError::sentence() const
     case ChangedDuringSave:
         return QStringLiteral("Ein anderes Programm hat die Datei während des Speicherns geändert; sie wurde "
                               "nicht überschrieben.");
+    case NoPrivateFolder:
+        return QStringLiteral("Für die Kopie der alten Fassung ließ sich kein privater Ordner anlegen.");
+    case ReplacedFile:
+        return QStringLiteral("Unter diesem Namen liegt inzwischen eine andere Datei.");
     case FileSystem:
         return QStringLiteral("Im Dateisystem ist ein Fehler aufgetreten.");
     }

@@ -22,6 +22,10 @@ public:
         TooManyOpenFiles,
         InUse,
         ChangedDuringSave,
+        // A save in place found no folder of the user's own for the copy of the old bytes.
+        NoPrivateFolder,
+        // The name stands for another file now than the one meant.
+        ReplacedFile,
         FileSystem,
     };
 

@@ -212,6 +212,11 @@ QString Gadget::GetTooltip() const
     return tip_;
 }
 
+QPoint Gadget::ScreenPosition(int x, int y) const
+{
+    return widget_->mapToGlobal(QPoint(x, y));
+}
+
 void Gadget::SetAccessibleName(const QString& name)
 {
     widget_->setAccessibleName(name);

@@ -90,7 +90,7 @@ public:
     void SetTooltip(const QString& tip);
     QString GetTooltip() const;
     // The name assistive technology reads for the gadget, such as the label of a text field.
-    void SetAccessibleName(const QString& name);
+    virtual void SetAccessibleName(const QString& name);
 
     // Item list (tabber, combo box, toolbar).
     virtual int CountItems() const;
@@ -149,6 +149,9 @@ public:
     // right before `next`.
     void PlaceAfterInTabOrder(Gadget* previous);
     void PlaceBeforeInTabOrder(Gadget* next);
+
+    // A point of the gadget (x, y from its top left corner) on the screen.
+    QPoint ScreenPosition(int x, int y) const;
 
     // Gives the keyboard focus to the gadget (once its window is active).
     virtual void ActivateGadget();

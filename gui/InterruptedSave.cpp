@@ -4,27 +4,20 @@
 #include <cctype>
 #include <cerrno>
 
-#include <QDir>
+#include <QSet>
 #include <QStandardPaths>
 
 #include "gui/CopyBytes.h"
 #include "gui/NativePath.h"
+#include "gui/PrivateFolder.h"
 
 namespace gui {
 
 namespace {
 
-constexpr const char* notePrefix = ".modbench-";
-constexpr const char* noteSuffix = ".note";
-constexpr const char* copySuffix = ".tmp";
-constexpr const char* lockSuffix = ".lock";
 // Far more than the longest name written as hexadecimal.
 constexpr long long longestNote = 1 << 16;
-
-QByteArray withSuffix(const QByteArray& name, const char* from, const char* to)
-{
-    return (name.endsWith(from) ? name.chopped(qstrlen(from)) : name) + to;
-}
+constexpr long long compareBlock = 1 << 16;
 
 bool isHex(const QByteArray& text)
 {
@@ -37,66 +30,114 @@ bool isHex(const QByteArray& text)
     return true;
 }
 
+// Held by a save that is still running, however long it takes.
+std::unique_ptr<QLockFile> lockOf(const QByteArray& stem)
+{
+    auto lock = std::make_unique<QLockFile>(NativePath::decode(stem + InterruptedSave::lockSuffix));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+bool readAll(FileCalls& calls, int handle, char* data, long long size)
+{
+    for (long long got = 0; got < size;) {
+        const long long count = calls.read(handle, data + got, size - got);
+        if (count <= 0)
+            return false;
+        got += count;
+    }
+    return true;
+}
+
+bool sameBytes(FileCalls& calls, const QByteArray& one, const QByteArray& other, long long size)
+{
+    const int a = calls.openRead(one.constData());
+    const int b = calls.openRead(other.constData());
+    bool same = a >= 0 && b >= 0;
+    QByteArray first(std::min(compareBlock, std::max(size, 1LL)), Qt::Uninitialized);
+    QByteArray second(first.size(), Qt::Uninitialized);
+    for (long long done = 0; same && done < size; done += first.size()) {
+        const long long count = std::min<long long>(first.size(), size - done);
+        same = readAll(calls, a, first.data(), count) && readAll(calls, b, second.data(), count)
+            && std::equal(first.constData(), first.constData() + count, second.constData());
+    }
+    if (a >= 0)
+        calls.close(a);
+    if (b >= 0)
+        calls.close(b);
+    return same;
+}
+
 } // namespace
 
-QList<QByteArray> InterruptedSave::copyFolders()
+QByteArray InterruptedSave::copyFolder()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QList<QByteArray> folders;
-    if (!data.isEmpty() && QDir().mkpath(data))
-        folders.append(NativePath::encode(data));
-    folders.append(NativePath::encode(QDir::tempPath()));
-    return folders;
+    const QByteArray folder = NativePath::encode(data);
+    if (!data.isEmpty() && PrivateFolder::ensure(folder))
+        return folder;
+    return PrivateFolder::ofThisRun();
 }
 
-QByteArray InterruptedSave::noteOf(const QByteArray& copy)
+QByteArray InterruptedSave::noteText(const QByteArray& target, const FileStatus& old)
 {
-    return withSuffix(copy, copySuffix, noteSuffix);
-}
-
-QByteArray InterruptedSave::lockOf(const QByteArray& note)
-{
-    return withSuffix(note, noteSuffix, lockSuffix);
-}
-
-QByteArray InterruptedSave::noteText(const QByteArray& target, long long size, const QByteArray& newBytes)
-{
-    return target.toHex() + '\n' + QByteArray::number(size) + '\n' + newBytes.toHex() + '\n';
+    return target.toHex() + '\n' + QByteArray::number(old.size) + '\n' + QByteArray::number(old.device) + '\n'
+        + QByteArray::number(old.inode) + '\n';
 }
 
 std::vector<std::unique_ptr<InterruptedSave>> InterruptedSave::findAll()
 {
     FileCalls& calls = FileCalls::current();
     std::vector<std::unique_ptr<InterruptedSave>> found;
-    for (const QByteArray& folder : copyFolders()) {
-        QList<QByteArray> names;
-        if (calls.listFolder(folder.constData(), &names) != 0)
+    const QByteArray folder = copyFolder();
+    QList<QByteArray> names;
+    if (folder.isEmpty() || calls.listFolder(folder.constData(), &names) != 0)
+        return found;
+    std::sort(names.begin(), names.end());
+    removeLeftovers(calls, folder, names);
+    for (const QByteArray& name : names) {
+        if (!name.startsWith(prefix) || !name.endsWith(noteSuffix))
             continue;
-        std::sort(names.begin(), names.end());
-        for (const QByteArray& name : names) {
-            if (!name.startsWith(notePrefix) || !name.endsWith(noteSuffix))
-                continue;
-            const QByteArray note = folder + '/' + name;
-            auto lock = std::make_unique<QLockFile>(NativePath::decode(lockOf(note)));
-            // Held by a save that is still running, however long it takes.
-            lock->setStaleLockTime(0);
-            if (!lock->tryLock(0))
-                continue;
-            std::unique_ptr<InterruptedSave> save(new InterruptedSave(calls, note, std::move(lock)));
-            // The save ended between the listing and the lock, or it is another user's in the shared folder
-            // for temporary files.
-            if (save->status == UnreadableNote && (errno == ENOENT || errno == EACCES || errno == EPERM))
-                continue;
-            found.push_back(std::move(save));
+        const QByteArray note = folder + '/' + name;
+        const QByteArray stem = note.chopped(qstrlen(noteSuffix));
+        std::unique_ptr<QLockFile> lock = lockOf(stem);
+        if (!lock || !PrivateFolder::isOwnFile(note))
+            continue;
+        std::unique_ptr<InterruptedSave> save(new InterruptedSave(calls, stem, std::move(lock)));
+        // The file holds every new byte: the save was killed while it tidied up.
+        if (save->status == Restorable && save->completed()) {
+            save->forget(true);
+            continue;
         }
+        found.push_back(std::move(save));
     }
     return found;
 }
 
-InterruptedSave::InterruptedSave(FileCalls& calls, const QByteArray& note, std::unique_ptr<QLockFile> lock)
+// Copies without a note belong to a save killed before it began to overwrite its file: the file holds its
+// old bytes, and the copies are only space.
+void InterruptedSave::removeLeftovers(
+    FileCalls& calls, const QByteArray& folder, const QList<QByteArray>& names)
+{
+    const QSet<QByteArray> present(names.begin(), names.end());
+    for (const QByteArray& name : names) {
+        if (!name.startsWith(prefix) || !(name.endsWith(newSuffix) || name.endsWith(oldSuffix)))
+            continue;
+        const QByteArray stem
+            = name.chopped(name.endsWith(newSuffix) ? qstrlen(newSuffix) : qstrlen(oldSuffix));
+        if (present.contains(stem + noteSuffix))
+            continue;
+        if (const std::unique_ptr<QLockFile> lock = lockOf(folder + '/' + stem))
+            PrivateFolder::removeOwnFile(folder + '/' + name);
+    }
+}
+
+InterruptedSave::InterruptedSave(FileCalls& calls, const QByteArray& stem, std::unique_ptr<QLockFile> lock)
     : calls(calls)
-    , note(note)
-    , oldCopy(withSuffix(note, noteSuffix, copySuffix))
+    , stem(stem)
+    , oldCopy(stem + oldSuffix)
     , lock(std::move(lock))
 {
     readNote();
@@ -106,30 +147,28 @@ InterruptedSave::InterruptedSave(FileCalls& calls, const QByteArray& note, std::
 
 InterruptedSave::~InterruptedSave() = default;
 
-// Leaves errno set when the note could not be read.
 void InterruptedSave::readNote()
 {
     status = UnreadableNote;
-    const int handle = calls.openRead(note.constData());
+    const int handle = calls.openRead(named(noteSuffix).constData());
     if (handle < 0)
         return;
     QByteArray text(longestNote, Qt::Uninitialized);
     long long got = 0;
     for (long long count = 1; count > 0 && got < text.size(); got += count)
         count = calls.read(handle, text.data() + got, text.size() - got);
-    const int code = errno;
     calls.close(handle);
-    errno = code;
     text.truncate(got);
     const QList<QByteArray> lines = text.split('\n');
-    bool isNumber = false;
-    if (lines.size() < 3 || !isHex(lines[0]) || !isHex(lines[2]))
+    if (lines.size() < 4 || !isHex(lines[0]))
         return;
-    size = lines[1].toLongLong(&isNumber);
-    if (!isNumber || size < 0)
+    bool sized = false, onDevice = false, numbered = false;
+    size = lines[1].toLongLong(&sized);
+    device = lines[2].toULongLong(&onDevice);
+    inode = lines[3].toULongLong(&numbered);
+    if (!sized || !onDevice || !numbered || size < 0)
         return;
     target = QByteArray::fromHex(lines[0]);
-    newBytes = QByteArray::fromHex(lines[2]);
     status = Restorable;
 }
 
@@ -137,11 +176,23 @@ void InterruptedSave::check()
 {
     FileStatus copyStatus;
     FileStatus targetStatus;
-    if (calls.status(oldCopy.constData(), &copyStatus) != 0 || copyStatus.kind != FileStatus::Regular
-        || copyStatus.size != size)
+    if (!PrivateFolder::isOwnFile(oldCopy, &copyStatus) || copyStatus.size != size)
         status = MissingCopy;
     else if (calls.status(target.constData(), &targetStatus) != 0 || targetStatus.kind == FileStatus::Missing)
         status = MissingFile;
+    else if (targetStatus.kind != FileStatus::Regular || targetStatus.device != device
+        || targetStatus.inode != inode)
+        status = OtherFile;
+}
+
+bool InterruptedSave::completed() const
+{
+    const QByteArray newCopy = named(newSuffix);
+    FileStatus newStatus;
+    FileStatus targetStatus;
+    return PrivateFolder::isOwnFile(newCopy, &newStatus)
+        && calls.status(target.constData(), &targetStatus) == 0 && targetStatus.size == newStatus.size
+        && sameBytes(calls, newCopy, target, newStatus.size);
 }
 
 QString InterruptedSave::file() const
@@ -154,12 +205,18 @@ QString InterruptedSave::copy() const
     return NativePath::decode(oldCopy);
 }
 
-// The note goes before the copy: a copy without its note is only space, a note without its copy would
-// claim a save that is over.
 bool InterruptedSave::restore()
 {
     failure = FileError {};
     const int file = calls.openWrite(target.constData());
+    FileStatus opened;
+    // The name may have been given to another file since the start: that one is not overwritten.
+    if (file >= 0
+        && (calls.handleStatus(file, &opened) != 0 || opened.device != device || opened.inode != inode)) {
+        calls.close(file);
+        failure = FileError::ReplacedFile;
+        return false;
+    }
     const bool restored = file >= 0 && copyInto(calls, oldCopy, file, size);
     const int code = errno;
     if (file >= 0 && calls.close(file) != 0 && restored)
@@ -168,16 +225,23 @@ bool InterruptedSave::restore()
         failure = FileError::fromSystem(code ? code : EIO);
     if (failure.isError())
         return false;
-    forget();
-    calls.remove(oldCopy.constData());
+    forget(true);
     return true;
 }
 
-void InterruptedSave::forget()
+// The note goes first: a copy without its note is only space, a note without its copy would claim a save
+// that is over.
+void InterruptedSave::forget(bool withCopy)
 {
-    calls.remove(note.constData());
-    if (!newBytes.isEmpty())
-        calls.remove(newBytes.constData());
+    PrivateFolder::removeOwnFile(named(noteSuffix));
+    PrivateFolder::removeOwnFile(named(newSuffix));
+    if (withCopy) {
+        PrivateFolder::removeOwnFile(oldCopy);
+        return;
+    }
+    const QByteArray kept = named(keptSuffix);
+    if (PrivateFolder::isOwnFile(oldCopy) && calls.replace(oldCopy.constData(), kept.constData()) == 0)
+        oldCopy = kept;
 }
 
 } // namespace gui

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include <QByteArray>
-#include <QList>
 #include <QLockFile>
 #include <QString>
 
@@ -13,11 +12,15 @@
 
 namespace gui {
 
-// A save in place that did not end: the copy of the file's old bytes in the program's data folder, and
-// the note beside it that names the file and its old size. gui::SaveFile writes the note once the copy is
-// on the disk and before the file changes, and removes both when the save ends; where the old bytes could
-// not be put back, both stay. A save holds the note's lock while it runs, so that no other instance of the
-// program takes a save still going for one that was interrupted.
+// A save in place that did not end. One save's files share a name in the user's private copy folder:
+// "<stem>.new" holds the new bytes, "<stem>.tmp" the file's old bytes, "<stem>.note" names the file with
+// its old size and identity, and "<stem>.lock" is held while the save runs, so that no other instance of
+// the program takes a save still going for one that was interrupted. gui::SaveFile writes the note once
+// the old bytes are on the disk and before the file changes, and removes it first when the save ends.
+//
+// Only notes in the user's own private folder are read, and only a regular file of the user's that is not
+// a link; a note is restored only into the very file its copy was taken from (same device and inode). A
+// restore or a forget removes nothing but the files of its own stem.
 class InterruptedSave
 {
 public:
@@ -28,18 +31,28 @@ public:
         // The copy is gone or not as long as the note says.
         MissingCopy,
         MissingFile,
+        // The name now stands for another file than the one whose bytes were copied.
+        OtherFile,
     };
 
-    // Where the copies of files written in place are kept: the program's data folder, or where that cannot
-    // be made the system's folder for temporary files.
-    static QList<QByteArray> copyFolders();
-    static QByteArray noteOf(const QByteArray& copy);
-    static QByteArray lockOf(const QByteArray& note);
-    // The file's name as hexadecimal bytes, so that any name survives, its old size, and the name of the copy
-    // of the new bytes, which goes with the note; one line each.
-    static QByteArray noteText(const QByteArray& target, long long size, const QByteArray& newBytes);
+    static constexpr const char* prefix = ".modbench-";
+    static constexpr const char* newSuffix = ".new";
+    static constexpr const char* oldSuffix = ".tmp";
+    static constexpr const char* noteSuffix = ".note";
+    static constexpr const char* lockSuffix = ".lock";
+    // A copy the user was told of and that no save owns any more.
+    static constexpr const char* keptSuffix = ".alt";
 
-    // The saves interrupted, each locked while it exists; saves still running are left out.
+    // The user's private folder for the copies of files written in place: the program's data folder,
+    // made 0700; where that cannot be had, a folder of this run made by mkdtemp. Never a shared folder;
+    // "" when no private folder can be made.
+    static QByteArray copyFolder();
+    // The note of a save in place of `target`, which was `old` when the save began.
+    static QByteArray noteText(const QByteArray& target, const FileStatus& old);
+
+    // The saves interrupted in the copy folder, each locked while it exists; saves still running are left
+    // out. Saves that ended after the file was written in full are cleared without a word, and copies
+    // that a save killed before its note left are removed.
     static std::vector<std::unique_ptr<InterruptedSave>> findAll();
 
     ~InterruptedSave();
@@ -50,25 +63,29 @@ public:
     // "" for an unreadable note.
     QString file() const;
     QString copy() const;
-    // Writes the old bytes back into the file in place, then removes note and copy. False with the reason
-    // in error(); the note and the copy then stay.
+    // Writes the old bytes back into the file in place, then removes the save's files. False with the
+    // reason in error(); everything then stays.
     bool restore();
     FileError error() const { return failure; }
-    // Removes the note and the copy of the new bytes, for one that cannot be restored: a copy of the old
-    // bytes stays where the user was told.
-    void forget();
+    // Drops the save: note and new bytes go; the old bytes stay in copy() (renamed so that no later start
+    // takes them for leftovers) where the user was told of them, unless `withCopy`.
+    void forget(bool withCopy = false);
 
 private:
-    InterruptedSave(FileCalls& calls, const QByteArray& note, std::unique_ptr<QLockFile> lock);
+    InterruptedSave(FileCalls& calls, const QByteArray& stem, std::unique_ptr<QLockFile> lock);
+    static void removeLeftovers(FileCalls& calls, const QByteArray& folder, const QList<QByteArray>& names);
     void readNote();
     void check();
+    bool completed() const;
+    QByteArray named(const char* suffix) const { return stem + suffix; }
 
     FileCalls& calls;
-    QByteArray note;
+    QByteArray stem;
     QByteArray oldCopy;
     QByteArray target;
-    QByteArray newBytes;
     long long size = -1;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
     State status = Restorable;
     FileError failure;
     std::unique_ptr<QLockFile> lock;

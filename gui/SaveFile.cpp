@@ -4,10 +4,8 @@
 #include <cerrno>
 #include <utility>
 
-#include <QDateTime>
 #include <QList>
 #include <QRandomGenerator>
-#include <QSet>
 
 #include "gui/CopyBytes.h"
 #include "gui/InterruptedSave.h"
@@ -24,8 +22,6 @@ constexpr unsigned newFileMode = 0666;
 
 constexpr const char* temporaryPrefix = ".modbench-";
 constexpr const char* temporarySuffix = ".tmp";
-// A temporary file this old is left by a save that was killed: no save takes that long.
-constexpr long long staleSeconds = 60 * 60;
 
 // A short name of its own beside any file, so that it fits the system's limit for one name whatever the
 // file is called. Hidden, and not ending in ".ini": the game loads every such file of its folder.
@@ -50,8 +46,9 @@ bool isAbsolute(const QByteArray& name)
 
 } // namespace
 
-SaveFile::SaveFile(FileCalls& calls)
+SaveFile::SaveFile(FileCalls& calls, Kind kind)
     : calls(calls)
+    , kind(kind)
 { }
 
 SaveFile::~SaveFile()
@@ -59,9 +56,9 @@ SaveFile::~SaveFile()
     discard();
 }
 
-std::unique_ptr<SaveFile> SaveFile::open(const QString& path, FileError* error)
+std::unique_ptr<SaveFile> SaveFile::open(const QString& path, FileError* error, Kind kind)
 {
-    std::unique_ptr<SaveFile> saving(new SaveFile(FileCalls::current()));
+    std::unique_ptr<SaveFile> saving(new SaveFile(FileCalls::current(), kind));
     const QByteArray name = NativePath::encode(path);
     if (name.isEmpty())
         saving->fail(FileError::MissingFile);
@@ -83,10 +80,11 @@ bool SaveFile::start(const QByteArray& name)
         return failWithSystemError();
     if (exists && old.links > 1)
         return startInPlace();
-    if (createTemporary(folderOf(target), exists ? old.mode & 0777 : newFileMode, temporary)) {
+    const unsigned mode = kind == Private ? 0600 : exists ? old.mode & 0777 : newFileMode;
+    if (createTemporary(folderOf(target), mode, temporary)) {
         if (exists)
             keepAccess();
-        removeStaleTemporaries(folderOf(target));
+        removeTemporaries(calls, folderOf(target), temporary);
         return true;
     }
     // Only a folder that may not be written falls back, and to a way that changes nothing before commit().
@@ -107,6 +105,10 @@ bool SaveFile::resolveLinks(const QByteArray& name)
             return false;
         if (status.kind != FileStatus::Link)
             return true;
+        if (kind == Private) {
+            errno = ELOOP;
+            return false;
+        }
         QByteArray link;
         if (calls.readLink(target.constData(), &link) != 0)
             return false;
@@ -165,34 +167,56 @@ void SaveFile::copyAttributes()
     }
 }
 
-// Once per folder and run: a folder of a few thousand files costs a few milliseconds to list.
-void SaveFile::removeStaleTemporaries(const QByteArray& folder)
+void SaveFile::removeLeftovers(const QString& path)
 {
-    static QSet<QByteArray> cleaned;
-    if (cleaned.contains(folder))
-        return;
-    cleaned.insert(folder);
+    FileCalls& calls = FileCalls::current();
+    const QByteArray name = NativePath::encode(path);
+    if (!name.isEmpty())
+        removeTemporaries(calls, folderOf(name), {});
+}
+
+// Whatever their age: a save that was killed leaves them, and a save running in another program of the
+// user's only loses its rename, which it reports, never the file.
+void SaveFile::removeTemporaries(FileCalls& calls, const QByteArray& folder, const QByteArray& own)
+{
     QList<QByteArray> names;
     if (calls.listFolder(folder.constData(), &names) != 0)
         return;
-    const long long now = QDateTime::currentSecsSinceEpoch();
+    const unsigned user = calls.userId();
     for (const QByteArray& name : names) {
         if (!name.startsWith(temporaryPrefix) || !name.endsWith(temporarySuffix))
             continue;
         const QByteArray path = folder + '/' + name;
         FileStatus status;
-        if (path != temporary && calls.linkStatus(path.constData(), &status) == 0
-            && status.kind == FileStatus::Regular && now - status.modifiedSeconds > staleSeconds)
+        if (path != own && calls.linkStatus(path.constData(), &status) == 0
+            && status.kind == FileStatus::Regular && status.owner == user)
             calls.remove(path.constData());
     }
 }
 
+// The files of the save share one name in the user's private folder (gui::InterruptedSave); the lock comes
+// first, so that no start of the program takes them for leftovers of a save that died.
 bool SaveFile::startInPlace()
 {
     inPlace = true;
-    for (const QByteArray& folder : InterruptedSave::copyFolders()) {
-        if (createTemporary(folder, 0600, temporary))
+    const QByteArray folder = InterruptedSave::copyFolder();
+    if (folder.isEmpty())
+        return fail(FileError::NoPrivateFolder);
+    for (int attempt = 0; attempt < nameAttempts; ++attempt) {
+        const QByteArray candidate = folder + '/' + InterruptedSave::prefix
+            + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        auto lock = std::make_unique<QLockFile>(NativePath::decode(candidate + InterruptedSave::lockSuffix));
+        if (!lock->tryLock(0))
+            continue;
+        handle = calls.createNew((candidate + InterruptedSave::newSuffix).constData(), 0600);
+        if (handle >= 0) {
+            stem = candidate;
+            temporary = candidate + InterruptedSave::newSuffix;
+            saveLock = std::move(lock);
             return true;
+        }
+        if (errno != EEXIST)
+            return failWithSystemError();
     }
     return failWithSystemError();
 }
@@ -233,15 +257,17 @@ bool SaveFile::syncAndClose()
     return closed || failWithSystemError();
 }
 
+// The note goes first: killed after it, the copies are only leftovers that the next start removes, and a
+// file written in full is never offered as interrupted.
 void SaveFile::discard()
 {
     closeHandle();
-    for (QByteArray* name : {&temporary, &oldCopy, &note}) {
+    for (QByteArray* name : {&note, &temporary, &oldCopy}) {
         if (!name->isEmpty())
             calls.remove(name->constData());
         name->clear();
     }
-    noteLock.reset();
+    saveLock.reset();
 }
 
 // The folder is synced too: a rename that is only in the cache is lost with a power cut.
@@ -253,6 +279,11 @@ bool SaveFile::commitReplacing()
         return failWithSystemError();
     temporary.clear();
     calls.syncFolder(folderOf(target).constData());
+    // A rename sets the file's change time: the stamp is taken again, from the file the save made.
+    FileStatus renamed;
+    if (calls.status(target.constData(), &renamed) == 0 && renamed.device == savedStatus.device
+        && renamed.inode == savedStatus.inode)
+        savedStatus = renamed;
     return true;
 }
 
@@ -291,26 +322,23 @@ bool SaveFile::overwrite(int file)
 
 bool SaveFile::keepOldBytes(int file)
 {
-    const bool copied = createTemporary(folderOf(temporary), 0600, oldCopy)
-        && copyBytes(calls, file, handle, old.size) && calls.sync(handle) == 0;
+    handle = calls.createNew((stem + InterruptedSave::oldSuffix).constData(), 0600);
+    if (handle >= 0)
+        oldCopy = stem + InterruptedSave::oldSuffix;
+    const bool copied = handle >= 0 && copyBytes(calls, file, handle, old.size) && calls.sync(handle) == 0;
     closeHandle();
     return copied;
 }
 
-// Locked before it is written and synced with its folder, so that it lasts as long as the copy does.
+// Synced with its folder, so that it lasts as long as the copy does.
 bool SaveFile::writeNote()
 {
-    const QByteArray name = InterruptedSave::noteOf(oldCopy);
-    noteLock = std::make_unique<QLockFile>(NativePath::decode(InterruptedSave::lockOf(name)));
-    if (!noteLock->tryLock(0)) {
-        errno = noteLock->error() == QLockFile::PermissionError ? EACCES : EIO;
-        return false;
-    }
+    const QByteArray name = stem + InterruptedSave::noteSuffix;
     handle = calls.createNew(name.constData(), 0600);
     if (handle < 0)
         return false;
     note = name;
-    const QByteArray text = InterruptedSave::noteText(target, old.size, temporary);
+    const QByteArray text = InterruptedSave::noteText(target, old);
     const bool written = writeAll(calls, handle, text.constData(), text.size()) && calls.sync(handle) == 0;
     closeHandle();
     calls.syncFolder(folderOf(note).constData());

@@ -31,9 +31,20 @@ public:
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
+    enum Kind {
+        // A file of the user's, saved as described above.
+        Shared,
+        // A file of the program's own in a private folder: a new one is made 0600, and a symbolic link in
+        // its place is refused rather than followed.
+        Private,
+    };
+
     // Null, with the reason in `error`, when the file cannot be written: an existing file without write
     // permission or one that is not a regular file, a missing folder, a folder the file cannot be created in.
-    static std::unique_ptr<SaveFile> open(const QString& path, FileError* error = nullptr);
+    static std::unique_ptr<SaveFile> open(
+        const QString& path, FileError* error = nullptr, Kind kind = Shared);
+    // Removes the hidden files that saves which were killed left beside `path` (the user's own only).
+    static void removeLeftovers(const QString& path);
 
     // False once a write failed; the rest is then ignored and commit() fails.
     bool write(const char* data, qsizetype size);
@@ -51,13 +62,13 @@ public:
     bool writesInPlace() const { return inPlace; }
 
 private:
-    explicit SaveFile(FileCalls& calls);
+    SaveFile(FileCalls& calls, Kind kind);
     bool start(const QByteArray& name);
     bool resolveLinks(const QByteArray& name);
     bool createTemporary(const QByteArray& folder, unsigned mode, QByteArray& name);
     void keepAccess();
     void copyAttributes();
-    void removeStaleTemporaries(const QByteArray& folder);
+    static void removeTemporaries(FileCalls& calls, const QByteArray& folder, const QByteArray& own);
     bool startInPlace();
     bool syncAndClose();
     void discard();
@@ -72,11 +83,13 @@ private:
     void closeHandle();
 
     FileCalls& calls;
+    const Kind kind;
     QByteArray target; // the file's name as the system knows it; symbolic links followed
     QByteArray temporary; // the new bytes: beside the file, or in the data folder when written in place
     QByteArray oldCopy; // the old bytes while the file is written in place
+    QByteArray stem; // the name that the files of a save in place share
     QByteArray note; // names the file `oldCopy` belongs to, for a start after the program died meanwhile
-    std::unique_ptr<QLockFile> noteLock; // held while the save runs: the note is no interrupted save then
+    std::unique_ptr<QLockFile> saveLock; // held while a save in place runs: its files are no leftovers then
     QByteArray kept; // the copy of the old bytes when they could not be put back
     FileStatus old; // the file at open(); Missing for a new file
     FileStatus savedStatus;

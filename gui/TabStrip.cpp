@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabBarBase>
@@ -31,6 +32,8 @@ QToolButton* makeButton(QWidget* parent, Qt::ArrowType arrow, const QString& tip
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(tip);
+    // An arrow without text: the tooltip is all a screen reader could say of it.
+    button->setAccessibleName(tip);
     button->hide();
     return button;
 }
@@ -44,7 +47,9 @@ TabStrip::TabStrip(QWidget* parent)
     , list_(makeButton(this, Qt::DownArrow, QStringLiteral("Alle Tabs auflisten")))
 {
     TabListAccessible::install();
-    setFocusPolicy(Qt::TabFocus);
+    // A click gives the strip the keyboard, so that its keys (copy, paste, the menu key) act on the tab
+    // clicked.
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     left_->setAutoRepeat(true);
@@ -225,9 +230,10 @@ void TabStrip::mousePressEvent(QMouseEvent* event)
     const int index = tabAt(at);
     const bool choosable = index >= 0 && tab(index).enabled;
     if (event->button() == Qt::LeftButton) {
-        if (choosable && index != current_)
+        // A click-only tab acts as a button does: on release over it, so that a drag away does nothing.
+        if (choosable && index != current_ && !tab(index).clickOnly)
             choose(index);
-        pressed_ = choosable && !tab(index).clickOnly ? index : -1;
+        pressed_ = choosable ? index : -1;
         pressedAt_ = at;
         return;
     }
@@ -257,7 +263,7 @@ void TabStrip::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TabStrip::mouseMoveEvent(QMouseEvent* event)
 {
-    if (pressed_ >= 0 && (event->buttons() & Qt::LeftButton) && !dragging_
+    if (pressed_ >= 0 && !tab(pressed_).clickOnly && (event->buttons() & Qt::LeftButton) && !dragging_
         && (event->position().toPoint() - pressedAt_).manhattanLength()
             >= QApplication::startDragDistance()) {
         dragging_ = true;
@@ -280,10 +286,33 @@ void TabStrip::mouseReleaseEvent(QMouseEvent* event)
         dragging_ = false;
         unsetCursor();
     }
-    const int to = tabAt(event->position().toPoint());
-    if (dropped && to >= 0 && to != from && !tab(to).clickOnly)
-        emit moveRequested(from, to);
+    const QPoint at = event->position().toPoint();
+    const int to = tabAt(at);
+    if (dropped) {
+        const int place = dropPlace(from, at);
+        if (place >= 0 && place != from)
+            emit moveRequested(from, place);
+    } else if (event->button() == Qt::LeftButton && from >= 0 && to == from && tab(from).clickOnly
+        && from != current_) {
+        choose(from);
+    }
     QWidget::mouseReleaseEvent(event);
+}
+
+int TabStrip::dropPlace(int from, QPoint at) const
+{
+    int to = tabAt(at);
+    // Past the last tab is the last place.
+    if (to < 0 && at.x() < room_ && at.y() >= 0 && at.y() < height() && !shown_.empty()
+        && at.x() > shown_.back().right())
+        to = count() - 1;
+    if (to < 0)
+        return -1;
+    // A click-only tab is not passed: dropped onto one, the tab takes the nearest place before it.
+    const int step = to > from ? -1 : 1;
+    while (to != from && tab(to).clickOnly)
+        to += step;
+    return to;
 }
 
 void TabStrip::leaveEvent(QEvent* event)
@@ -319,6 +348,15 @@ void TabStrip::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int focused = focusTab_ >= 0 ? focusTab_ : current_;
+    if (event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        // The menu of the tab with the focus ring, below it, as a right click on it would open it.
+        if (focused >= 0 && tab(focused).enabled && !tab(focused).clickOnly) {
+            const QRect shown = tabRect(focused);
+            emit menuRequested(focused, shown.isEmpty() ? QPoint(0, height()) : shown.bottomLeft());
+        }
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
@@ -399,6 +437,7 @@ void TabStrip::showList()
             return TabListModel::Line {shown.text, shown.tip, shown.enabled};
         },
         current_, this);
+    popup->list()->setAccessibleName(accessibleName());
     connect(popup, &TabListPopup::chosen, this, [this](int index) {
         if (index >= 0 && index < count() && tab(index).enabled && index != current_)
             choose(index);

@@ -19,8 +19,9 @@ namespace gui {
 // one shown. When the tabs do not fit, buttons at the end of the row scroll it and list every tab.
 //
 // The user's choices arrive as signals; changes made by the program send nothing. A tab that acts only on
-// click is chosen only by a left click or by Enter/Space while it has the keyboard focus: the wheel, the
-// arrow keys and a right click pass it by.
+// click is chosen only by a left click (pressed and released on it) or by Enter/Space while it has the
+// keyboard focus: the wheel, the arrow keys, a right click and a drag pass it by. A click gives the strip
+// the keyboard focus; the menu key and Shift+F10 then ask for the menu of the tab with the focus ring.
 //
 // Assistive technology sees a page tab list (TabListAccessible); its press action chooses a tab as a
 // click does.
@@ -65,13 +66,15 @@ public:
 signals:
     // The user chose a tab (left click, keys, wheel, the list).
     void picked(int index);
-    // A right click on a tab, which it makes the current one, or beside the tabs (-1).
+    // A right click on a tab, which it makes the current one, or beside the tabs (-1); or the menu key.
+    // `at` is in the strip's coordinates.
     void menuRequested(int index, QPoint at);
     // The platform's copy or paste key while the strip has the keyboard, or a double click on the current
     // tab (StripKey).
     void keyCommand(int command);
     // A tab dragged onto another one: it should take that one's place. Tabs that act only on click are
-    // neither dragged nor passed.
+    // neither dragged nor passed: dropped onto one, or past the last tab, a tab takes the last place before
+    // it.
     void moveRequested(int from, int to);
 
 protected:
@@ -98,6 +101,8 @@ private:
     static constexpr int maxTextWidth = 250;
 
     void choose(int index);
+    // Where a tab dragged from `from` and dropped at `at` goes; -1 for nowhere.
+    int dropPlace(int from, QPoint at) const;
     // Tells assistive technology about a change of the tab at `index`.
     void announce(QAccessible::Event change, int index);
     // The next tab from `from` in `step` direction that the wheel or keys may reach; -1 when none.

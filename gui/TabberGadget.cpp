@@ -22,6 +22,12 @@ TabberGadget::TabberGadget(Gadget* parent, int style)
     });
 }
 
+void TabberGadget::SetAccessibleName(const QString& name)
+{
+    // The strip is what a screen reader meets; the panel around it stays unnamed, or it would be read twice.
+    tabs_->setAccessibleName(name);
+}
+
 void TabberGadget::placeClient()
 {
     const QSize size = widget()->size();

@@ -19,9 +19,9 @@ TextWriter::TextWriter(std::unique_ptr<SaveFile> saveFile)
 
 TextWriter::~TextWriter() = default;
 
-std::unique_ptr<TextWriter> TextWriter::WriteFile(const QString& path, FileError* error)
+std::unique_ptr<TextWriter> TextWriter::WriteFile(const QString& path, FileError* error, SaveFile::Kind kind)
 {
-    std::unique_ptr<SaveFile> file = SaveFile::open(path, error);
+    std::unique_ptr<SaveFile> file = SaveFile::open(path, error, kind);
     if (!file)
         return nullptr;
     return std::unique_ptr<TextWriter>(new TextWriter(std::move(file)));

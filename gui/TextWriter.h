@@ -7,12 +7,11 @@
 #include <QStringView>
 
 #include "gui/FileError.h"
+#include "gui/SaveFile.h"
 
 class QIODevice;
 
 namespace gui {
-
-class SaveFile;
 
 // Writes text lines one byte per character, the low 8 bits of each, every line followed by CR LF.
 // Lines are gathered in a buffer and reach the device in large blocks; a writer dropped without Close()
@@ -26,7 +25,8 @@ public:
     ~TextWriter();
 
     // Null, with the reason in `error`, when the file cannot be opened for writing (see gui::SaveFile).
-    static std::unique_ptr<TextWriter> WriteFile(const QString& path, FileError* error = nullptr);
+    static std::unique_ptr<TextWriter> WriteFile(
+        const QString& path, FileError* error = nullptr, SaveFile::Kind kind = SaveFile::Shared);
 
     void WriteLine(QStringView line);
     void WriteLine(QLatin1String line);

@@ -132,7 +132,11 @@ void ToolbarGadget::showItem(int index)
     QAction* const shown = action(index);
     const QIcon icon = itemIcon(index);
     shown->setIcon(icon);
-    shown->setText(!item.text.isEmpty() || !icon.isNull() ? item.text : firstLine(item.tip));
+    // Shown only without an icon, but always the button's name for a screen reader; set as the icon
+    // text too, which Qt would derive by cutting "..." off.
+    const QString text = item.text.isEmpty() ? firstLine(item.tip) : item.text;
+    shown->setText(text);
+    shown->setIconText(text);
     shown->setToolTip(toolTip(index));
     shown->setEnabled(item.enabled);
     heightMayHaveChanged();

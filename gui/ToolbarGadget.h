@@ -14,8 +14,8 @@ namespace gui {
 class WindowGadget;
 
 // The toolbar along the top of a window. Each item is a button; a click sends GadgetAction with the
-// item's index. An item without an icon shows its text, or else the first line of its tooltip. Its
-// tooltip ends with its first keyboard shortcut.
+// item's index. An item without an icon shows its text, or else the first line of its tooltip; that text is
+// the button's accessible name in either case. Its tooltip ends with its first keyboard shortcut.
 class ToolbarGadget : public Gadget
 {
     Q_OBJECT

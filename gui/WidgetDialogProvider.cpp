@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -99,14 +98,15 @@ QString WidgetDialogProvider::nameFilter(const QString& extensions)
     return patterns.join(QLatin1Char(' '));
 }
 
-int WidgetDialogProvider::popupMenu(const std::vector<MenuEntry>& entries)
+int WidgetDialogProvider::popupMenu(const std::vector<MenuEntry>& entries, QPoint at)
 {
     QMenu menu(QApplication::activeWindow());
     for (const MenuEntry& entry : entries) {
         QAction* action = menu.addAction(entry.text);
         action->setShortcut(entry.key);
+        action->setEnabled(entry.enabled);
     }
-    const QAction* chosen = menu.exec(QCursor::pos());
+    const QAction* chosen = menu.exec(at);
     return chosen ? static_cast<int>(menu.actions().indexOf(chosen)) : -1;
 }
 

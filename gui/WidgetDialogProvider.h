@@ -15,7 +15,7 @@ public:
     QString requestFile(
         const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
     std::unique_ptr<Progress> progress(const QString& heading) override;
-    int popupMenu(const std::vector<MenuEntry>& entries) override;
+    int popupMenu(const std::vector<MenuEntry>& entries, QPoint at) override;
     FindChoice find(const FindSearch& search, const QString& text) override;
     RenameAnswer rename(const RenameQuestion& question) override;
     void replace(const ReplaceActions& actions, const ReplaceRequest& request) override;

@@ -110,6 +110,9 @@ bool WindowGadget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
         adoptFrame();
         return false;
+    case QEvent::WindowActivate:
+        emitEvent(WindowActivate, 0);
+        return false;
     case QEvent::Close:
         // The window stays; the program decides what a close request means.
         event->ignore();

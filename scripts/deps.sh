@@ -13,6 +13,8 @@ packages=(
     x11-utils                       # xprop: the window's icon as the desktop sees it
     imagemagick                     # screenshots of the end-to-end tests
     desktop-file-utils appstream    # checks of the desktop entry and the AppStream metadata
+    at-spi2-core python3-pyatspi dbus # the accessibility tree as a screen reader reads it (AT-SPI)
+    dpkg-dev file lintian           # the Debian package: its library dependencies, and checking it
     clang libclang-rt-14-dev        # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
     g++-mingw-w64-x86-64-posix      # compiling every source for Windows, syntax only
     "$@"

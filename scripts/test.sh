@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test of modBench: scripts/test.sh
-#   build/       the main build: unit and widget tests offscreen, end-to-end tests on their own Xvfb
+#   build/       the main build: unit and widget tests offscreen, end-to-end tests on their own Xvfb, among
+#                them the Debian package (e2e.package: cpack -G DEB, lintian, the programs run from a copy
+#                unpacked with dpkg-deb -x)
 #   build-asan/  the same code with AddressSanitizer and UndefinedBehaviorSanitizer: unit and widget tests
 #   build-fuzz/  the plugin core built with clang for libFuzzer: each fuzz target runs for 60 s under
 #                AddressSanitizer, starting from tests/fuzz/corpus/ (skipped without clang)

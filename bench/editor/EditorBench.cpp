@@ -1,3 +1,4 @@
+#include <chrono>
 #include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include "EditorRun.h"
 #include "RatioReporter.h"
 #include "References.h"
+#include "app/PluginDocuments.h"
 #include "app/Recovery.h"
 #include "app/TApplet.h"
 #include "document/BlockDisposal.h"
@@ -173,6 +175,33 @@ void BM_PeakMemory(benchmark::State& state)
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const double fileBytes = static_cast<double>(QFileInfo(path).size());
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["peak_per_file_byte"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / fileBytes;
+}
+
+// The open command from 10 MB to 1 GB, timed per byte: the time it takes scaled to a gigabyte of file, so
+// that the sizes compare directly; and the process's peak memory over the file's size, which the biggest
+// file sets.
+void BM_OpenScale(benchmark::State& state)
+{
+    // The generated files hold about 460 bytes per block.
+    constexpr int blocksPerMegabyte = 2170;
+    const QString path = pluginFile(static_cast<int>(state.range(0)) * blocksPerMegabyte);
+    const double fileBytes = static_cast<double>(QFileInfo(path).size());
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        applet->LoadFile(path);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() * 1e9 / fileBytes);
+        state.PauseTiming();
+        if (applet->tabs.size() != 2)
+            state.SkipWithError("the file was not opened");
+        closeAll();
+        state.ResumeTiming();
+    }
+    failOnDialogs(state);
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
     state.counters["file_MB"] = fileBytes / 1e6;
     state.counters["peak_per_file_byte"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / fileBytes;
 }
@@ -452,7 +481,7 @@ void BM_KeystrokeWithRecovery(benchmark::State& state)
 {
     const std::shared_ptr<TPluginTab> page = shownPage(20000);
     if (state.range(0) == 0)
-        applet->recovery->drop(page.get());
+        applet->documents->recovery().drop(page.get());
     int count = 0;
     // The first keystrokes on a new page cost more, in either case.
     for (; count < 200; ++count) {
@@ -476,13 +505,13 @@ void BM_KeystrokeWhileCopyIsWritten(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         typeName(*page, QStringLiteral("Pause %1").arg(++count));
-        while (applet->recovery->state() != Recovery::State::Writing)
+        while (applet->documents->recovery().state() != Recovery::State::Writing)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.ResumeTiming();
         QCoreApplication::processEvents();
         typeName(*page, QStringLiteral("Name %1").arg(count));
     }
-    if (applet->recovery->state() == Recovery::State::Writing)
+    if (applet->documents->recovery().state() == Recovery::State::Writing)
         state.SkipWithError("the keystroke did not start the copy again");
     closeAll();
     failOnDialogs(state);
@@ -521,6 +550,17 @@ int main(int argc, char** argv)
         ->Iterations(1)
         ->Unit(unit)
         ->UseRealTime();
+    // 10 MB, then 1 GB: about two minutes and 4 GB of memory.
+    benchmark::RegisterBenchmark("OpenScale", BM_OpenScale)
+        ->Arg(10)
+        ->Iterations(3)
+        ->Unit(unit)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("OpenScale", BM_OpenScale)
+        ->Arg(1000)
+        ->Iterations(1)
+        ->Unit(unit)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("LoadReport", BM_LoadReport)->Arg(500)->Unit(unit)->UseRealTime();
     benchmark::RegisterBenchmark("LoadFileWithProgress", withProgress<BM_LoadFile>)
         ->Arg(500)
@@ -600,7 +640,8 @@ int main(int argc, char** argv)
         {"LoadFile/2000/real_time", "ReadAndLookUp/2000/real_time", 3.0},
         {"LoadFile/10000/real_time", "ReadAndLookUp/10000/real_time", 3.0},
         {"LoadFile/10000/real_time", "LoadFile/2000/real_time", 5.5},
-        {"LoadFile/100000/iterations:3/real_time", "ReadAndSplit/100000/real_time", 12.0},
+        {"LoadFile/100000/iterations:3/real_time", "ReadAndSplit/100000/real_time", 4.0},
+        {"OpenScale/1000/iterations:1/manual_time", "OpenScale/10/iterations:3/manual_time", 1.5},
         {"SaveFile/2000/real_time", "WriteSafely/2000/real_time", 3.0},
         {"SaveFile/20000/real_time", "WriteSafely/20000/real_time", 3.0},
         {"LoadFile/500/real_time", "", 1.1, "LoadReport/500/real_time"},

@@ -45,7 +45,7 @@ public:
         return false;
     }
     QString requestFile(const QString&, const QString&, bool, const QString&) override { return {}; }
-    int popupMenu(const std::vector<gui::MenuEntry>&) override { return -1; }
+    int popupMenu(const std::vector<gui::MenuEntry>&, QPoint) override { return -1; }
     gui::FindChoice find(const gui::FindSearch&, const QString& text) override { return {text, -1}; }
     gui::RenameAnswer rename(const gui::RenameQuestion&) override { return {}; }
     void replace(const gui::ReplaceActions&, const gui::ReplaceRequest&) override { }

@@ -47,5 +47,5 @@ awk -v a="$(median 2 "$work/modbench")" -v b="$(median 2 "$work/reference")" \
     -v ra="$(median 3 "$work/modbench")" -v rb="$(median 3 "$work/reference")" \
     -v ca="$(median 4 "$work/modbench")" -v cb="$(median 4 "$work/reference")" \
     'BEGIN { printf "ratio of the idle medians, modbench / reference: %.2f\n", a / b
-             printf "ratio of the processor time medians, modbench / reference: %.2f\n", ca / cb
-             printf "peak RSS above the reference: %.1f MB\n", (ra - rb) / 1024 }'
+             printf "ratio of the processor time medians, modbench / reference: %.2f (goal: at most 1.10)\n", ca / cb
+             printf "peak RSS above the reference: %.1f MB (goal: at most 5)\n", (ra - rb) / 1024 }'

@@ -17,15 +17,21 @@ struct FileStatus
     long long size = -1;
     long long modifiedSeconds = 0;
     long long modifiedNanoseconds = 0;
+    // The last change of the file or its attributes, which no program can set back (0 where the system
+    // keeps none).
+    long long changedSeconds = 0;
+    long long changedNanoseconds = 0;
     unsigned mode = 0; // the permission bits, with set-user-ID, set-group-ID and sticky
     unsigned owner = 0;
     unsigned group = 0;
 
-    // Another program changed or replaced the file when one of these differs.
+    // Another program changed or replaced the file when one of these differs; the change time catches a
+    // change whose size and modification time were set back.
     bool sameState(const FileStatus& other) const
     {
         return kind == other.kind && device == other.device && inode == other.inode && size == other.size
-            && modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
+            && modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds
+            && changedSeconds == other.changedSeconds && changedNanoseconds == other.changedNanoseconds;
     }
 };
 
@@ -72,6 +78,15 @@ struct FileCalls
     int (*listFolder)(const char* folder, QList<QByteArray>* names);
     // Makes a rename in the folder last through a power cut; 0 where the system does that by itself.
     int (*syncFolder)(const char* folder);
+    // A new folder with exactly these permission bits, whatever the umask.
+    int (*makeFolder)(const char* name, unsigned mode);
+    // Sets the permission bits of a folder or file by name; never follows a symbolic link where the
+    // system can tell.
+    int (*setNameMode)(const char* name, unsigned mode);
+    // A new folder only the user may enter, named after `pattern` ending in "XXXXXX".
+    int (*makePrivateFolder)(const char* pattern, QByteArray* made);
+    // The user the program runs as, as files name their owner (0 where files have no owner).
+    unsigned (*userId)();
 
     // The table in use; tests change entries and put the old table back.
     static FileCalls& current();

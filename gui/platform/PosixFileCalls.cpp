@@ -108,9 +108,13 @@ FileStatus statusOf(const struct stat& s)
 #ifdef __APPLE__
     status.modifiedSeconds = s.st_mtimespec.tv_sec;
     status.modifiedNanoseconds = s.st_mtimespec.tv_nsec;
+    status.changedSeconds = s.st_ctimespec.tv_sec;
+    status.changedNanoseconds = s.st_ctimespec.tv_nsec;
 #else
     status.modifiedSeconds = s.st_mtim.tv_sec;
     status.modifiedNanoseconds = s.st_mtim.tv_nsec;
+    status.changedSeconds = s.st_ctim.tv_sec;
+    status.changedNanoseconds = s.st_ctim.tv_nsec;
 #endif
     status.mode = s.st_mode & 07777;
     status.owner = s.st_uid;
@@ -290,6 +294,41 @@ int syncFolder(const char* folder)
     return 0;
 }
 
+int makeFolder(const char* name, unsigned mode)
+{
+    if (::mkdir(name, mode_t(mode)) != 0)
+        return -1;
+    return ::chmod(name, mode_t(mode));
+}
+
+int setNameMode(const char* name, unsigned mode)
+{
+    struct stat s
+    {
+    };
+    if (::lstat(name, &s) != 0)
+        return -1;
+    if (S_ISLNK(s.st_mode)) {
+        errno = ELOOP;
+        return -1;
+    }
+    return ::chmod(name, mode_t(mode));
+}
+
+int makePrivateFolder(const char* pattern, QByteArray* made)
+{
+    QByteArray name(pattern);
+    if (!::mkdtemp(name.data()))
+        return -1;
+    *made = name;
+    return 0;
+}
+
+unsigned userId()
+{
+    return unsigned(::getuid());
+}
+
 } // namespace
 
 const FileCalls& FileCalls::system()
@@ -298,7 +337,8 @@ const FileCalls& FileCalls::system()
         gui::writeSome, gui::seek, gui::truncate, gui::reserve, gui::sync, gui::closeHandle, gui::status,
         gui::linkStatus, gui::handleStatus, gui::readLink, gui::canonical, gui::mayWrite, gui::setOwner,
         gui::setMode, gui::listAttributes, gui::getAttribute, gui::setAttribute, gui::replace, gui::remove,
-        gui::listFolder, gui::syncFolder};
+        gui::listFolder, gui::syncFolder, gui::makeFolder, gui::setNameMode, gui::makePrivateFolder,
+        gui::userId};
     return calls;
 }
 

@@ -277,6 +277,31 @@ int syncFolder(const char*)
     return 0;
 }
 
+// A folder below the user's profile is the user's alone by its inherited access list; the bits mean little.
+int makeFolder(const char* name, unsigned)
+{
+    return ::_wmkdir(wide(name).c_str());
+}
+
+int setNameMode(const char*, unsigned)
+{
+    return 0;
+}
+
+int makePrivateFolder(const char* pattern, QByteArray* made)
+{
+    std::wstring name = wide(pattern);
+    if (::_wmktemp_s(name.data(), name.size() + 1) != 0 || ::_wmkdir(name.c_str()) != 0)
+        return -1;
+    *made = QString::fromStdWString(name).toUtf8();
+    return 0;
+}
+
+unsigned userId()
+{
+    return 0;
+}
+
 } // namespace
 
 const FileCalls& FileCalls::system()
@@ -285,7 +310,8 @@ const FileCalls& FileCalls::system()
         gui::writeSome, gui::seek, gui::truncate, gui::reserve, gui::sync, gui::closeHandle, gui::status,
         gui::statusByName, gui::handleStatus, gui::readLink, gui::canonical, gui::mayWrite, gui::setOwner,
         gui::setMode, gui::listAttributes, gui::getAttribute, gui::setAttribute, gui::replace, gui::remove,
-        gui::listFolder, gui::syncFolder};
+        gui::listFolder, gui::syncFolder, gui::makeFolder, gui::setNameMode, gui::makePrivateFolder,
+        gui::userId};
     return calls;
 }
 

@@ -27,10 +27,12 @@ protected:
         file = writePlugin("old.ini", "Alt");
         writeBytes(file, halfWritten);
         writeBytes(copy(), oldBytes);
-        writeBytes(dataFolder() + "/.modbench-neu.tmp", "- title\r\nNeu\r\n");
+        writeBytes(dataFolder() + "/.modbench-alt.new", "- title\r\nNeu\r\n");
+        gui::FileStatus old;
+        ASSERT_EQ(gui::FileCalls::current().status(QFile::encodeName(file).constData(), &old), 0);
+        old.size = oldBytes.size();
         writeBytes(dataFolder() + "/.modbench-alt.note",
-            gui::InterruptedSave::noteText(QFile::encodeName(file), oldBytes.size(),
-                QFile::encodeName(dataFolder() + "/.modbench-neu.tmp")));
+            gui::InterruptedSave::noteText(QFile::encodeName(file), old));
     }
     static QString dataFolder()
     {
@@ -42,49 +44,64 @@ protected:
         return QDir(dataFolder()).entryList({".modbench-*"}, QDir::Files | QDir::Hidden, QDir::Name);
     }
     QString lastText() const { return script->shown().empty() ? QString() : script->shown().back().text; }
-    void restart(bool answer)
+    void restart(const std::vector<bool>& answers)
     {
         applet.reset();
-        script->answerConfirm(answer);
+        for (const bool answer : answers)
+            script->answerConfirm(answer);
         start();
+    }
+    QString question() const
+    {
+        return "Das Speichern von „" + file
+            + "“ wurde unterbrochen. Die Datei ist vielleicht unvollständig; ihre alte Fassung liegt in „"
+            + copy() + "“.\r\nAlte Fassung wiederherstellen? Ja überschreibt „" + file
+            + "“ mit der alten Fassung.";
     }
 
     QString file;
 };
 
+enum class Outcome { Restored, Kept, Dropped };
+
 struct AnswerCase
 {
     const char* name;
-    std::vector<bool> answers; // one start each
-    bool restored;
+    std::vector<std::vector<bool>> starts; // the answers of each start
+    Outcome outcome;
 };
 
 class InterruptedSaveAnswers : public InterruptedSaveOffer, public testing::WithParamInterface<AnswerCase>
 {
 };
 
-TEST_P(InterruptedSaveAnswers, JaRestoresTheOldBytesNeinKeepsThemForTheNextStart)
+// Ja restores; Nein asks whether to drop the old bytes, and kept they are offered at the next start.
+TEST_P(InterruptedSaveAnswers, JaRestoresNeinDropsOrKeepsForTheNextStart)
 {
-    for (const bool answer : GetParam().answers) {
-        restart(answer);
-        EXPECT_EQ(lastText(),
-            "Das Speichern von „" + file
-                + "“ wurde unterbrochen. Die Datei ist vielleicht unvollständig; ihre alte Fassung liegt in „"
-                + copy() + "“.\r\nAlte Fassung wiederherstellen?");
+    size_t asked = 0;
+    for (const std::vector<bool>& answers : GetParam().starts) {
+        restart(answers);
+        asked += answers.size();
+        ASSERT_EQ(script->shown().size(), asked);
+        EXPECT_EQ(script->shown()[asked - answers.size()].text, question());
     }
-    EXPECT_EQ(script->shown().size(), GetParam().answers.size());
-    if (GetParam().restored) {
-        EXPECT_EQ(readBytes(file), oldBytes);
-        EXPECT_EQ(left(), QStringList {});
-    } else {
+    if (GetParam().outcome == Outcome::Kept) {
         EXPECT_EQ(readBytes(file), halfWritten);
-        EXPECT_EQ(left(), QStringList({".modbench-alt.note", ".modbench-alt.tmp", ".modbench-neu.tmp"}));
+        EXPECT_EQ(left(), QStringList({".modbench-alt.new", ".modbench-alt.note", ".modbench-alt.tmp"}));
+        EXPECT_EQ(lastText(),
+            "Die alte Fassung von „" + file
+                + "“ verwerfen? Ja löscht die Kopie, Nein bietet sie beim nächsten Start wieder an.");
+    } else {
+        EXPECT_EQ(readBytes(file), GetParam().outcome == Outcome::Restored ? oldBytes : halfWritten);
+        EXPECT_EQ(left(), QStringList {});
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Start, InterruptedSaveAnswers,
-    testing::Values(AnswerCase {"ja", {true}, true}, AnswerCase {"nein", {false}, false},
-        AnswerCase {"neinThenJa", {false, true}, true}),
+    testing::Values(AnswerCase {"ja", {{true}}, Outcome::Restored},
+        AnswerCase {"neinKeep", {{false, false}}, Outcome::Kept},
+        AnswerCase {"neinDrop", {{false, true}}, Outcome::Dropped},
+        AnswerCase {"keptThenJa", {{false, false}, {true}}, Outcome::Restored}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 TEST_F(InterruptedSaveOffer, ARestoreThatFailsSaysWhyAndKeepsTheCopy)
@@ -99,7 +116,7 @@ TEST_F(InterruptedSaveOffer, ARestoreThatFailsSaysWhyAndKeepsTheCopy)
         "Die alte Fassung von „" + file
             + "“ konnte nicht wiederhergestellt werden!\r\nDafür fehlt die Berechtigung.");
     EXPECT_EQ(readBytes(file), halfWritten);
-    EXPECT_EQ(left(), QStringList({".modbench-alt.note", ".modbench-alt.tmp", ".modbench-neu.tmp"}));
+    EXPECT_EQ(left(), QStringList({".modbench-alt.new", ".modbench-alt.note", ".modbench-alt.tmp"}));
 }
 
 // The note is no use then: it goes once the user was told, and nothing else is touched.

@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest/QTest>
+#include <sys/stat.h>
 
 #include "AppFixture.h"
+#include "app/OutsideChanges.h"
+#include "app/PluginDocuments.h"
 #include "app/RecoveredWork.h"
 #include "app/Recovery.h"
 #include "document/PluginDocument.h"
@@ -13,6 +16,7 @@
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
 #include "gui/TextWriter.h"
+#include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -59,18 +63,19 @@ protected:
         typeInto(page->headerInformations.at(0)->txtField, text);
     }
     static QString titleOf(const TPluginTab* page) { return page->headerInformations.at(0)->getValue(); }
-    QString copyOf(const TPluginTab* page) const { return applet->recovery->copyOf(page); }
+    QString copyOf(const TPluginTab* page) const { return applet->documents->recovery().copyOf(page); }
     void waitForCopy(const TPluginTab* page) const
     {
         QTRY_VERIFY_WITH_TIMEOUT(
-            !copyOf(page).isEmpty() && applet->recovery->state() == Recovery::State::Idle, copyWaitMs);
+            !copyOf(page).isEmpty() && applet->documents->recovery().state() == Recovery::State::Idle,
+            copyWaitMs);
     }
     QString recoveryFolder() const { return path("data/app_tests/recovery"); }
 
     // The run ends as at a logout: the copies written at once and kept.
     void endAtRequest()
     {
-        applet->recovery->keepAll();
+        applet->documents->recovery().keepAll();
         applet.reset();
     }
     // A new run in the same data folder; `answers` for the questions about the copies left.
@@ -112,7 +117,7 @@ TEST_F(RecoveryTest, CopyIsWrittenOncePausedWithTheSavesBytesAndNeverBesideTheFi
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
         QStringList({"first.ini", "icons.png", "plugin_parameter.def"}));
     // The bytes and the note, nothing else: no temporary file is left.
-    EXPECT_EQ(filesBelow(applet->recovery->runFolder()), QStringList({"1.ini", "1.json"}));
+    EXPECT_EQ(filesBelow(applet->documents->recovery().runFolder()), QStringList({"1.ini", "1.json"}));
     EXPECT_TRUE(script->shown().empty());
 }
 
@@ -179,7 +184,8 @@ TEST_F(RecoveryTest, AChangeWhileACopyIsWrittenStartsItAgain)
     writeBytes(path("big.ini"), "- title\r\nAlt\r\n" + blocks);
     TPluginTab* page = openFile("big.ini");
     type(page, "Erste");
-    const auto halfWritten = [&] { return applet->recovery->state() == Recovery::State::Writing; };
+    const auto halfWritten
+        = [&] { return applet->documents->recovery().state() == Recovery::State::Writing; };
     QElapsedTimer waited;
     waited.start();
     while (!halfWritten() && waited.elapsed() < copyWaitMs)
@@ -205,7 +211,7 @@ TEST_F(RecoveryTest, JaBringsBackEveryPageModifiedAndBoundToItsFile)
     waitForCopy(named);
     const QByteArray namedBytes = saveBytes(named);
     const QByteArray unnamedBytes = saveBytes(unnamed);
-    const QString oldRun = applet->recovery->runFolder();
+    const QString oldRun = applet->documents->recovery().runFolder();
     endAtRequest();
     EXPECT_TRUE(readBytes(path("first.ini")).contains("Alt"));
 
@@ -294,9 +300,10 @@ TEST_F(RecoveryTest, AFileChangedAfterTheCopyIsToldAsAnOutsideChange)
     EXPECT_EQ(titleOf(pluginPage(1)), "Neu");
 
     // Saving over the change asks first.
-    script->answerProceed(0);
+    script->answerConfirm(false);
     clickToolbar(Save);
-    EXPECT_EQ(script->shown().back().text, changed + "\r\nTrotzdem speichern?");
+    EXPECT_EQ(script->shown().back().text,
+        changed + "\r\nTrotzdem speichern? Ja überschreibt die Änderung, Nein lässt die Datei, wie sie ist.");
     EXPECT_TRUE(readBytes(path("first.ini")).contains("Von anderswo"));
 }
 
@@ -349,7 +356,7 @@ TEST_F(RecoveryTest, AFailedWriteIsToldOnceUntilOneSucceeds)
         QTest::qWait(copyWaitMs);
         EXPECT_EQ(titleOf(page), "Neu 2");
         EXPECT_TRUE(copyOf(page).isEmpty());
-        EXPECT_TRUE(filesBelow(applet->recovery->runFolder()).isEmpty());
+        EXPECT_TRUE(filesBelow(applet->documents->recovery().runFolder()).isEmpty());
     }
     type(page, "Neu 3");
     waitForCopy(page);
@@ -376,4 +383,98 @@ TEST_F(RecoveryTest, CopiesThatCannotBeReadAreNotOfferedAndStay)
     start();
     EXPECT_TRUE(script->shown().empty());
     EXPECT_EQ(filesBelow(run), QStringList({"1.ini", "1.json", "2.json"}));
+}
+
+// A page whose file was deleted holds the only copy of its content: it counts as modified, gets a copy
+// once the user pauses (before any kill), and comes back bound to its file, gone and modified.
+TEST_F(RecoveryTest, APageWhoseFileIsGoneGetsACopyAndComesBack)
+{
+    TPluginTab* page = openFile("first.ini");
+    ASSERT_FALSE(page->isModified());
+    // The window's first activation looks at the file: it comes before the file goes.
+    QTest::qWait(100);
+    ASSERT_TRUE(QFile::remove(path("first.ini")));
+    QTRY_VERIFY(page->isModified());
+    waitForCopy(page);
+    EXPECT_TRUE(QFile::exists(copyOf(page)));
+    EXPECT_TRUE(script->shown().empty());
+    endAtRequest();
+
+    script->answerConfirm(true);
+    script->expectNotify();
+    restart({});
+    EXPECT_EQ(script->shown().back().text, OutsideChanges::goneMessage(path("first.ini")));
+    TPluginTab* restored = pluginPage(1);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->fileName(), path("first.ini"));
+    EXPECT_EQ(titleOf(restored), "Alt");
+    EXPECT_TRUE(restored->isModified());
+    EXPECT_TRUE(restored->isFileGone());
+}
+
+// The markers of the file were out of order, so no block of it was read: brought back after a crash, the
+// page refuses to save into that file as the page before did, instead of replacing its blocks.
+TEST_F(RecoveryTest, ARestoredPageRefusesAsTheOriginalDid)
+{
+    const QByteArray original = ">\r\n- plugintyp\r\nHaus\r\n<\r\n<\r\n";
+    writeBytes(path("kaputt.ini"), original);
+    script->expectNotify();
+    TPluginTab* page = openFile("kaputt.ini");
+    ASSERT_EQ(page->markerFault(), 4);
+    type(page, "Neu");
+    waitForCopy(page);
+    endAtRequest();
+
+    restart({true});
+    TPluginTab* restored = pluginPage(1);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->markerFault(), 4);
+    const size_t shown = script->shown().size();
+    script->expectNotify();
+    clickToolbar(Save);
+    ASSERT_EQ(script->shown().size(), shown + 1);
+    EXPECT_EQ(script->shown().back().text, LoadReport::markerFaultMessage(path("kaputt.ini"), 4));
+    EXPECT_EQ(readBytes(path("kaputt.ini")), original);
+}
+
+// Unsaved work is the user's alone: folders 0700 and files 0600 whatever the umask.
+TEST_F(RecoveryTest, CopiesAreClosedToOtherUsers)
+{
+    const mode_t umask = ::umask(0);
+    TPluginTab* page = openFile("first.ini");
+    type(page, "Neu");
+    waitForCopy(page);
+    ::umask(umask);
+    const QString copy = copyOf(page);
+    const QString run = QFileInfo(copy).absolutePath();
+    const auto modeOf = [](const QString& name) {
+        struct stat status
+        {
+        };
+        return ::lstat(QFile::encodeName(name).constData(), &status) == 0 ? status.st_mode & 0777 : 0777;
+    };
+    EXPECT_EQ(modeOf(copy), 0600u);
+    EXPECT_EQ(modeOf(copy.chopped(4) + Recovery::noteSuffix), 0600u);
+    for (const QString& folder : {run, recoveryFolder(), path("data/app_tests")})
+        EXPECT_EQ(modeOf(folder), 0700u) << folder.toStdString();
+}
+
+// Links in the recovery folder lead out of it: they are never read, written through or emptied.
+TEST_F(RecoveryTest, LinksInTheRecoveryFolderAreNeverFollowed)
+{
+    applet.reset();
+    const QString outside = path("outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    writeBytes(outside + "/1.ini", "- title\r\nFremd\r\n");
+    writeBytes(outside + "/1.json", R"({"file": "", "written": "2026-01-01T00:00:00.000Z"})");
+    writeBytes(outside + "/keep.txt", "bleibt");
+    ASSERT_TRUE(QDir().mkpath(recoveryFolder() + "/crashed"));
+    ASSERT_TRUE(QFile::link(outside, recoveryFolder() + "/linked"));
+    ASSERT_TRUE(QFile::link(outside + "/1.ini", recoveryFolder() + "/crashed/1.ini"));
+    ASSERT_TRUE(QFile::link(outside + "/1.json", recoveryFolder() + "/crashed/1.json"));
+
+    start();
+    EXPECT_TRUE(script->shown().empty()) << "a copy behind a link was offered";
+    EXPECT_EQ(filesBelow(outside), QStringList({"1.ini", "1.json", "keep.txt"}));
+    EXPECT_EQ(readBytes(outside + "/1.ini"), "- title\r\nFremd\r\n");
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "AppFixture.h"
+#include "app/PluginDocuments.h"
 #include "app/Recovery.h"
 #include "app/Session.h"
 #include "editor/TPluginTab.h"
@@ -125,7 +126,7 @@ TEST_F(SessionTest, RecoveredWorkComesFirstAndItsFileOpensOnce)
     script->answerProceed(-1);
     send(gui::WindowClose, applet->Window);
     ASSERT_EQ(applet->mustClose, 0);
-    applet->recovery->keepAll();
+    applet->documents->recovery().keepAll();
     applet.reset();
     script->answerConfirm(true);
     start();

@@ -7,17 +7,20 @@ readonly TITLE='modBench for Veldmoor, v0.0.1'
 readonly WAIT=30 # seconds for anything to appear, vanish or end
 
 work=$(mktemp -d)
-# The user's data folder, where the program keeps its recovery copies, is the test's own.
-export XDG_DATA_HOME="$work/data"
-# So are its settings, with the last session and the files opened last.
-export XDG_CONFIG_HOME="$work/config"
+# The user's folders, where the program keeps its recovery copies and settings, are the test's own.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+mkdir -p "$work/tmp"
+export TMPDIR="$work/tmp"
 readonly RECOVERY="$XDG_DATA_HOME/modbench/recovery"
 xvfb_pid=
 wm_pid=
 app_pid=
+bus_pid=
 cleanup() {
     if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
     if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null || true; fi
+    # The accessibility bus and its registry, started by this bus, end with it.
+    if [ -n "$bus_pid" ]; then kill "$bus_pid" 2>/dev/null || true; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
@@ -68,14 +71,26 @@ start_window_manager() {
 }
 
 wm_running() { xdotool get_desktop >/dev/null 2>&1; }
+
+# A D-Bus session of the test's own, as a desktop session has one; AT-SPI's accessibility bus starts on it
+# when first asked for. Call it after start_display: the accessibility bus announces itself on the display.
+start_session_bus() {
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
+    bus_pid=$!
+    wait_for "$WAIT" test -s "$work/bus" || fail "dbus-daemon did not start: $(cat "$work/bus.log")"
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
 # Managing the screen, or given up.
 wm_settled() { wm_running || ! kill -0 "$wm_pid" 2>/dev/null; }
 
-# start_app [FILES...]: starts the program from another directory than its own ($start_folder, by default
-# the test's work folder) and waits until its main window is shown and its event loop idle; sets app_pid
-# and main_window.
+# start_app [FILES...]: starts the program ($program, by default MODBENCH) from another directory than its
+# own ($start_folder, by default the test's work folder) and waits until its main window is shown and its
+# event loop idle; sets app_pid and main_window.
 start_app() {
-    (cd "${start_folder:-$work}" && exec "$MODBENCH" "$@") >"$work/app.log" 2>&1 &
+    (cd "${start_folder:-$work}" && exec "${program:-$MODBENCH}" "$@") >"$work/app.log" 2>&1 &
     app_pid=$!
     # Qt also makes an invisible leader window with the same title; only the visible one is ours.
     main_window=$(timeout "$WAIT" xdotool search --sync --onlyvisible --name "^${TITLE//./\\.}\$" | head -n 1) \

@@ -338,6 +338,8 @@ TEST_F(TPluginTabGroupTest, RemoveButtonWorksWhileTwoPagesExist)
 TEST_F(TPluginTabGroupTest, ABlockOfNoKnownTypeShowsItsLinesAndIsReadAsTheTypeItMeant)
 {
     defineStandard();
+    applet.Window->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(applet.Window->widget()));
     const auto page = openPage(">\n- plugintyp\nDrache\n- name\nSmaug\n<\n"
                                ">\n- plugintyp\nhaus\n- name\nVilla\n- garten\nja\n<\n");
     EXPECT_EQ(itemTexts(*page),
@@ -369,6 +371,8 @@ TEST_F(TPluginTabGroupTest, ABlockOfNoKnownTypeShowsItsLinesAndIsReadAsTheTypeIt
     ASSERT_TRUE(read->comboBox);
     EXPECT_EQ(read->comboBox->SelectedGadgetItem(), 1);
     EXPECT_EQ(read->currentPluginType()->textfields[0]->getValue(), "Villa");
+    EXPECT_TRUE(read->currentPluginType()->textfields[0]->txtField->HasFocus())
+        << "the keyboard goes into the first field of the block read";
     EXPECT_TRUE(read->currentPluginType()->viewPanel->IsShown());
     EXPECT_EQ(itemTexts(*page),
         QStringList({"Drache (unbekannter Typ)", "Villa", QString::fromUtf8("Hinzufügen")}));

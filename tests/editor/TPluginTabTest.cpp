@@ -403,7 +403,7 @@ TEST_F(TPluginTabTest, NameTipAndToolbarFollowTheFileName)
         {"C:\\Spiele\\", ""},
     };
     for (const auto& c : cases) {
-        page->document->loaded(c.fileName, {});
+        page->document->loaded(c.fileName, FileFacts {});
         EXPECT_EQ(page->GetName(), c.name) << c.fileName.toStdString();
         EXPECT_EQ(page->getTip(), "Speicherpfad: " + c.fileName);
         EXPECT_EQ(page->getToolbarConfig(), ToolbarConfig({1, 1, 1, 1, 1, 1}));

@@ -255,6 +255,41 @@ TEST_F(TTextFieldTest, TakesTypedAndPastedTextInTheCharactersAFileHolds)
     }
 }
 
+// A change shown in a field (an undo, a redo) leaves the caret at the end of what changed, so that typing on
+// lands there; a value read leaves it at the start.
+TEST_F(TTextFieldTest, AChangeShownLeavesTheCaretAtTheEndOfWhatChanged)
+{
+    const struct
+    {
+        const char* before;
+        const char* after;
+        int caret;
+    } cases[] = {
+        {"1q.2", "1.2", 1}, // a character typed in the middle taken back
+        {"0", "0.9", 3}, // characters deleted at the end put back
+        {"0.9", "0.", 2}, // the deletion done again
+        {"abcabc", "abc", 3}, // a repeated part: the caret stays within the text
+        {"", "Neu", 3}, // a field emptied, filled again
+        {"Alt", "", 0}, // and emptied
+        {"Mühle", "Mühlen", 6}, // one character added at the end
+        {"Haus", "Maus", 1}, // one character replaced
+        {"gleich", "gleich", 2}, // no change: the caret stays where the user has it
+    };
+    const auto row = makeRow("D");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        type(*row, QString::fromUtf8(c.before));
+        row->txtField->SetCursorPosition(2);
+        values->setText(row->parameterIndex(), QString::fromUtf8(c.after));
+        row->showChange();
+        EXPECT_EQ(row->txtField->GetText(), QString::fromUtf8(c.after));
+        EXPECT_EQ(row->txtField->CursorPosition(), c.caret);
+    }
+    values->setText(row->parameterIndex(), "Gelesen");
+    row->showText();
+    EXPECT_EQ(row->txtField->CursorPosition(), 0) << "a value read is shown from its start";
+}
+
 // The program gives a field the keyboard with its text selected, as the Tab key does: typing replaces it.
 TEST_F(TTextFieldTest, AFieldGivenTheKeyboardByTheProgramSelectsItsText)
 {

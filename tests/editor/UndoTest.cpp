@@ -283,19 +283,55 @@ TEST_F(UndoTest, DuplicatedAndMovedBlocksAreSavedInTheirNewOrder)
 TEST_F(UndoTest, TheBlockMenuOffersTheBlockCommandsAndNothingOnTheAddItem)
 {
     const auto page = openPage(threeBlocks);
+    gui::SetClipboardText(QString());
     script->answerMenu(0);
     emitEvent(gui::GadgetMenu, page->tabber, 1);
     ASSERT_EQ(script->shown().size(), 1u);
     EXPECT_EQ(script->shown().back().kind, ScriptedDialogs::Kind::Menu);
     EXPECT_EQ(script->shown().back().text,
         "Duplizieren\tCtrl+D\nNach links\tCtrl+Shift+PgUp\nNach rechts\tCtrl+Shift+PgDown\nKopieren\tCtrl+C\n"
-        "Einfügen\tCtrl+V\nEntfernen\tCtrl+Shift+Del\nUmbenennen…\tF2\nVerwendungen\tShift+F12");
+        "Einfügen\tCtrl+V (aus)\nEntfernen\tCtrl+Shift+Del\nUmbenennen…\tF2\nVerwendungen\tShift+F12");
+    EXPECT_EQ(script->shown().back().at, page->tabber->ScreenPosition(0, 0)) << "where the tab strip says";
     EXPECT_EQ(itemTexts(*page), QStringList({"Eins", "Zwei", "Zwei", "Drei", "Hinzufügen"}));
 
     script->answerMenu(5);
     emitEvent(gui::GadgetMenu, page->tabber, 0);
     EXPECT_EQ(itemTexts(*page), QStringList({"Zwei", "Zwei", "Drei", "Hinzufügen"}));
     EXPECT_EQ(script->shown().size(), 2u) << "removing asks nothing";
+}
+
+// Entries that cannot apply to the block are greyed: moving past an end, removing the only block, pasting
+// without blocks on the clipboard.
+TEST_F(UndoTest, TheBlockMenuGreysWhatCannotApply)
+{
+    const QByteArray oneBlock = "- title\nKopf\n>\n- plugintyp\nPark\n- name\nEins\n<\n";
+    const QString aBlock = QStringLiteral(">\r\n- plugintyp\r\nPark\r\n- name\r\nVier\r\n<\r\n");
+    const struct
+    {
+        const char* what;
+        QByteArray file;
+        int block;
+        QString clipboard;
+        QStringList greyed;
+    } cases[] = {
+        {"the only block", oneBlock, 0, QString(), {"Nach links", "Nach rechts", "Einfügen", "Entfernen"}},
+        {"the first of three, a block copied", threeBlocks, 0, aBlock, {"Nach links"}},
+        {"the middle one, a block copied", threeBlocks, 1, aBlock, {}},
+        {"the last one, a text copied", threeBlocks, 2, QStringLiteral("Eins"), {"Nach rechts", "Einfügen"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto page = openPage(c.file);
+        gui::SetClipboardText(c.clipboard);
+        script->answerMenu(-1);
+        emitEvent(gui::GadgetMenu, page->tabber, c.block);
+        QStringList greyed;
+        for (const QString& line : script->shown().back().text.split(u'\n')) {
+            if (line.endsWith(" (aus)"))
+                greyed << line.section(u'\t', 0, 0);
+        }
+        EXPECT_EQ(greyed, c.greyed);
+    }
 }
 
 TEST_F(UndoTest, FindShowsTheHitInItsBlockWithTheTextSelected)

@@ -1,14 +1,20 @@
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/Object.h"
+#include "gui/TabListPopup.h"
 #include "gui/TabStrip.h"
 #include "tests/gui/WindowFixture.h"
 
@@ -271,6 +277,59 @@ TEST_F(GadgetTest, LabelIsOneLineCutShortWithAnEllipsis)
     }
     label->SetText(QStringLiteral("Kurz"));
     EXPECT_EQ(shown->text(), QStringLiteral("Kurz"));
+}
+
+// Assistive technology hears each gadget by its name, not by what it happens to show: a toolbar button by
+// the first line of its tooltip, a combo box by its name with the row chosen as its value (Qt would name it
+// after the row), a tabber's strip and its list of all tabs by the tabber's name.
+TEST_F(GadgetTest, AssistiveTechnologyHearsEachGadgetByItsName)
+{
+    gui::Gadget* toolbar = gui::CreateToolbar({}, 0, 0, 193, 32, window, 0);
+    toolbar->InsertItem(0, {}, QStringLiteral("Speichern unter...\r\nSpeichert woanders"), 0, nullptr, 0);
+    toolbar->InsertItem(1, QStringLiteral("Text"), QStringLiteral("Tipp"), -1, nullptr, 0);
+    auto* bar = qobject_cast<QToolBar*>(toolbar->widget());
+    ASSERT_TRUE(bar);
+    const auto buttonName = [bar](int index) {
+        QWidget* button = bar->widgetForAction(bar->actions().at(index));
+        return QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(buttonName(0), "Speichern unter...");
+    EXPECT_EQ(buttonName(1), "Text");
+
+    gui::Gadget* chooser = gui::CreateComboBox(2, 40, 200, 20, window, 0);
+    for (const char* item : {"Gebäude", "Ware"})
+        chooser->InsertItem(chooser->CountItems(), QString::fromUtf8(item), {}, -1, nullptr, 0);
+    chooser->SelectGadgetItem(1);
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(chooser->widget());
+    EXPECT_EQ(box->role(), QAccessible::ComboBox);
+    EXPECT_EQ(box->text(QAccessible::Name), "Ware") << "unnamed, as Qt names it";
+    chooser->SetAccessibleName(QStringLiteral("Plugintyp"));
+    EXPECT_EQ(box->text(QAccessible::Name), "Plugintyp");
+    EXPECT_EQ(box->text(QAccessible::Value), "Ware");
+    ASSERT_EQ(box->childCount(), 1);
+    EXPECT_EQ(box->indexOfChild(box->child(0)), 0);
+    EXPECT_TRUE(box->state().collapsed);
+    box->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(box->state().expanded) << "the press opens the list";
+    box->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(box->state().collapsed);
+
+    gui::Gadget* tabber = gui::CreateTabber(0, 70, 60, 100, window, 0);
+    for (int i = 0; i < 20; ++i)
+        tabber->InsertItem(i, QStringLiteral("Block %1").arg(i), {}, -1, nullptr, 0);
+    tabber->SetAccessibleName(QStringLiteral("Blöcke"));
+    auto* strip = tabber->widget()->findChild<gui::TabStrip*>();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(strip)->text(QAccessible::Name), "Blöcke");
+    QApplication::processEvents();
+    ASSERT_TRUE(strip->listButton()->isVisible()) << "twenty tabs do not fit into 60 pixels";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(strip->listButton())->text(QAccessible::Name),
+        "Alle Tabs auflisten");
+    strip->listButton()->click();
+    auto* popup = strip->findChild<gui::TabListPopup*>();
+    ASSERT_TRUE(popup) << "the list of all tabs is open";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(popup->list())->text(QAccessible::Name), "Blöcke");
+    popup->close();
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -80,7 +82,13 @@ TEST_F(HtmlViewTest, InAHiddenWindowLoadsOnlyAfterItsFirstPaint)
 
     hidden->SetShow(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(hidden->widget()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !takeEvents().empty(); }));
+    // The window tells of its activation too; the view's own event is the one that counts.
+    const auto loaded = [&] {
+        const std::vector<gui::Event> events = takeEvents();
+        return std::any_of(events.begin(), events.end(),
+            [&](const gui::Event& event) { return event.source == view && event.id == gui::GadgetDone; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(loaded));
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Hilfe zu modBench")));
     hidden->Free();
 }

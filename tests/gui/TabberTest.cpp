@@ -73,33 +73,42 @@ TEST_F(TabberTest, RightClickOnATabSelectsIt)
     }
 }
 
-// Dragging a tab onto another asks for a move; the click-only item is neither dragged nor passed, and a
-// click without a drag only chooses.
+// Dragging a tab onto another asks for a move; the click-only item is neither dragged nor passed: dropped
+// onto it or past the last tab, a tab takes the last place before it. A click without a drag only chooses.
 TEST_F(TabberTest, ATabDraggedOntoAnotherAsksToTakeItsPlace)
 {
-    tabberWith(4, true);
+    // Room after the last tab.
+    tabberWith(4, true, 500);
     tabber->SelectGadgetItem(0);
     QApplication::processEvents();
-    const auto drag = [this](int from, int to) {
+    const auto drag = [this](int from, QPoint to) {
         takeEvents();
         QTest::mousePress(strip, Qt::LeftButton, {}, strip->tabRect(from).center());
         QTest::mouseMove(
             strip, strip->tabRect(from).center() + QPoint(QApplication::startDragDistance() + 1, 0));
-        QTest::mouseMove(strip, strip->tabRect(to).center());
-        QTest::mouseRelease(strip, Qt::LeftButton, {}, strip->tabRect(to).center());
+        QTest::mouseMove(strip, to);
+        QTest::mouseRelease(strip, Qt::LeftButton, {}, to);
         std::vector<std::pair<int, int>> moves;
+        int chosen = 0;
         for (const gui::Event& event : takeEvents()) {
             if (event.id == gui::GadgetItemMoved)
                 moves.emplace_back(event.data, event.x);
+            else if (event.id == gui::GadgetAction && event.data == 4)
+                ++chosen;
         }
+        EXPECT_EQ(chosen, 0) << "the click-only item is never chosen by a drag";
         return moves;
     };
+    const auto onto = [this](int index) { return strip->tabRect(index).center(); };
     using Moves = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(drag(1, 3), Moves({{1, 3}}));
-    EXPECT_EQ(drag(3, 0), Moves({{3, 0}}));
-    EXPECT_EQ(drag(2, 4), Moves()) << "onto the click-only item";
-    EXPECT_EQ(drag(4, 1), Moves()) << "the click-only item itself";
-    EXPECT_EQ(drag(2, 2), Moves()) << "back onto itself";
+    EXPECT_EQ(drag(1, onto(3)), Moves({{1, 3}}));
+    EXPECT_EQ(drag(3, onto(0)), Moves({{3, 0}}));
+    EXPECT_EQ(drag(1, onto(4)), Moves({{1, 3}})) << "onto the click-only item: the last place";
+    EXPECT_EQ(drag(0, QPoint(strip->tabRect(4).right() + 20, onto(4).y())), Moves({{0, 3}}))
+        << "past the last tab";
+    EXPECT_EQ(drag(3, onto(4)), Moves()) << "the last one onto the click-only item stays";
+    EXPECT_EQ(drag(4, onto(1)), Moves()) << "the click-only item itself";
+    EXPECT_EQ(drag(2, onto(2)), Moves()) << "back onto itself";
 }
 
 // The last item adds something: only a deliberate choice may reach it.
@@ -143,6 +152,14 @@ TEST_F(TabberTest, ClickOnlyItemIsChosenByLeftClickOrEnterOnly)
         {"Enter on a plain item", key(Qt::Key_Return), gui::GadgetAction, {}, 0},
         {"right click", click(Qt::RightButton), gui::GadgetMenu, {}, 0},
         {"left click", click(Qt::LeftButton), gui::GadgetAction, {3}, 3},
+        {"pressed on it, released beside it",
+            [](TabberTest& t) {
+                QTest::mousePress(t.strip, Qt::LeftButton, {}, t.strip->tabRect(3).center());
+                QTest::mouseRelease(t.strip, Qt::LeftButton, {}, t.strip->tabRect(1).center());
+            },
+            gui::GadgetAction, {}, 0},
+        {"menu key with the focus ring on it",
+            keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Menu}), gui::GadgetAction, {1, 2}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,6 +170,30 @@ TEST_F(TabberTest, ClickOnlyItemIsChosenByLeftClickOrEnterOnly)
         EXPECT_EQ(tabber->SelectedGadgetItem(), c.selected);
         tabber->Free();
     }
+}
+
+// The keyboard alone reaches the menu: a click gives the strip the keyboard, and the menu key or Shift+F10
+// ask for the menu of the current tab, below it.
+TEST_F(TabberTest, MenuKeysAskForTheMenuOfTheCurrentTabAfterAClick)
+{
+    tabberWith(3, true);
+    window->widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->widget()));
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(1).center());
+    EXPECT_TRUE(strip->hasFocus()) << "a click on a tab gives the strip the keyboard";
+    takeEvents();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[]
+        = {{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        QTest::keyClick(strip, key, modifiers);
+        const std::vector<gui::Event> sent = takeEvents();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, gui::GadgetMenu);
+        EXPECT_EQ(sent[0].data, 1);
+        EXPECT_EQ(QPoint(sent[0].x, sent[0].y), strip->tabRect(1).bottomLeft());
+    }
+    QTest::keyClick(strip, Qt::Key_F10);
+    EXPECT_TRUE(takeEvents().empty()) << "F10 alone";
 }
 
 TEST_F(TabberTest, DisabledItemsAreSkippedByWheelAndKeys)

@@ -235,8 +235,8 @@ TEST_P(InPlaceFailure, PutsTheOldBytesBack)
 // reserved, the file is overwritten (write 4, truncate 1, sync 4).
 INSTANTIATE_TEST_SUITE_P(Links, InPlaceFailure,
     testing::Values(
-        // The data folder is full: the copies go to the system's folder for temporary files.
-        FailureCase {"dataFolderFull", FailingCall::CreateNew, ENOSPC, 1, true, Reason::None},
+        // The data folder is full: no copy goes to a shared folder, and the file stays as it was.
+        FailureCase {"dataFolderFull", FailingCall::CreateNew, ENOSPC, 1, false, Reason::NoSpace},
         FailureCase {"newBytesNoSpace", FailingCall::Write, ENOSPC, 1, false, Reason::NoSpace},
         FailureCase {"newBytesNotSynced", FailingCall::Sync, EIO, 1, false, Reason::FileSystem},
         FailureCase {"fileNotOpened", FailingCall::OpenWrite, EACCES, 1, false, Reason::NoPermission},
@@ -290,8 +290,8 @@ TEST_F(InPlace, KeepsTheCopyOfTheOldBytesWhenTheyCannotBePutBack)
     EXPECT_EQ(left[0]->state(), gui::InterruptedSave::Restorable);
     EXPECT_EQ(left[0]->file(), file);
     EXPECT_EQ(left[0]->copy(), backup);
-    left[0]->forget();
-    EXPECT_TRUE(QFile::remove(backup));
+    left[0]->forget(true);
+    EXPECT_FALSE(QFile::exists(backup));
 }
 
 TEST_F(SaveFileTest, SavesAFileWhoseNameFillsTheSystemsLimit)
@@ -506,13 +506,18 @@ TEST_F(InPlace, AKilledSaveIsRestoredFromTheCopyOfTheOldBytes)
     EXPECT_EQ(entries(), QStringList({u"old.ini"_s, u"other.ini"_s}));
 }
 
-// Notes written by hand as a save leaves them, and what is found of each.
+// Notes written by hand as a save leaves them, and what is found of each: only a note of the user's own,
+// in the private folder, for the very file its copy was taken from, is offered.
 struct LeftCase
 {
+    enum File { Same, Gone, Replaced, Written };
+    enum Note { Own, Link, OtherOwner };
     const char* name;
     bool copy;
-    bool file;
+    File file;
     QByteArray note; // "" for the note a save writes
+    Note kind;
+    bool found;
     gui::InterruptedSave::State state;
 };
 
@@ -544,53 +549,115 @@ protected:
     }
 };
 
-TEST_P(InterruptedSaves, AreFoundAndToldWhenTheyCannotBeRestored)
+TEST_P(InterruptedSaves, AreFoundOnlyWhenTheyCanBeTrustedAndToldWhenTheyCannotBeRestored)
 {
     const LeftCase& c = GetParam();
     ASSERT_TRUE(QDir().mkpath(dataFolder()));
-    const QString copy = dataFolder() + u"/.modbench-abc.tmp"_s;
-    const QString note = dataFolder() + u"/.modbench-abc.note"_s;
+    const QString stem = dataFolder() + u"/.modbench-abc"_s;
+    const QString copy = stem + u".tmp"_s, note = stem + u".note"_s, newBytes = stem + u".new"_s;
     // Not UTF-8: the name survives as its bytes.
     const QByteArray named = QFile::encodeName(dir.path()) + "/alt\xe4.ini";
-    // Goes with the note whatever the answer.
-    const QString newBytes = dataFolder() + u"/.modbench-neu.tmp"_s;
-    if (c.note.isEmpty())
-        writeBytes(newBytes, "- title\r\nNeu\r\n"_ba);
+    const QByteArray oldBytes = "- title\r\nGanz alt\r\n"_ba;
+    writeRaw(named, "- ha"_ba);
+    gui::FileStatus old;
+    ASSERT_EQ(gui::FileCalls::current().status(named.constData(), &old), 0);
+    old.size = oldBytes.size();
+    writeBytes(newBytes, "- title\r\nNeu\r\n"_ba);
     if (c.copy)
-        writeBytes(copy, "- title\r\nGanz alt\r\n"_ba);
-    if (c.file)
-        writeRaw(named, "- ha"_ba);
-    writeBytes(note,
-        c.note.isEmpty() ? gui::InterruptedSave::noteText(named, 19, QFile::encodeName(newBytes)) : c.note);
+        writeBytes(copy, oldBytes);
+    if (c.file == LeftCase::Gone)
+        ASSERT_EQ(::unlink(named.constData()), 0);
+    if (c.file == LeftCase::Replaced) {
+        writeRaw(named + ".neu", "- ha"_ba);
+        ASSERT_EQ(::rename((named + ".neu").constData(), named.constData()), 0);
+    }
+    if (c.file == LeftCase::Written)
+        writeRaw(named, "- title\r\nNeu\r\n"_ba);
+    const QByteArray text = c.note.isEmpty() ? gui::InterruptedSave::noteText(named, old) : c.note;
+    if (c.kind == LeftCase::Link) {
+        writeBytes(dir.filePath(u"planted.note"_s), text);
+        ASSERT_TRUE(QFile::link(dir.filePath(u"planted.note"_s), note));
+    } else {
+        writeBytes(note, text);
+        if (c.kind == LeftCase::OtherOwner)
+            ASSERT_EQ(::chown(QFile::encodeName(note).constData(), 65534, 65534), 0);
+    }
 
     std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
-    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(left.size(), c.found ? 1u : 0u);
+    if (!c.found) {
+        // Nothing of the user's is touched on behalf of a note that is not trusted.
+        EXPECT_TRUE(QFile::exists(note) || c.file == LeftCase::Written);
+        EXPECT_EQ(readRaw(named), c.file == LeftCase::Written ? "- title\r\nNeu\r\n"_ba : "- ha"_ba);
+        for (const QString& name : QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(dataFolder() + u'/' + name);
+        return;
+    }
     EXPECT_EQ(left[0]->state(), c.state);
     EXPECT_EQ(left[0]->copy(), copy);
     if (c.state == gui::InterruptedSave::Restorable) {
         EXPECT_EQ(gui::NativePath::encode(left[0]->file()), named);
         ASSERT_TRUE(left[0]->restore());
-        EXPECT_EQ(readRaw(named), "- title\r\nGanz alt\r\n"_ba);
+        EXPECT_EQ(readRaw(named), oldBytes);
     } else {
         left[0]->forget();
-        QFile::remove(copy);
+        // The old bytes stay where the user is told, under a name no start takes for a leftover.
+        EXPECT_EQ(left[0]->copy(), c.copy ? stem + u".alt"_s : copy);
+        QFile::remove(left[0]->copy());
     }
     left.clear();
-    EXPECT_FALSE(QFile::exists(note));
-    EXPECT_FALSE(QFile::exists(copy));
-    EXPECT_FALSE(QFile::exists(newBytes));
+    EXPECT_EQ(copies(), QStringList {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Left, InterruptedSaves,
-    testing::Values(LeftCase {"restorable", true, true, {}, gui::InterruptedSave::Restorable},
-        LeftCase {"copyMissing", false, true, {}, gui::InterruptedSave::MissingCopy},
+    testing::Values(LeftCase {"restorable", true, LeftCase::Same, {}, LeftCase::Own, true,
+                        gui::InterruptedSave::Restorable},
         LeftCase {
-            "copyOfAnotherSize", true, true, "2f746d702f61\n18\n2f\n"_ba, gui::InterruptedSave::MissingCopy},
-        LeftCase {"fileGone", true, false, {}, gui::InterruptedSave::MissingFile},
-        LeftCase {"notHex", true, true, "/tmp/a\n19\n2f\n"_ba, gui::InterruptedSave::UnreadableNote},
-        LeftCase {"noSize", true, true, "2f746d702f61\n"_ba, gui::InterruptedSave::UnreadableNote},
-        LeftCase {"empty", true, true, "\n"_ba, gui::InterruptedSave::UnreadableNote}),
+            "copyMissing", false, LeftCase::Same, {}, LeftCase::Own, true, gui::InterruptedSave::MissingCopy},
+        LeftCase {"copyOfAnotherSize", true, LeftCase::Same, "2f746d702f61\n18\n1\n1\n"_ba, LeftCase::Own,
+            true, gui::InterruptedSave::MissingCopy},
+        LeftCase {
+            "fileGone", true, LeftCase::Gone, {}, LeftCase::Own, true, gui::InterruptedSave::MissingFile},
+        LeftCase {"fileReplaced", true, LeftCase::Replaced, {}, LeftCase::Own, true,
+            gui::InterruptedSave::OtherFile},
+        LeftCase {"notHex", true, LeftCase::Same, "/tmp/a\n19\n1\n1\n"_ba, LeftCase::Own, true,
+            gui::InterruptedSave::UnreadableNote},
+        LeftCase {"noSize", true, LeftCase::Same, "2f746d702f61\n"_ba, LeftCase::Own, true,
+            gui::InterruptedSave::UnreadableNote},
+        LeftCase {"empty", true, LeftCase::Same, "\n"_ba, LeftCase::Own, true,
+            gui::InterruptedSave::UnreadableNote},
+        LeftCase {
+            "noteIsALink", true, LeftCase::Same, {}, LeftCase::Link, false, gui::InterruptedSave::Restorable},
+        LeftCase {"noteOfAnotherUser", true, LeftCase::Same, {}, LeftCase::OtherOwner, false,
+            gui::InterruptedSave::Restorable},
+        LeftCase {"fileWrittenInFull", true, LeftCase::Written, {}, LeftCase::Own, false,
+            gui::InterruptedSave::Restorable}),
     [](const testing::TestParamInfo<LeftCase>& info) { return info.param.name; });
+
+// A note in the shared temporary folder is never read, and copies that a save killed before its note left
+// behind go at the next look.
+TEST_F(SaveFileTest, OnlyTheUsersPrivateFolderIsSearchedAndLeftoversGo)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0755), 0);
+    gui::FileStatus old;
+    ASSERT_EQ(gui::FileCalls::current().status(QFile::encodeName(file).constData(), &old), 0);
+    writeBytes(QDir::tempPath() + u"/.modbench-x.note"_s,
+        gui::InterruptedSave::noteText(QFile::encodeName(file), old));
+    writeBytes(QDir::tempPath() + u"/.modbench-x.tmp"_s, oldContent);
+    writeBytes(data + u"/.modbench-killed.new"_s, "- neu"_ba);
+    writeBytes(data + u"/.modbench-killed.tmp"_s, oldContent);
+    writeBytes(data + u"/.modbench-other.txt"_s, "bleibt"_ba);
+
+    EXPECT_TRUE(gui::InterruptedSave::findAll().empty());
+    EXPECT_EQ(copies(), QStringList({u".modbench-other.txt"_s}));
+    EXPECT_EQ(modeOf(data), 0700u);
+    EXPECT_TRUE(QFile::exists(QDir::tempPath() + u"/.modbench-x.note"_s));
+    QFile::remove(data + u"/.modbench-other.txt"_s);
+    QFile::remove(QDir::tempPath() + u"/.modbench-x.note"_s);
+    QFile::remove(QDir::tempPath() + u"/.modbench-x.tmp"_s);
+}
 
 // A restore that fails keeps the note and the copy for the next try, and says why.
 TEST_F(InPlace, ARestoreThatFailsKeepsNoteAndCopy)
@@ -598,9 +665,11 @@ TEST_F(InPlace, ARestoreThatFailsKeepsNoteAndCopy)
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     ASSERT_TRUE(QDir().mkpath(folder));
     writeBytes(folder + u"/.modbench-abc.tmp"_s, "- alt\r\n"_ba);
-    writeBytes(folder + u"/.modbench-abc.note"_s,
-        gui::InterruptedSave::noteText(
-            QFile::encodeName(link), 7, QFile::encodeName(folder + u"/.modbench-neu.tmp"_s)));
+    gui::FileStatus old;
+    ASSERT_EQ(gui::FileCalls::current().status(QFile::encodeName(link).constData(), &old), 0);
+    old.size = 7;
+    writeBytes(
+        folder + u"/.modbench-abc.note"_s, gui::InterruptedSave::noteText(QFile::encodeName(link), old));
     const std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
     ASSERT_EQ(left.size(), 1u);
     {
@@ -617,6 +686,8 @@ TEST_F(InPlace, ARestoreThatFailsKeepsNoteAndCopy)
 }
 
 // Hidden files of a save that was killed an hour ago or longer go; younger ones may be another save's.
+// Hidden files of a save that was killed go at the next open or save of a file in that folder, whatever
+// their age; files of another name pattern stay.
 TEST_F(SaveFileTest, RemovesTemporaryFilesLeftByAKilledSave)
 {
     const QString stale = dir.filePath(u".modbench-alt.tmp"_s);
@@ -624,16 +695,13 @@ TEST_F(SaveFileTest, RemovesTemporaryFilesLeftByAKilledSave)
     const QString foreign = dir.filePath(u".other-alt.tmp"_s);
     for (const QString& name : {stale, young, foreign})
         writeBytes(name, "- halb"_ba);
-    const QDateTime hoursAgo = QDateTime::currentDateTime().addSecs(-2 * 60 * 60);
-    for (const QString& name : {stale, foreign}) {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(hoursAgo, QFileDevice::FileModificationTime));
-    }
+    gui::SaveFile::removeLeftovers(file);
+    EXPECT_EQ(entries(), QStringList({u".other-alt.tmp"_s, u"old.ini"_s}));
+    writeBytes(young, "- halb"_ba);
     const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
     ASSERT_TRUE(saving);
     EXPECT_TRUE(save(*saving, newContent()));
-    EXPECT_EQ(entries(), QStringList({u".modbench-jung.tmp"_s, u".other-alt.tmp"_s, u"old.ini"_s}));
+    EXPECT_EQ(entries(), QStringList({u".other-alt.tmp"_s, u"old.ini"_s}));
 }
 
 } // namespace

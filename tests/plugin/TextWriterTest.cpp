@@ -215,7 +215,12 @@ TEST_F(TextWriterFile, InAFolderTheUserMayNotWriteOnlyItsWritableFilesAreWritten
         = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(dir.path(), everyoneReads | QFileDevice::WriteOwner));
     ASSERT_TRUE(QFile::setPermissions(folder, everyoneReads | QFileDevice::WriteOwner));
-    const auto save = [](const QString& file) {
+    // The other user's own data folder, for the copies of a save in place.
+    const QString otherData = path(u"otherdata"_s);
+    ASSERT_TRUE(QDir().mkdir(otherData));
+    ASSERT_EQ(::chown(QFile::encodeName(otherData).constData(), OtherUser::uid, OtherUser::gid), 0);
+    const auto save = [&](const QString& file) {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(otherData));
         auto writer = gui::TextWriter::WriteFile(file);
         if (!writer)
             return false;

@@ -97,14 +97,26 @@ void ScriptedDialogs::replace(const gui::ReplaceActions& actions, const gui::Rep
         answer.replace(actions);
 }
 
-int ScriptedDialogs::popupMenu(const std::vector<gui::MenuEntry>& entries)
+int ScriptedDialogs::popupMenu(const std::vector<gui::MenuEntry>& entries, QPoint at)
 {
     QStringList lines;
-    for (const gui::MenuEntry& entry : entries)
-        lines.append(entry.text + QStringLiteral("\t") + entry.key.toString());
-    record(Shown {Kind::Menu, lines.join(u'\n')});
+    for (const gui::MenuEntry& entry : entries) {
+        lines.append(entry.text + QStringLiteral("\t") + entry.key.toString()
+            + (entry.enabled ? QString() : QStringLiteral(" (aus)")));
+    }
+    Shown shown {Kind::Menu, lines.join(u'\n')};
+    shown.at = at;
+    record(shown);
     Answer answer;
-    return take(Kind::Menu, lines.join(u'\n'), &answer) ? answer.answer : -1;
+    if (!take(Kind::Menu, lines.join(u'\n'), &answer))
+        return -1;
+    if (answer.answer >= 0 && static_cast<size_t>(answer.answer) < entries.size()
+        && !entries[static_cast<size_t>(answer.answer)].enabled) {
+        ADD_FAILURE() << "a greyed entry cannot be chosen: "
+                      << entries[static_cast<size_t>(answer.answer)].text.toStdString();
+        return -1;
+    }
+    return answer.answer;
 }
 
 gui::FindChoice ScriptedDialogs::find(const gui::FindSearch& search, const QString& text)

@@ -19,14 +19,17 @@ public:
     struct Shown
     {
         Kind kind;
-        // The message, the title of a file requester, a menu's entries (one line each, with their keys) or
-        // the lines a find field listed for the text scripted, the title and the lines of a rename question.
+        // The message, the title of a file requester, a menu's entries (one line each, with their keys and
+        // " (aus)" when greyed), the lines a find field listed for the text scripted, or the title and the
+        // lines of a rename question.
         QString text {};
         bool serious = false;
         QString extensions {};
         bool save = false;
         // Where a file requester starts.
         QString initialPath {};
+        // Where a menu opens, on the screen.
+        QPoint at {};
     };
 
     // Puts a new, empty script in place of the dialogs. It lives until the next SetDialogProvider; the
@@ -47,7 +50,7 @@ public:
     // At step `step` (from 1) of the next long work, `action` runs with the program's events held, as the
     // real progress dialog handles the platform's events.
     void duringProgress(int step, std::function<void()> action);
-    // The entry chosen from the next pop-up menu; -1 closes it.
+    // The entry chosen from the next pop-up menu; -1 closes it. Choosing a greyed entry fails the test.
     void answerMenu(int entry);
     // The next find field is given `text` to search and then line `line` is chosen (-1 closes it).
     void answerFind(const QString& text, int line);
@@ -70,7 +73,7 @@ public:
     QString requestFile(
         const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
     std::unique_ptr<gui::Progress> progress(const QString& heading) override;
-    int popupMenu(const std::vector<gui::MenuEntry>& entries) override;
+    int popupMenu(const std::vector<gui::MenuEntry>& entries, QPoint at) override;
     gui::FindChoice find(const gui::FindSearch& search, const QString& text) override;
     gui::RenameAnswer rename(const gui::RenameQuestion& question) override;
     void replace(const gui::ReplaceActions& actions, const gui::ReplaceRequest& request) override;

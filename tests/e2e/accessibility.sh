@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Under a window manager, with accessibility switched on as a screen reader switches it on: the tree that
+# AT-SPI gives a screen reader names every toolbar button, both tab strips with their tabs, the type
+# chooser, the form fields and the remove button, with their roles (tests/e2e/atspi.py).
+. "$(dirname "$0")/lib.sh"
+# Debian's Python, which python3-pyatspi installs into; another python3 may come first on the PATH.
+readonly PYTHON=/usr/bin/python3
+readonly ATSPI="$(dirname "$0")/atspi.py"
+
+start_display
+start_window_manager
+start_session_bus
+"$PYTHON" "$ATSPI" enable || fail "accessibility could not be switched on"
+cp "$EXAMPLES/muehle.ini" "$work/muehle.ini"
+start_app "$work/muehle.ini"
+focus "$main_window"
+screenshot accessibility
+"$PYTHON" "$ATSPI" check "$app_pid" "$work/muehle.ini" || fail "the accessibility tree is incomplete"
+close_main
+expect_exit 0
+echo "passed"
