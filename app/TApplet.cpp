@@ -8,11 +8,13 @@
 #include <QKeySequence>
 #include <QUrl>
 
+#include "app/AcrossPages.h"
 #include "app/InterruptedSaves.h"
 #include "app/OutsideChanges.h"
 #include "app/PluginDocuments.h"
 #include "app/RecoveredWork.h"
 #include "app/Recovery.h"
+#include "app/Session.h"
 #include "app/THelpTab.h"
 #include "app/TTab.h"
 #include "document/PluginDocument.h"
@@ -28,6 +30,7 @@
 #include "gui/NativePath.h"
 #include "gui/Pixmap.h"
 #include "gui/TerminationSignals.h"
+#include "gui/ToolbarGadget.h"
 #include "plugin/LoadReport.h"
 #include "plugin/TPlugin.h"
 
@@ -92,8 +95,21 @@ const ToolbarEntry& toolbarEntry(int index)
 constexpr int toolbarButtons = 6;
 
 // Keys of the window that belong to no toolbar button; a plugin page's commands follow the last of them.
-enum HotKey : int { HelpKey, NextPageKey, PreviousPageKey, NextBlockKey, PreviousBlockKey, SaveUnnamedKey };
-constexpr int pageKeys = SaveUnnamedKey + 1;
+enum HotKey : int {
+    HelpKey,
+    NextPageKey,
+    PreviousPageKey,
+    NextBlockKey,
+    PreviousBlockKey,
+    SaveUnnamedKey,
+    GoToBlockKey,
+    GoBackKey,
+    UsagesKey,
+    RenameKey,
+    FindAllKey,
+    ReplaceKey
+};
+constexpr int pageKeys = ReplaceKey + 1;
 
 constexpr TPluginTab::Command pageCommands[]
     = {TPluginTab::Command::Undo, TPluginTab::Command::Redo, TPluginTab::Command::Duplicate,
@@ -125,6 +141,18 @@ QList<QKeySequence> hotKeys(HotKey key)
     case SaveUnnamedKey:
         // Saving a page without a file means choosing one: the save button's keys run "Speichern unter...".
         return toolbarEntry(SaveButton).keys;
+    case GoToBlockKey:
+        return KeysFor({Qt::Key_F12}, QKeySequence::UnknownKey);
+    case GoBackKey:
+        return KeysFor({Qt::ALT | Qt::Key_Left}, QKeySequence::Back);
+    case UsagesKey:
+        return KeysFor({Qt::SHIFT | Qt::Key_F12}, QKeySequence::UnknownKey);
+    case RenameKey:
+        return KeysFor({Qt::Key_F2}, QKeySequence::UnknownKey);
+    case FindAllKey:
+        return KeysFor({Qt::CTRL | Qt::SHIFT | Qt::Key_F}, QKeySequence::UnknownKey);
+    case ReplaceKey:
+        return KeysFor({Qt::CTRL | Qt::Key_H}, QKeySequence::Replace);
     }
     return {};
 }
@@ -153,6 +181,8 @@ QString closeQuestion(const TPluginTab& page)
 
 TApplet::TApplet()
     : documents(std::make_unique<PluginDocuments>(*this))
+    , acrossPages(std::make_unique<AcrossPages>(*this))
+    , session(std::make_unique<Session>(*this, Session::defaultFile()))
 { }
 
 TApplet::~TApplet()
@@ -186,18 +216,24 @@ int TApplet::start()
     Window->SetMinWindowSize(windowMinWidth, windowMinHeight);
     if (const auto picture = gui::Pixmap::LoadPixmap(windowIconFile))
         Window->SetWindowIcon(*picture);
+    lastFolder = session->lastFolder();
     prepareToolbar();
     prepareTabber();
     prepareHotKeys();
     tabs = {THelpTab::Create(this)};
     rebuildTabber();
     Window->SetShow(true);
+    // Once shown: the window takes its frame then, and the place kept includes it.
+    session->placeWindow();
     prepareHook();
     waitForFirstFrame();
     // Before the unsaved work: that work was copied from the file as it was before the save.
     InterruptedSaves::offer();
     // Before the queued files: a file with unsaved work left opens as that work.
     RecoveredWork(*this, documents->recovery()).offer();
+    // Files named at the start open without the last session.
+    if (openThisQueue.isEmpty())
+        session->reopen();
     openFileQueue();
     return 0;
 }
@@ -252,13 +288,27 @@ int TApplet::prepareToolbar()
         toolbar->InsertItem(i, "", toolbarEntry(i).tooltip, i, nullptr, 0);
         toolbar->SetItemShortcut(i, toolbarEntry(i).keys);
     }
+    // "Zuletzt geöffnet": the files opened last, the full path as tooltip.
+    static_cast<gui::ToolbarGadget*>(toolbar)->SetItemMenu(
+        OpenButton,
+        [this] {
+            std::vector<gui::ToolbarGadget::MenuLine> lines;
+            for (const QString& path : session->recentFiles())
+                lines.push_back({QFileInfo(path).fileName(), QDir::toNativeSeparators(path)});
+            return lines;
+        },
+        [this](int line) {
+            const QStringList recent = session->recentFiles();
+            if (line < recent.size())
+                LoadFile(recent[line]);
+        });
     return 0;
 }
 
 void TApplet::prepareHotKeys()
 {
-    for (const HotKey key :
-        {HelpKey, NextPageKey, PreviousPageKey, NextBlockKey, PreviousBlockKey, SaveUnnamedKey})
+    for (const HotKey key : {HelpKey, NextPageKey, PreviousPageKey, NextBlockKey, PreviousBlockKey,
+             SaveUnnamedKey, GoToBlockKey, GoBackKey, UsagesKey, RenameKey, FindAllKey, ReplaceKey})
         Window->SetHotKey(key, hotKeys(key));
     for (const TPluginTab::Command command : pageCommands)
         Window->SetHotKey(hotKeyOf(command), TPluginTab::keysOf(command));
@@ -326,6 +376,7 @@ int TApplet::LoadFile(const QString& path)
         return 0;
     }
     lastFolder = QFileInfo(chosen).absolutePath();
+    session->noteRecent(chosen);
     rebuildTabber();
     updateTabber();
     documents->report(*page);
@@ -378,7 +429,10 @@ int TApplet::saveFileAs(TPluginTab* page)
     const QString path = requestPluginFile(QStringLiteral("Wählen Sie bitte einen Speicherort aus"), true);
     if (path.isEmpty())
         return 0;
-    return documents->save(*page, path);
+    const int saved = documents->save(*page, path);
+    if (saved)
+        session->noteRecent(path);
+    return saved;
 }
 
 int TApplet::CloseFile(TPluginTab* page)
@@ -540,6 +594,8 @@ int TApplet::onWindowEvent(int id, const gui::Event& event)
 {
     switch (id) {
     case gui::WindowClose:
+        // What is open now comes back at the next start, whatever the questions of closing leave.
+        session->record();
         if (closeAllFiles() == 0)
             Close();
         break;
@@ -592,11 +648,41 @@ void TApplet::onHotKey(int key)
         if (page)
             saveFileAs(page);
         break;
+    case GoToBlockKey:
+        acrossPages->goToBlock();
+        break;
+    case GoBackKey:
+        acrossPages->goBack();
+        break;
+    case UsagesKey:
+        acrossPages->showUsages();
+        break;
+    case RenameKey:
+        acrossPages->renameBlock();
+        break;
+    case FindAllKey:
+        acrossPages->findInAllPages();
+        break;
+    case ReplaceKey:
+        acrossPages->replace();
+        break;
     default:
         if (page && key >= pageKeys)
-            page->run(static_cast<TPluginTab::Command>(key - pageKeys));
+            runPageCommand(*page, key - pageKeys);
         break;
     }
+}
+
+void TApplet::runPageCommand(TPluginTab& page, int index)
+{
+    const auto command = static_cast<TPluginTab::Command>(index);
+    // F3 walks on where the last search was made: in all pages or in this one.
+    if (command == TPluginTab::Command::Find)
+        acrossPages->forgetSearch();
+    if ((command == TPluginTab::Command::FindNext || command == TPluginTab::Command::FindPrevious)
+        && acrossPages->findNext(command == TPluginTab::Command::FindNext ? 1 : -1))
+        return;
+    page.run(command);
 }
 
 void TApplet::showPage(TTab* page)

@@ -14,7 +14,9 @@ class IconStrip;
 struct Event;
 } // namespace gui
 
+class AcrossPages;
 class PluginDocuments;
+class Session;
 class TPlugin;
 class TPluginTab;
 class TTab;
@@ -83,11 +85,15 @@ public:
     // Opens, reloads, restores and saves the pages' documents; watches their files and keeps recovery
     // copies of their unsaved work.
     const std::unique_ptr<PluginDocuments> documents;
+    // Going to blocks, their references, renaming, finding and replacing across the pages.
+    const std::unique_ptr<AcrossPages> acrossPages;
+    // The files, pages and window of the last normal exit, and the files opened last.
+    const std::unique_ptr<Session> session;
     int mustClose = 0;
     int currentItem = 0;
 
 private:
-    // The folder of the file last opened or chosen in a requester; not kept between runs.
+    // The folder of the file last opened or chosen in a requester; the next run starts there too.
     QString lastFolder;
 
     // Before the queued files are opened: the window's first frame does not need them.
@@ -99,11 +105,14 @@ private:
     bool keptByCloseQuestion(TPluginTab* page);
     // The open or save requester for plugin files, started in requesterFolder; "" when cancelled.
     QString requestPluginFile(const QString& title, bool save);
-    // The folder of the current page's file, else the folder last used in this run, else the home folder.
+    // The folder of the current page's file, else the folder last used (also in an earlier run), else the
+    // home folder.
     QString requesterFolder() const;
     // Keys of the window: the help page, the next or previous page or block, saving a page without file.
     void prepareHotKeys();
     void onHotKey(int key);
+    // Command `index` of TPluginTab::Command on the page.
+    void runPageCommand(TPluginTab& page, int index);
     // Makes a page current and gives it the keyboard.
     void showPage(TTab* page);
     // The page `step` places to the right (left when negative), round the strip.

@@ -1,8 +1,11 @@
 #include "check/CheckCommand.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 
+#include "check/ConflictCheck.h"
 #include "check/FileCheck.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
@@ -17,6 +20,8 @@ struct Request
     QString definitions;
     QStringList files;
     bool help = false;
+    // Lists the blocks that several files define, instead of each file's findings.
+    bool conflicts = false;
     // Why the command line cannot be followed; empty when it can.
     QString fault;
 };
@@ -33,6 +38,8 @@ Request parse(const QStringList& arguments)
             optionsEnd = true;
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
             request.help = true;
+        } else if (argument == QLatin1String("--conflicts")) {
+            request.conflicts = true;
         } else if (argument == definitionsOption) {
             if (++i == arguments.size())
                 request.fault = QStringLiteral("--definitions braucht eine Datei");
@@ -55,6 +62,7 @@ QString CheckCommand::usage()
 {
     return QStringLiteral(
         "Aufruf: modbench-check [--definitions DATEI] PLUGINDATEI...\n"
+        "        modbench-check [--definitions DATEI] --conflicts PLUGINDATEI...\n"
         "\n"
         "Prüft Plugindateien so, wie modBench sie lädt, und gibt jeden Fund in einer Zeile\n"
         "„Datei:Zeile: Grund“ aus: Blockmarken in falscher Reihenfolge, unbekannte Plugintypen,\n"
@@ -63,10 +71,14 @@ QString CheckCommand::usage()
         "\n"
         "  --definitions DATEI  die Parameterdefinitionen (sonst plugin_parameter.def neben\n"
         "                       modbench-check)\n"
+        "  --conflicts          nennt statt der Funde jeden Block (Plugintyp und Name), den\n"
+        "                       mehr als eine der Dateien definiert, mit Datei und Zeile\n"
+        "                       jeder Stelle\n"
         "  -h, --help           zeigt diese Hilfe\n"
         "\n"
         "Rückgabewert: 0 ohne Fund, 1 bei mindestens einem Fund, 2 wenn eine Datei oder die\n"
-        "Definitionen nicht gelesen werden konnten.\n");
+        "Definitionen nicht gelesen werden konnten. Mit --conflicts ist ein Fund ein Block,\n"
+        "den mehrere Dateien definieren.\n");
 }
 
 int CheckCommand::run(
@@ -91,18 +103,35 @@ int CheckCommand::run(
         return Unreadable;
     }
     int status = NoFinding;
+    const auto print = [&](const QStringList& lines) {
+        for (const QString& line : lines)
+            out << line << '\n';
+        if (!lines.isEmpty() && status == NoFinding)
+            status = Findings;
+    };
+    ConflictCheck conflicts(*definitions);
+    // A file named twice (by two patterns of a shell) is one mod, not two that clash.
+    QSet<QString> taken;
     for (const QString& path : request.files) {
+        if (request.conflicts) {
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            if (taken.contains(canonical))
+                continue;
+            if (!canonical.isEmpty())
+                taken.insert(canonical);
+        }
         const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path);
         if (!reader) {
             err << FileCheck::printable(path) << ": Die Datei konnte nicht gelesen werden.\n";
             status = Unreadable;
             continue;
         }
-        for (const QString& line : FileCheck::check(path, *reader, *definitions)) {
-            out << line << '\n';
-            if (status == NoFinding)
-                status = Findings;
-        }
+        if (request.conflicts)
+            conflicts.add(path, *reader);
+        else
+            print(FileCheck::check(path, *reader, *definitions));
     }
+    if (request.conflicts)
+        print(conflicts.conflicts());
     return status;
 }

@@ -7,7 +7,9 @@
 #include "document/BlockReplaceCommand.h"
 #include "document/FieldEditCommand.h"
 #include "document/TypeChoiceCommand.h"
+#include "document/ValuesChangeCommand.h"
 #include "plugin/BlockValues.h"
+#include "plugin/FieldValues.h"
 #include "plugin/PluginValues.h"
 
 PluginDocument::PluginDocument(const TPlugin& definitions)
@@ -155,6 +157,25 @@ void PluginDocument::replaceBlock(int index, std::shared_ptr<BlockValues> block,
     history_.push(new BlockReplaceCommand(*this, index, std::move(block), what));
 }
 
+int PluginDocument::changeValues(const std::vector<ValueChange>& changes, const QString& what)
+{
+    std::vector<ValuesChangeCommand::Change> made;
+    for (const ValueChange& change : changes) {
+        const FieldValues& column = change.place.block < 0
+            ? values_->header
+            : values_->block(change.place.block)->values(change.place.type);
+        // A value that stays is left alone, also where an empty text stands for a default of that value.
+        if (column.value(change.place.parameter) != change.text)
+            made.push_back({change.place, column.text(change.place.parameter), change.text});
+    }
+    if (made.empty())
+        return 0;
+    const auto count = static_cast<int>(made.size());
+    endTyping();
+    history_.push(new ValuesChangeCommand(*this, std::move(made), what));
+    return count;
+}
+
 void PluginDocument::undo()
 {
     if (!history_.canUndo())
@@ -185,6 +206,14 @@ void PluginDocument::setText(BlockValues* block, int type, int parameter, const 
     const int index = values_->indexOf(block);
     noteChange(index, type, parameter);
     emit fieldChanged(index, type, parameter);
+}
+
+void PluginDocument::setTextAt(const SearchHit& place, const QString& text)
+{
+    FieldValues& column = place.block < 0 ? values_->header : values_->block(place.block)->values(place.type);
+    column.setText(place.parameter, text);
+    noteChange(place.block, place.type, place.parameter);
+    emit fieldChanged(place.block, place.type, place.parameter);
 }
 
 void PluginDocument::setType(BlockValues* block, int type)

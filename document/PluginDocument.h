@@ -9,6 +9,7 @@
 #include <QUndoStack>
 
 #include "document/FileFacts.h"
+#include "document/ValueChange.h"
 #include "gui/FileError.h"
 
 class BlockValues;
@@ -91,11 +92,16 @@ public:
     void moveBlock(int from, int to);
     // Block `index` gives way to `block`, as one step named `what`.
     void replaceBlock(int index, std::shared_ptr<BlockValues> block, const QString& what);
+    // Sets many values as one step named `what` ("Umbenennen", "Alle ersetzen"); values that would not
+    // change are left out, and no step is made when none would. Returns the number of values changed.
+    int changeValues(const std::vector<ValueChange>& changes, const QString& what);
     void undo();
     void redo();
 
     // For the commands: the changes as such, told to the views.
     void setText(BlockValues* block, int type, int parameter, const QString& text);
+    // The value at `place` (block -1: the header), found by its index.
+    void setTextAt(const SearchHit& place, const QString& text);
     void setType(BlockValues* block, int type);
     void putBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& blocks);
     std::vector<std::shared_ptr<BlockValues>> takeBlocks(int index, int count);

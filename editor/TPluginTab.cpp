@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include "app/AcrossPages.h"
+#include "app/TApplet.h"
 #include "document/PluginDocument.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
@@ -160,6 +162,8 @@ int TPluginTab::OnEvent(const gui::Event& event)
                 copyBlock();
             else if (event.data == gui::StripPaste)
                 pasteBlocks();
+            else if (event.data == gui::StripDoubleClick && CurrentTabGroup())
+                app->acrossPages->renameBlock();
             return 0;
         }
         if (event.id == gui::GadgetItemMoved) {
@@ -180,6 +184,8 @@ int TPluginTab::OnEvent(const gui::Event& event)
         }
         return 0;
     }
+    if (event.id == gui::GadgetAction && followLabel(event.source))
+        return 0;
     if (event.id == gui::GadgetLostFocus)
         document->endTyping();
     if (const TTextField* row = TTextField::editedRow(headerInformations, event))
@@ -642,6 +648,45 @@ void TPluginTab::findNext(int step)
     showHit(hits[static_cast<size_t>(lastHit)], searched);
 }
 
+bool TPluginTab::followLabel(const gui::Gadget* label)
+{
+    std::vector<TTextField*> rows;
+    for (const auto& row : headerInformations)
+        rows.push_back(row.get());
+    const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup();
+    if (TPluginType* const form = group ? group->currentPluginType() : nullptr) {
+        for (const auto& row : form->textfields)
+            rows.push_back(row.get());
+    }
+    for (TTextField* row : rows) {
+        if (row && row->lblField == label) {
+            // Ctrl+click on a label goes where F12 in its field goes.
+            row->txtField->ActivateGadget();
+            app->acrossPages->goToBlock();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<SearchHit> TPluginTab::focusedField()
+{
+    for (const auto& row : headerInformations) {
+        if (row->txtField->HasFocus())
+            return SearchHit {-1, -1, row->parameterIndex()};
+    }
+    const std::shared_ptr<TPluginTabGroup> group = CurrentTabGroup();
+    TPluginType* const form = group ? group->currentPluginType() : nullptr;
+    if (!form)
+        return std::nullopt;
+    // Only the rows near the view are made; the keyboard is in one of them.
+    for (const auto& row : form->textfields) {
+        if (row && row->txtField->HasFocus())
+            return SearchHit {currentItem, group->block->type(), row->parameterIndex()};
+    }
+    return std::nullopt;
+}
+
 void TPluginTab::showHit(const SearchHit& hit, const QString& text)
 {
     if (hit.parameter == SearchHit::typeParameter) {
@@ -815,7 +860,7 @@ void TPluginTab::run(Command command)
 
 void TPluginTab::showBlockMenu(QPoint at)
 {
-    enum Entry { Duplicate, Left, Right, Copy, Paste, Remove };
+    enum Entry { Duplicate, Left, Right, Copy, Paste, Remove, Rename, Usages };
     const int blocks = values().blockCount();
     const bool pastable = !BlockText::read(gui::ClipboardText(), document->definitions()).empty();
     const std::vector<gui::MenuEntry> entries {
@@ -825,6 +870,8 @@ void TPluginTab::showBlockMenu(QPoint at)
         {QStringLiteral("Kopieren"), QKeySequence(QKeySequence::Copy)},
         {QStringLiteral("Einfügen"), QKeySequence(QKeySequence::Paste), pastable},
         {QStringLiteral("Entfernen"), keysOf(Command::Remove).value(0), blocks > 1},
+        {QStringLiteral("Umbenennen…"), QKeySequence(Qt::Key_F2)},
+        {QStringLiteral("Verwendungen"), QKeySequence(Qt::SHIFT | Qt::Key_F12)},
     };
     switch (gui::PopupMenu(entries, at)) {
     case Duplicate:
@@ -844,6 +891,12 @@ void TPluginTab::showBlockMenu(QPoint at)
         break;
     case Remove:
         run(Command::Remove);
+        break;
+    case Rename:
+        app->acrossPages->renameBlock();
+        break;
+    case Usages:
+        app->acrossPages->showUsages();
         break;
     default:
         break;

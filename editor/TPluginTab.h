@@ -21,8 +21,9 @@ class PluginDocument;
 class PluginValues;
 struct SearchHit;
 namespace gui {
+class Gadget;
 class Progress;
-}
+} // namespace gui
 class TPluginReader;
 class TPluginTabGroup;
 class TTextField;
@@ -123,6 +124,12 @@ public:
     gui::FoundLines foundLines(const QString& text);
     // The next (1) or previous (-1) hit of the last search after the field shown; round the page.
     void findNext(int step);
+    // The value whose field has the keyboard; none when no field of the page has it.
+    std::optional<SearchHit> focusedField();
+    // Shows the value at `hit` with the keyboard in its field and `text` selected in it.
+    void showHit(const SearchHit& hit, const QString& text);
+    // "Block – Label: Wert" for the value at `hit`; the header's block is "Plugininformationen".
+    QString hitLine(const SearchHit& hit) const;
     // The page's file was deleted, moved away or replaced by something that is not a file: the page holds
     // the only copy of its content, and counts as modified until it is saved.
     bool isFileGone() const;
@@ -171,6 +178,8 @@ private:
     std::optional<quint64> countedRevision;
 
     void followDocument();
+    // A Ctrl+click on the label of a row: F12 from its field. False for any other gadget.
+    bool followLabel(const gui::Gadget* label);
     void onFieldChanged(int block, int type, int parameter);
     void onTypeChanged(int block);
     void onBlocksInserted(int index, int count);
@@ -180,8 +189,6 @@ private:
     // from `start`; a negative `start` leaves the caret where the field has it.
     void reveal(int block, int parameter, int start = -1, int length = 0);
     const std::vector<SearchHit>& hitsOfSearched();
-    void showHit(const SearchHit& hit, const QString& text);
-    QString hitLine(const SearchHit& hit) const;
     // The item of one block shows its name and type again.
     void relabel(int block);
     // Item `index` carries and shows `group`.

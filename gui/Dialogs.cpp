@@ -54,4 +54,14 @@ FindChoice Find(const FindSearch& search, const QString& text)
     return provider()->find(search, text);
 }
 
+RenameAnswer AskRename(const RenameQuestion& question)
+{
+    return provider()->rename(question);
+}
+
+void Replace(const ReplaceActions& actions, const ReplaceRequest& request)
+{
+    provider()->replace(actions, request);
+}
+
 } // namespace gui

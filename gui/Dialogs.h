@@ -35,6 +35,45 @@ struct FindChoice
     int line = -1;
 };
 
+// The rename question: the new name (proposed: the old one), the places that would change, each with a
+// check box, and an option below them (none when empty).
+struct RenameQuestion
+{
+    QString title;
+    QString name;
+    QStringList lines;
+    QString option;
+};
+
+struct RenameAnswer
+{
+    bool accepted = false;
+    QString name;
+    // One per line of the question.
+    std::vector<bool> checked;
+    bool option = false;
+};
+
+// What the replace dialog asks for.
+struct ReplaceRequest
+{
+    QString text;
+    QString replacement;
+    bool matchCase = false;
+    bool wholeValue = false;
+    bool allPages = false;
+};
+
+// The replace dialog's work, done by its owner: the hits of a request (listed as the find field lists
+// them), "Ersetzen" (the current hit, then the next) and "Alle ersetzen"; the last two return the line the
+// dialog shows about what they did.
+struct ReplaceActions
+{
+    std::function<FoundLines(const ReplaceRequest& request)> search;
+    std::function<QString(const ReplaceRequest& request)> replaceOne;
+    std::function<QString(const ReplaceRequest& request)> replaceAll;
+};
+
 // The modal dialogs. The program shows them only through the free functions below, so tests can put
 // scripted answers in place of the real dialogs.
 class DialogProvider
@@ -58,6 +97,10 @@ public:
     virtual int popupMenu(const std::vector<MenuEntry>& entries, QPoint at) = 0;
     // A find field that lists what `search` finds while the user types, starting with `text`.
     virtual FindChoice find(const FindSearch& search, const QString& text) = 0;
+    // Asks for a new name and which of the places to change with it.
+    virtual RenameAnswer rename(const RenameQuestion& question) = 0;
+    // The find and replace dialog, open until the user closes it; it starts with `request`.
+    virtual void replace(const ReplaceActions& actions, const ReplaceRequest& request) = 0;
 };
 
 // Replaces the dialogs; passing nullptr goes back to the real ones.
@@ -71,5 +114,7 @@ QString RequestFile(
 std::unique_ptr<Progress> ShowProgress(const QString& heading);
 int PopupMenu(const std::vector<MenuEntry>& entries, QPoint at);
 FindChoice Find(const FindSearch& search, const QString& text = {});
+RenameAnswer AskRename(const RenameQuestion& question);
+void Replace(const ReplaceActions& actions, const ReplaceRequest& request);
 
 } // namespace gui

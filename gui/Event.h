@@ -26,7 +26,7 @@ enum EventId : int {
 
 // What a tab strip's keys ask for, sent as HotKeyHit from the tabber: the block of the current tab to the
 // clipboard, blocks from the clipboard after it.
-enum StripKey : int { StripCopy = 1, StripPaste = 2 };
+enum StripKey : int { StripCopy = 1, StripPaste = 2, StripDoubleClick = 3 };
 
 // One GUI event. `extra` carries a path where an event has one (dropped file, loaded page, opened file).
 struct Event

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace gui {
 
@@ -30,6 +31,13 @@ bool LabelGadget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == label() && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
         showText();
+    if (watched == label() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton && press->modifiers().testFlag(Qt::ControlModifier)) {
+            emitEvent(GadgetAction, 0);
+            return true;
+        }
+    }
     return false;
 }
 

@@ -7,7 +7,7 @@ class QLabel;
 namespace gui {
 
 // Plain left-aligned text on one line, no frame, no background. A text longer than the label's width is
-// cut short with "…"; GetText gives it whole.
+// cut short with "…"; GetText gives it whole. A click with Ctrl held sends GadgetAction, as a link does.
 class LabelGadget : public Gadget
 {
     Q_OBJECT

@@ -250,6 +250,17 @@ void TabStrip::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
+void TabStrip::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The first click of the two chose the tab.
+    const int index = tabAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index >= 0 && index == current_ && !tab(index).clickOnly) {
+        emit keyCommand(StripDoubleClick);
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
 void TabStrip::mouseMoveEvent(QMouseEvent* event)
 {
     if (movable_ && pressed_ >= 0 && !tab(pressed_).clickOnly && (event->buttons() & Qt::LeftButton)

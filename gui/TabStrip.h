@@ -72,7 +72,8 @@ signals:
     // A right click on a tab, which it makes the current one, or beside the tabs (-1); or the menu key.
     // `at` is in the strip's coordinates.
     void menuRequested(int index, QPoint at);
-    // The platform's copy or paste key while the strip has the keyboard.
+    // The platform's copy or paste key while the strip has the keyboard, or a double click on the current
+    // tab (StripKey).
     void keyCommand(int command);
     // A tab dragged onto another one in a movable strip: it should take that one's place. Tabs that act
     // only on click are neither dragged nor passed: dropped onto one, or past the last tab, a tab takes the
@@ -81,6 +82,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -4,8 +4,10 @@
 #include <memory>
 
 #include <QAction>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "gui/IconStrip.h"
 #include "gui/WindowGadget.h"
@@ -28,6 +30,40 @@ void ToolbarGadget::SetItemShortcut(int index, const QList<QKeySequence>& keys)
         item->setShortcuts(keys);
         item->setToolTip(toolTip(index));
     }
+}
+
+void ToolbarGadget::SetItemMenu(
+    int index, std::function<std::vector<MenuLine>()> lines, std::function<void(int)> chosen)
+{
+    QAction* const item = action(index);
+    auto* button = item ? qobject_cast<QToolButton*>(toolBar()->widgetForAction(item)) : nullptr;
+    if (!button)
+        return;
+    auto* menu = new QMenu(button);
+    connect(menu, &QMenu::aboutToShow, menu, [menu, lines = std::move(lines), chosen = std::move(chosen)] {
+        menu->clear();
+        const std::vector<MenuLine> shown = lines();
+        if (shown.empty())
+            menu->addAction(QStringLiteral("(keine)"))->setEnabled(false);
+        for (size_t line = 0; line < shown.size(); ++line) {
+            QAction* entry = menu->addAction(shown[line].text);
+            entry->setToolTip(shown[line].tip);
+            connect(entry, &QAction::triggered, menu, [chosen, line] { chosen(static_cast<int>(line)); });
+        }
+    });
+    menu->setToolTipsVisible(true);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button, &QWidget::customContextMenuRequested, menu,
+        [button, menu](const QPoint& at) { menu->popup(button->mapToGlobal(at)); });
+}
+
+QMenu* ToolbarGadget::itemMenu(int index) const
+{
+    QAction* const item = action(index);
+    auto* button = item ? qobject_cast<QToolButton*>(toolBar()->widgetForAction(item)) : nullptr;
+    return button ? button->menu() : nullptr;
 }
 
 QAction* ToolbarGadget::action(int index) const

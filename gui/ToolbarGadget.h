@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "gui/Gadget.h"
 
 class QAction;
+class QMenu;
 class QToolBar;
 
 namespace gui {
@@ -23,6 +25,19 @@ public:
     void SetItemShortcut(int index, const QList<QKeySequence>& keys) override;
 
     QAction* action(int index) const;
+
+    // One line of an item's menu: its text and its tooltip.
+    struct MenuLine
+    {
+        QString text;
+        QString tip;
+    };
+    // A menu at the item's arrow and on a right click on it: `lines` gives its lines each time it opens
+    // (none: a line that says so, disabled), `chosen` gets the index of the line chosen.
+    void SetItemMenu(
+        int index, std::function<std::vector<MenuLine>()> lines, std::function<void(int)> chosen);
+    // The menu of item `index`; null when it has none.
+    QMenu* itemMenu(int index) const;
 
 protected:
     void itemInserted(int index) override;

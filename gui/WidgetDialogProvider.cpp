@@ -8,6 +8,8 @@
 
 #include "gui/FileRequester.h"
 #include "gui/FindPopup.h"
+#include "gui/RenameDialog.h"
+#include "gui/ReplaceDialog.h"
 #include "gui/WidgetProgress.h"
 
 namespace gui {
@@ -112,6 +114,19 @@ FindChoice WidgetDialogProvider::find(const FindSearch& search, const QString& t
 {
     FindPopup popup(search, QApplication::activeWindow());
     return popup.exec(text);
+}
+
+RenameAnswer WidgetDialogProvider::rename(const RenameQuestion& question)
+{
+    RenameDialog dialog(question, QApplication::activeWindow());
+    dialog.exec();
+    return dialog.answer();
+}
+
+void WidgetDialogProvider::replace(const ReplaceActions& actions, const ReplaceRequest& request)
+{
+    ReplaceDialog dialog(actions, request, QApplication::activeWindow());
+    dialog.exec();
 }
 
 } // namespace gui

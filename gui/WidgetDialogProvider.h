@@ -17,6 +17,8 @@ public:
     std::unique_ptr<Progress> progress(const QString& heading) override;
     int popupMenu(const std::vector<MenuEntry>& entries, QPoint at) override;
     FindChoice find(const FindSearch& search, const QString& text) override;
+    RenameAnswer rename(const RenameQuestion& question) override;
+    void replace(const ReplaceActions& actions, const ReplaceRequest& request) override;
 
     // "ini,txt" -> "*.ini *.txt".
     static QString nameFilter(const QString& extensions);

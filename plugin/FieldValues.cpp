@@ -157,6 +157,12 @@ QStringView FieldValues::valueView(int index, QString& scratch) const
     return scratch;
 }
 
+QLatin1String FieldValues::oneByteText(int index) const
+{
+    // A wide text keeps nothing in the bytes.
+    return narrow(index);
+}
+
 void FieldValues::setValue(int index, const QString& value)
 {
     setText(index, value.isEmpty() ? parameter(index).defaultValue : value);

@@ -53,6 +53,9 @@ public:
     const std::vector<quint32>& keptEnds() const { return ends; }
     bool hasWideTexts() const { return !wide.empty(); }
     const QString* wideText(int index) const;
+    // The bytes of a text of one byte per character, without a copy; empty for the default and for a text
+    // with a wider character, which valueView gives. Searches look at the bytes as they are kept.
+    QLatin1String oneByteText(int index) const;
     // An empty value sets the default.
     void setValue(int index, const QString& value);
     // The value under the parameter's load name in `scope`, or the default.

@@ -47,6 +47,8 @@ public:
     QString requestFile(const QString&, const QString&, bool, const QString&) override { return {}; }
     int popupMenu(const std::vector<gui::MenuEntry>&, QPoint) override { return -1; }
     gui::FindChoice find(const gui::FindSearch&, const QString& text) override { return {text, -1}; }
+    gui::RenameAnswer rename(const gui::RenameQuestion&) override { return {}; }
+    void replace(const gui::ReplaceActions&, const gui::ReplaceRequest&) override { }
     std::unique_ptr<gui::Progress> progress(const QString& heading) override
     {
         if (run.realProgress)
@@ -62,6 +64,7 @@ EditorRun::EditorRun(int& argc, char** argv)
     : app(initialized(argc, argv), argv)
 {
     qputenv("XDG_DATA_HOME", files.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", files.filePath(QStringLiteral("config")).toLocal8Bit());
     gui::SetDialogProvider(std::make_unique<Answers>(*this));
     application = std::make_unique<TApplet>();
     application->start();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/Session.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
 #include "gui/EventQueue.h"
@@ -20,6 +21,8 @@ AppFixture::AppFixture()
     QDir::setCurrent(folder.path());
     // Recovery copies of the test's own.
     qputenv("XDG_DATA_HOME", folder.filePath("data").toLocal8Bit());
+    // Settings and the last session of the test's own.
+    qputenv("XDG_CONFIG_HOME", folder.filePath("config").toLocal8Bit());
     TApplet::helpFile = "file://" + folder.path() + "/help/index.htm";
     TApplet::openThisQueue.clear();
 }
@@ -36,6 +39,11 @@ void AppFixture::start()
 {
     applet = std::make_unique<TApplet>();
     applet->start();
+}
+
+void AppFixture::forgetSession()
+{
+    QFile::remove(Session::defaultFile());
 }
 
 void AppFixture::send(int id, gui::Gadget* source, int data, const QString& extra)

@@ -26,6 +26,8 @@ protected:
 
     // Runs the start-up; queue files with TApplet::regFileToOpen before.
     void start();
+    // The next start finds no session of an earlier run, as a first start does.
+    static void forgetSession();
     // Emits an event as a gadget would, through the event hook.
     static void send(int id, gui::Gadget* source, int data = 0, const QString& extra = {});
     void clickToolbar(int button);

@@ -114,6 +114,7 @@ TEST_F(CloseQuestionTest, AModifiedNamedPageIsAskedAboutOnEveryClosePath)
     for (const ClosePath path : paths) {
         for (const Case& c : answers) {
             SCOPED_TRACE(std::string(pathName(path)) + ", " + c.name);
+            forgetSession();
             start();
             const QString file = openModified("stadtwache.ini");
             const QByteArray before = readBytes(file);
@@ -193,6 +194,7 @@ TEST_F(CloseQuestionTest, APageWhoseFileIsGoneIsAskedAboutOnEveryClosePath)
             for (const Answer answer : {Cancel, Yes}) {
                 SCOPED_TRACE(
                     std::string(pathName(path)) + ", " + way.name + (answer == Yes ? ", yes" : ", cancel"));
+                forgetSession();
                 start();
                 const QString file = writePlugin("weg.ini", "12");
                 drop(file);
@@ -251,6 +253,7 @@ TEST_F(CloseQuestionTest, ARequestToCloseDuringProgressIsCarriedOutAfterTheWork)
     for (const Work work : {Work::Load, Work::Save}) {
         for (const auto& r : requests) {
             SCOPED_TRACE(std::string(work == Work::Load ? "load, " : "save, ") + r.name);
+            forgetSession();
             start();
             const QString first = openModified("erste.ini");
             const QString second = writePlugin("zweite.ini", "2");

@@ -559,8 +559,12 @@ TEST_F(CommandTest, RequestersStartInTheCurrentFilesFolderElseTheLastOneUsedElse
     send(gui::GadgetAction, applet->tabber, 0);
     EXPECT_EQ(requesterStart(Open, ""), c) << "a dropped file's folder counts as used";
 
-    // Nothing is kept for the next run.
+    // The next run starts in the folder used last; a first run in the home folder.
     applet.reset();
+    start();
+    EXPECT_EQ(requesterStart(Open, ""), c);
+    applet.reset();
+    forgetSession();
     start();
     EXPECT_EQ(requesterStart(Open, ""), QDir::homePath());
 }

@@ -229,6 +229,80 @@ TEST_F(CheckCommandTest, CommandLineFilesAndDefinitions)
     }
 }
 
+struct ConflictCase
+{
+    const char* name;
+    QStringList arguments;
+    int status;
+    QStringList out;
+};
+
+// A (type, name) pair that several files give is named at each of its places, with the others; the same
+// name under two types, or twice in one file, is no conflict between mods. A block of an unknown type is
+// read as no type.
+TEST_F(CheckCommandTest, ConflictsNameEveryPlaceOfABlockThatSeveralFilesDefine)
+{
+    const auto block = [](const QString& type, const QString& name) {
+        return QStringList {u">"_s, u"- plugintyp"_s, type, u"- name"_s, name, u"<"_s};
+    };
+    write(u"a.ini"_s, block(u"M\u00fchle"_s, u"Windm\u00fchle"_s) + block(u"Park"_s, u"Eiche"_s));
+    write(u"b.ini"_s,
+        QStringList {u"- title"_s, u"B"_s} + block(u"Park"_s, u"Windm\u00fchle"_s)
+            + block(u"M\u00fchle"_s, u"Windm\u00fchle"_s));
+    write(u"c.ini"_s, block(u"Park"_s, u"Eiche"_s) + block(u"M\u00fchle"_s, u"Windm\u00fchle"_s));
+    write(u"twice.ini"_s, block(u"Park"_s, u"Eiche"_s) + block(u"Park"_s, u"Eiche"_s));
+    // Without a name entry a block has its type's default name, named at its type entry.
+    write(u"default.ini"_s, {u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"<"_s});
+    write(u"new.ini"_s, block(u"M\u00fchle"_s, u"Neue M\u00fchle"_s));
+    write(u"unknown.ini"_s, block(u"Drache"_s, u"Eiche"_s));
+    write(u"empty.ini"_s, block(u"Park"_s, u""_s));
+    write(u"park.ini"_s, block(u"Park"_s, u"Neuer Park"_s));
+    write(u"broken.ini"_s, {u">"_s, u"- plugintyp"_s, u"Park"_s, u"- name"_s, u"Eiche"_s, u">"_s});
+    const QString mill = u"M\u00fchle \u201eWindm\u00fchle\u201c ist auch definiert in "_s;
+    const QString oak = u"Park \u201eEiche\u201c ist auch definiert in "_s;
+    const ConflictCase cases[] = {
+        {"one file", {u"--conflicts"_s, u"a.ini"_s}, 0, {}},
+        {"two files, same type and name; same name of another type is none",
+            {u"--conflicts"_s, u"a.ini"_s, u"b.ini"_s}, 1,
+            {u"a.ini:5: "_s + mill + u"b.ini:13"_s, u"b.ini:13: "_s + mill + u"a.ini:5"_s}},
+        {"three files, pairs in the order of their first place",
+            {u"c.ini"_s, u"--conflicts"_s, u"b.ini"_s, u"a.ini"_s}, 1,
+            {u"c.ini:5: "_s + oak + u"a.ini:11"_s, u"a.ini:11: "_s + oak + u"c.ini:5"_s,
+                u"c.ini:11: "_s + mill + u"b.ini:13, a.ini:5"_s,
+                u"b.ini:13: "_s + mill + u"c.ini:11, a.ini:5"_s,
+                u"a.ini:5: "_s + mill + u"c.ini:11, b.ini:13"_s}},
+        {"twice in one file is no conflict of its own, but each place counts against another file",
+            {u"--conflicts"_s, u"twice.ini"_s, u"a.ini"_s}, 1,
+            {u"twice.ini:5: "_s + oak + u"twice.ini:11, a.ini:11"_s,
+                u"twice.ini:11: "_s + oak + u"twice.ini:5, a.ini:11"_s,
+                u"a.ini:11: "_s + oak + u"twice.ini:5, twice.ini:11"_s}},
+        {"twice in one file alone", {u"--conflicts"_s, u"twice.ini"_s}, 0, {}},
+        {"a file named twice is one file", {u"--conflicts"_s, u"a.ini"_s, u"./a.ini"_s}, 0, {}},
+        {"default name at the type entry", {u"--conflicts"_s, u"default.ini"_s, u"new.ini"_s}, 1,
+            {u"default.ini:3: M\u00fchle \u201eNeue M\u00fchle\u201c ist auch definiert in new.ini:5"_s,
+                u"new.ini:5: M\u00fchle \u201eNeue M\u00fchle\u201c ist auch definiert in default.ini:3"_s}},
+        {"unknown types and broken markers define nothing",
+            {u"--conflicts"_s, u"unknown.ini"_s, u"broken.ini"_s, u"a.ini"_s, u"new.ini"_s}, 0, {}},
+        {"an empty name entry stands for the default name", {u"--conflicts"_s, u"empty.ini"_s, u"park.ini"_s},
+            1,
+            {u"empty.ini:5: Park \u201eNeuer Park\u201c ist auch definiert in park.ini:5"_s,
+                u"park.ini:5: Park \u201eNeuer Park\u201c ist auch definiert in empty.ini:5"_s}},
+    };
+    for (const ConflictCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Output output = run(c.arguments);
+        EXPECT_EQ(output.status, c.status);
+        EXPECT_EQ(output.out, c.out);
+        EXPECT_EQ(output.err, QString());
+    }
+    // The findings of a file are not printed with --conflicts; an unreadable file still gives status 2.
+    write(u"notiz.ini"_s, {u"Notiz"_s});
+    const Output unreadable = run({u"--conflicts"_s, u"notiz.ini"_s, u"fehlt.ini"_s, u"a.ini"_s, u"b.ini"_s});
+    EXPECT_EQ(unreadable.status, CheckCommand::Unreadable);
+    EXPECT_EQ(unreadable.out.size(), 2);
+    EXPECT_EQ(unreadable.err, u"fehlt.ini: Die Datei konnte nicht gelesen werden.\n"_s);
+}
+
 TEST_F(CheckCommandTest, HelpIsGermanAndNamesTheExitStatus)
 {
     for (const QString& option : {u"--help"_s, u"-h"_s}) {

@@ -47,7 +47,9 @@ cmp "$work/muehle.ini" "$EXAMPLES/muehle.ini" || fail "the restored page did not
 close_main
 expect_exit 0
 
-# Markers out of order: no block was read, and the restored page refuses to overwrite the file.
+# Markers out of order: no block was read, and the restored page refuses to overwrite the file. The last
+# session, which would open muehle.ini beside it, is forgotten.
+rm -f "$XDG_CONFIG_HOME/modbench/modbench.conf"
 printf '>\r\n- plugintyp\r\nHaus\r\n<\r\n<\r\n' >"$work/kaputt.ini"
 cp "$work/kaputt.ini" "$work/kaputt.orig"
 start_app "$work/kaputt.ini"

@@ -370,7 +370,7 @@ TEST_F(UndoTest, TheBlockMenuOffersTheBlockCommandsAndNothingOnTheAddItem)
     EXPECT_EQ(script->shown().back().kind, ScriptedDialogs::Kind::Menu);
     EXPECT_EQ(script->shown().back().text,
         "Duplizieren\tCtrl+D\nNach links\tCtrl+Shift+PgUp\nNach rechts\tCtrl+Shift+PgDown\nKopieren\tCtrl+C\n"
-        "Einfügen\tCtrl+V (aus)\nEntfernen\tCtrl+Shift+Del");
+        "Einfügen\tCtrl+V (aus)\nEntfernen\tCtrl+Shift+Del\nUmbenennen…\tF2\nVerwendungen\tShift+F12");
     EXPECT_EQ(script->shown().back().at, page->tabber->ScreenPosition(0, 0)) << "where the tab strip says";
     EXPECT_EQ(itemTexts(*page), QStringList({"Eins", "Zwei", "Zwei", "Drei", "Hinzufügen"}));
 

@@ -1,8 +1,11 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -377,3 +380,106 @@ TEST(WidgetDialogsTest, OpenRequesterOffersOnlyTheExtensionAndCancelGivesEmpty)
 }
 
 } // namespace
+
+// The rename question: the old name proposed and selected, every line checked; Enter answers Ja with the
+// boxes as the user left them, Escape answers Nein.
+TEST(WidgetDialogsTest, RenameQuestionProposesTheNameChecksEveryLineAndEnterSaysJa)
+{
+    gui::WidgetDialogProvider dialogs;
+    const gui::RenameQuestion question {QStringLiteral("Umbenennen: „Müller“"), QStringLiteral("Müller"),
+        {QStringLiteral("a.ini – Mühle – Beruf: Müller"), QStringLiteral("b.ini – Hof – Beruf: Müller")},
+        QStringLiteral("Auch Plugindateien im selben Ordner")};
+    whenDialogShows([](QWidget* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->selectedText(), QStringLiteral("Müller"));
+        EXPECT_EQ(dialog->focusWidget(), field);
+        auto* list = dialog->findChild<QListWidget*>();
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+        EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+        list->item(1)->setCheckState(Qt::Unchecked);
+        dialog->findChild<QCheckBox*>()->setChecked(true);
+        QTest::keyClicks(field, QStringLiteral("Meister"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    const gui::RenameAnswer yes = dialogs.rename(question);
+    EXPECT_TRUE(yes.accepted);
+    EXPECT_EQ(yes.name, QStringLiteral("Meister"));
+    EXPECT_EQ(yes.checked, std::vector<bool>({true, false}));
+    EXPECT_TRUE(yes.option);
+
+    whenDialogShows([](QWidget* dialog) {
+        EXPECT_TRUE(dialog->findChild<QCheckBox*>()->isHidden() == false);
+        QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialogs.rename(question).accepted);
+}
+
+// The replace dialog lists the hits as the text is typed and hands its buttons' work to its owner, with
+// the options set; it tells what the work did.
+TEST(WidgetDialogsTest, ReplaceDialogSearchesAsTypedAndHandsOnItsButtons)
+{
+    gui::WidgetDialogProvider dialogs;
+    std::vector<gui::ReplaceRequest> searched;
+    QStringList done;
+    const gui::ReplaceActions actions {
+        [&](const gui::ReplaceRequest& request) {
+            searched.push_back(request);
+            return gui::FoundLines {{QStringLiteral("Treffer in ") + request.text}, 7};
+        },
+        [&](const gui::ReplaceRequest& request) {
+            done << QStringLiteral("eins:") + request.replacement;
+            return QStringLiteral("1 Wert ersetzt");
+        },
+        [&](const gui::ReplaceRequest& request) {
+            done << QStringLiteral("alle:%1%2%3")
+                        .arg(request.matchCase)
+                        .arg(request.wholeValue)
+                        .arg(request.allPages);
+            return QStringLiteral("7 Werte in 2 Plugins ersetzt");
+        }};
+    whenDialogShows([](QWidget* dialog) {
+        const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
+        ASSERT_EQ(fields.size(), 2);
+        EXPECT_EQ(fields[0]->selectedText(), QStringLiteral("Mehl")) << "typing replaces the text proposed";
+        QTest::keyClick(fields[0], Qt::Key_End);
+        QTest::keyClicks(fields[0], QStringLiteral("e"));
+        QTest::keyClicks(fields[1], QStringLiteral("Korn"));
+        auto* list = dialog->findChild<QListWidget*>();
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Treffer in Mehle"));
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            const QString text = button->text().remove(u'&');
+            if (text == QStringLiteral("Groß-/Kleinschreibung beachten")
+                || text == QStringLiteral("In allen offenen Plugins"))
+                button->click();
+        }
+        QPushButton* one = nullptr;
+        QPushButton* all = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text().remove(u'&') == QStringLiteral("Ersetzen"))
+                one = button;
+            if (button->text().remove(u'&') == QStringLiteral("Alle ersetzen"))
+                all = button;
+        }
+        ASSERT_TRUE(one && all);
+        // Enter in a field is "Ersetzen".
+        QTest::keyClick(fields[1], Qt::Key_Return);
+        all->click();
+        QLabel* status = nullptr;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->accessibleName() == QStringLiteral("Ergebnis"))
+                status = label;
+        }
+        ASSERT_NE(status, nullptr);
+        EXPECT_TRUE(status->text().startsWith(QStringLiteral("7 Werte in 2 Plugins ersetzt – 7 Treffer")))
+            << status->text().toStdString();
+        QTest::keyClick(fields[0], Qt::Key_Escape);
+    });
+    dialogs.replace(actions, {QStringLiteral("Mehl"), {}, false, false, false});
+    EXPECT_EQ(done, QStringList({QStringLiteral("eins:Korn"), QStringLiteral("alle:101")}));
+    ASSERT_FALSE(searched.empty());
+    EXPECT_EQ(searched.front().text, QStringLiteral("Mehl"));
+    EXPECT_EQ(searched.back().text, QStringLiteral("Mehle"));
+}

@@ -67,6 +67,36 @@ void ScriptedDialogs::answerFind(const QString& text, int line)
     answers_.push_back(Answer {Kind::Find, line, text});
 }
 
+void ScriptedDialogs::answerRename(const gui::RenameAnswer& answer)
+{
+    answers_.push_back(Answer {Kind::Rename, 0, {}, answer});
+}
+
+void ScriptedDialogs::answerReplace(std::function<void(const gui::ReplaceActions&)> script)
+{
+    answers_.push_back(Answer {Kind::Replace, 0, {}, {}, std::move(script)});
+}
+
+gui::RenameAnswer ScriptedDialogs::rename(const gui::RenameQuestion& question)
+{
+    const QString text = question.title + u'\n' + question.lines.join(u'\n');
+    record(Shown {Kind::Rename, text});
+    Answer answer;
+    if (!take(Kind::Rename, text, &answer))
+        return {};
+    gui::RenameAnswer given = answer.rename;
+    given.checked.resize(static_cast<size_t>(question.lines.size()), true);
+    return given;
+}
+
+void ScriptedDialogs::replace(const gui::ReplaceActions& actions, const gui::ReplaceRequest& request)
+{
+    record(Shown {Kind::Replace, request.text});
+    Answer answer;
+    if (take(Kind::Replace, request.text, &answer))
+        answer.replace(actions);
+}
+
 int ScriptedDialogs::popupMenu(const std::vector<gui::MenuEntry>& entries, QPoint at)
 {
     QStringList lines;
@@ -159,6 +189,10 @@ QString ScriptedDialogs::kindName(Kind kind)
         return QStringLiteral("pop-up menu");
     case Kind::Find:
         return QStringLiteral("find field");
+    case Kind::Rename:
+        return QStringLiteral("rename question");
+    case Kind::Replace:
+        return QStringLiteral("replace dialog");
     }
     return {};
 }

@@ -14,13 +14,14 @@
 class ScriptedDialogs : public gui::DialogProvider
 {
 public:
-    enum class Kind { Notify, Proceed, Confirm, RequestFile, Menu, Find };
+    enum class Kind { Notify, Proceed, Confirm, RequestFile, Menu, Find, Rename, Replace };
 
     struct Shown
     {
         Kind kind;
         // The message, the title of a file requester, a menu's entries (one line each, with their keys and
-        // " (aus)" when greyed) or the lines a find field listed for the text scripted.
+        // " (aus)" when greyed), the lines a find field listed for the text scripted, or the title and the
+        // lines of a rename question.
         QString text {};
         bool serious = false;
         QString extensions {};
@@ -53,6 +54,11 @@ public:
     void answerMenu(int entry);
     // The next find field is given `text` to search and then line `line` is chosen (-1 closes it).
     void answerFind(const QString& text, int line);
+    // The next rename question is answered so (accepted or not, the name, the boxes checked, the option);
+    // boxes not given stay checked.
+    void answerRename(const gui::RenameAnswer& answer);
+    // The next replace dialog runs `script` with its actions and is closed after it.
+    void answerReplace(std::function<void(const gui::ReplaceActions&)> script);
 
     const std::vector<Shown>& shown() const { return shown_; }
     // Runs whenever a dialog is shown, before it is answered.
@@ -69,6 +75,8 @@ public:
     std::unique_ptr<gui::Progress> progress(const QString& heading) override;
     int popupMenu(const std::vector<gui::MenuEntry>& entries, QPoint at) override;
     gui::FindChoice find(const gui::FindSearch& search, const QString& text) override;
+    gui::RenameAnswer rename(const gui::RenameQuestion& question) override;
+    void replace(const gui::ReplaceActions& actions, const gui::ReplaceRequest& request) override;
 
     static QString kindName(Kind kind);
 
@@ -78,6 +86,8 @@ private:
         Kind kind;
         int answer = 0;
         QString path {};
+        gui::RenameAnswer rename {};
+        std::function<void(const gui::ReplaceActions&)> replace {};
     };
 
     // The next answer when it is of `kind`; a failure otherwise.

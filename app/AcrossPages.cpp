@@ -1,0 +1,394 @@
+#include "app/AcrossPages.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include <QFileInfo>
+
+#include "app/TApplet.h"
+#include "document/PluginDocument.h"
+#include "document/References.h"
+#include "document/Renaming.h"
+#include "document/Replacing.h"
+#include "editor/TPluginTab.h"
+#include "plugin/BlockValues.h"
+#include "plugin/FieldValues.h"
+#include "plugin/FileCharacters.h"
+#include "plugin/FolderReferences.h"
+#include "plugin/PluginValues.h"
+#include "plugin/TPluginGroup.h"
+#include "plugin/ValueMatch.h"
+#include "plugin/ValueSearch.h"
+
+namespace {
+
+QString quoted(const QString& text)
+{
+    return QStringLiteral("„") + text + QStringLiteral("“");
+}
+
+QString valueAt(const PluginDocument& document, const SearchHit& place)
+{
+    const PluginValues& values = document.values();
+    const FieldValues& column = place.block < 0 ? values.header : values.block(place.block)->chosenValues();
+    return column.value(place.parameter);
+}
+
+// A place still in the page as it is now.
+bool stillThere(const PluginDocument& document, const SearchHit& place)
+{
+    const PluginValues& values = document.values();
+    if (place.block >= values.blockCount())
+        return false;
+    if (place.block >= 0
+        && (values.block(place.block)->keptWhole() || values.block(place.block)->type() != place.type))
+        return false;
+    const FieldValues& column = place.block < 0 ? values.header : values.block(place.block)->chosenValues();
+    return place.parameter >= 0 && place.parameter < column.count();
+}
+
+} // namespace
+
+AcrossPages::AcrossPages(TApplet& app)
+    : app(app)
+{ }
+
+AcrossPages::~AcrossPages() = default;
+
+std::vector<PluginDocument*> AcrossPages::documents() const
+{
+    std::vector<PluginDocument*> all;
+    for (const auto& page : app.tabs) {
+        if (auto* plugin = dynamic_cast<TPluginTab*>(page.get()))
+            all.push_back(plugin->document.get());
+    }
+    return all;
+}
+
+TPluginTab* AcrossPages::pageOf(const PluginDocument* document) const
+{
+    for (const auto& page : app.tabs) {
+        auto* plugin = dynamic_cast<TPluginTab*>(page.get());
+        if (plugin && plugin->document.get() == document)
+            return plugin;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<TTab> AcrossPages::sharedPage(const TTab* page) const
+{
+    for (const auto& held : app.tabs) {
+        if (held.get() == page)
+            return held;
+    }
+    return nullptr;
+}
+
+TPluginTab* AcrossPages::currentPage() const
+{
+    return dynamic_cast<TPluginTab*>(app.currentTab());
+}
+
+QString AcrossPages::placeLine(const DocumentPlace& at) const
+{
+    const TPluginTab* page = pageOf(at.document);
+    return page ? page->GetName() + QStringLiteral(" – ") + page->hitLine(at.place) : QString();
+}
+
+std::optional<DocumentPlace> AcrossPages::choose(const std::vector<DocumentPlace>& places) const
+{
+    // The lines shown for the text typed, by their place in `places`.
+    auto shown = std::make_shared<std::vector<size_t>>();
+    QStringList lines;
+    for (const DocumentPlace& at : places)
+        lines << placeLine(at);
+    const gui::FindChoice choice = gui::Find([&lines, shown](const QString& text) {
+        shown->clear();
+        gui::FoundLines found;
+        for (qsizetype line = 0; line < lines.size(); ++line) {
+            if (!lines[line].contains(text, Qt::CaseInsensitive))
+                continue;
+            ++found.total;
+            if (found.lines.size() < listedLines) {
+                found.lines << lines[line];
+                shown->push_back(static_cast<size_t>(line));
+            }
+        }
+        return found;
+    });
+    if (choice.line < 0 || static_cast<size_t>(choice.line) >= shown->size())
+        return std::nullopt;
+    return places[(*shown)[static_cast<size_t>(choice.line)]];
+}
+
+void AcrossPages::remember()
+{
+    TPluginTab* page = currentPage();
+    if (!page)
+        return;
+    const std::optional<SearchHit> field = page->focusedField();
+    back.push_back({sharedPage(page), field.value_or(SearchHit {page->currentItem, -1, -1})});
+    if (back.size() > historyLimit)
+        back.pop_front();
+}
+
+void AcrossPages::show(const DocumentPlace& at, const QString& text)
+{
+    TPluginTab* page = pageOf(at.document);
+    if (!page)
+        return;
+    remember();
+    app.SelectItem(-1, page);
+    app.updateTabber();
+    page->showHit(at.place, text);
+}
+
+void AcrossPages::goToBlock()
+{
+    TPluginTab* page = currentPage();
+    const std::optional<SearchHit> field = page ? page->focusedField() : std::nullopt;
+    if (!field)
+        return;
+    const QString name = valueAt(*page->document, *field);
+    const std::vector<DocumentPlace> blocks = References::blocksNamed(documents(), name);
+    if (blocks.empty()) {
+        gui::Notify(quoted(name) + QStringLiteral(" ist der Name keines Blocks in den offenen Plugins."));
+        return;
+    }
+    const std::optional<DocumentPlace> chosen = blocks.size() == 1 ? blocks.front() : choose(blocks);
+    if (chosen)
+        show(*chosen, name);
+}
+
+void AcrossPages::goBack()
+{
+    while (!back.empty()) {
+        const Shown last = back.back();
+        back.pop_back();
+        const std::shared_ptr<TTab> held = last.page.lock();
+        auto* page = dynamic_cast<TPluginTab*>(held.get());
+        // A page closed since, or a block gone, is passed over.
+        if (!page || last.place.block >= page->values().blockCount())
+            continue;
+        app.SelectItem(-1, page);
+        app.updateTabber();
+        if (last.place.parameter >= 0 && stillThere(*page->document, last.place)) {
+            page->showHit(last.place, QString());
+        } else if (last.place.block >= 0) {
+            page->SelectItem(last.place.block);
+            page->updateTabber();
+            page->focusCurrentBlock();
+        }
+        return;
+    }
+}
+
+void AcrossPages::showUsages()
+{
+    TPluginTab* page = currentPage();
+    if (!page || page->currentItem >= page->values().blockCount())
+        return;
+    const BlockValues& block = *page->values().block(page->currentItem);
+    if (block.keptWhole() || block.chosenValues().nameIndex() < 0)
+        return;
+    const QString name = block.chosenValues().value(block.chosenValues().nameIndex());
+    const std::vector<DocumentPlace> usages = References::usages(documents(), name);
+    if (usages.empty()) {
+        gui::Notify(
+            QStringLiteral("Kein Wert in den offenen Plugins nennt ") + quoted(name) + QStringLiteral("."));
+        return;
+    }
+    if (const std::optional<DocumentPlace> chosen = choose(usages))
+        show(*chosen, name);
+}
+
+void AcrossPages::renameBlock()
+{
+    TPluginTab* page = currentPage();
+    if (!page || page->currentItem >= page->values().blockCount())
+        return;
+    const int block = page->currentItem;
+    const Renaming listed(documents(), *page->document, block, page->values().block(block)->name());
+    if (!listed.fault().isEmpty()) {
+        gui::Notify(listed.fault());
+        return;
+    }
+    gui::RenameQuestion question {QStringLiteral("Umbenennen: ") + quoted(listed.oldName()), listed.oldName(),
+        {}, page->fileName().isEmpty() ? QString() : QStringLiteral("Auch Plugindateien im selben Ordner")};
+    for (const DocumentPlace& at : listed.references())
+        question.lines << placeLine(at);
+    const gui::RenameAnswer answer = gui::AskRename(question);
+    if (!answer.accepted)
+        return;
+    std::vector<bool> checked = answer.checked;
+    const std::shared_ptr<TTab> renamed = sharedPage(page);
+    if (answer.option) {
+        QStringList open;
+        for (const PluginDocument* document : documents())
+            open << document->fileName();
+        const QStringList naming = FolderReferences::filesNaming(
+            QFileInfo(page->fileName()).absolutePath(), listed.oldName(), *app.plugin, open);
+        // Opened as pages: the rename changes them, and only a save writes them.
+        for (const QString& path : naming)
+            app.LoadFile(path);
+    }
+    // The pages opened come after those listed: their references are all changed.
+    const Renaming renaming(documents(), *page->document, block, answer.name);
+    checked.resize(renaming.references().size(), true);
+    if (!renaming.fault().isEmpty()) {
+        gui::Notify(renaming.fault());
+        return;
+    }
+    renaming.apply(checked);
+    app.SelectItem(-1, renamed.get());
+    app.updateTabber();
+    app.rebuildTabber();
+    if (!renaming.refused().isEmpty())
+        gui::Notify(FileCharacters::refusalMessage(renaming.refused()));
+}
+
+std::vector<DocumentPlace> AcrossPages::hitsOfSearched() const
+{
+    std::vector<DocumentPlace> hits;
+    for (PluginDocument* document : documents()) {
+        for (const SearchHit& hit : ValueSearch::find(document->values(), searched))
+            hits.push_back({document, hit});
+    }
+    return hits;
+}
+
+void AcrossPages::findInAllPages()
+{
+    const gui::FindChoice choice = gui::Find(
+        [this](const QString& text) {
+            gui::FoundLines found;
+            for (PluginDocument* document : documents()) {
+                const TPluginTab* page = pageOf(document);
+                for (const SearchHit& hit : ValueSearch::find(document->values(), text)) {
+                    if (found.total++ < listedLines)
+                        found.lines << page->GetName() + QStringLiteral(" – ") + page->hitLine(hit);
+                }
+            }
+            return found;
+        },
+        searched);
+    if (choice.line < 0)
+        return;
+    searched = choice.text;
+    lastHit = choice.line - 1;
+    findNext(1);
+}
+
+bool AcrossPages::findNext(int step)
+{
+    if (searched.isEmpty())
+        return false;
+    const std::vector<DocumentPlace> hits = hitsOfSearched();
+    if (hits.empty())
+        return true;
+    const int count = static_cast<int>(hits.size());
+    lastHit = ((lastHit + step) % count + count) % count;
+    show(hits[static_cast<size_t>(lastHit)], searched);
+    return true;
+}
+
+std::vector<PluginDocument*> AcrossPages::replaceScope(const gui::ReplaceRequest& request) const
+{
+    if (request.allPages)
+        return documents();
+    TPluginTab* page = currentPage();
+    return page ? std::vector<PluginDocument*> {page->document.get()} : std::vector<PluginDocument*> {};
+}
+
+gui::FoundLines AcrossPages::replaceHits(const gui::ReplaceRequest& request) const
+{
+    const ValueMatch match(
+        request.text, request.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive, request.wholeValue);
+    gui::FoundLines found;
+    for (PluginDocument* document : replaceScope(request)) {
+        for (const SearchHit& hit : match.find(document->values())) {
+            if (found.total++ < listedLines)
+                found.lines << placeLine({document, hit});
+        }
+    }
+    return found;
+}
+
+QString AcrossPages::replaceOne(const gui::ReplaceRequest& request)
+{
+    const Replacing replacing(request.text, request.replacement,
+        request.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive, request.wholeValue);
+    QString done;
+    // The hit shown is replaced; the next one is shown.
+    const std::vector<PluginDocument*> scope = replaceScope(request);
+    const auto inScope = [&](const PluginDocument* document) {
+        return std::find(scope.begin(), scope.end(), document) != scope.end();
+    };
+    if (replaceAt && inScope(replaceAt->document)
+        && replacing.replaceOne(*replaceAt->document, replaceAt->place))
+        done = QStringLiteral("1 Wert ersetzt");
+    std::vector<DocumentPlace> hits;
+    for (PluginDocument* document : scope) {
+        for (const SearchHit& hit : replacing.match().find(document->values()))
+            hits.push_back({document, hit});
+    }
+    if (hits.empty()) {
+        replaceAt.reset();
+        return done.isEmpty() ? QStringLiteral("Kein Treffer") : done;
+    }
+    // The first hit at or after the place replaced, round the pages.
+    auto next = hits.begin();
+    if (replaceAt) {
+        const auto order = [&](const DocumentPlace& at) {
+            const auto page = std::find(scope.begin(), scope.end(), at.document) - scope.begin();
+            return std::tuple(page, at.place.block, at.place.parameter);
+        };
+        const auto after = std::find_if(hits.begin(), hits.end(),
+            [&](const DocumentPlace& at) { return order(at) >= order(*replaceAt); });
+        next = after == hits.end() ? hits.begin() : after;
+    }
+    replaceAt = *next;
+    show(*next, request.text);
+    return done.isEmpty() ? QStringLiteral("Treffer gezeigt") : done;
+}
+
+QString AcrossPages::replaceAll(const gui::ReplaceRequest& request)
+{
+    const Replacing replacing(request.text, request.replacement,
+        request.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive, request.wholeValue);
+    int values = 0;
+    int pages = 0;
+    for (PluginDocument* document : replaceScope(request)) {
+        const int changed = replacing.replaceAll(*document);
+        values += changed;
+        pages += changed > 0 ? 1 : 0;
+    }
+    replaceAt.reset();
+    app.rebuildTabber();
+    QString told = Replacing::countMessage(values, pages);
+    if (!replacing.refused().isEmpty())
+        told += QStringLiteral("; ") + FileCharacters::refusalMessage(replacing.refused());
+    return told;
+}
+
+void AcrossPages::replace()
+{
+    if (!currentPage() && documents().empty())
+        return;
+    if (TPluginTab* page = currentPage()) {
+        // The value with the keyboard is what to replace, unless a text was asked for before.
+        if (const std::optional<SearchHit> field = page->focusedField(); field && lastReplace.text.isEmpty())
+            lastReplace.text = valueAt(*page->document, *field);
+    }
+    replaceAt.reset();
+    gui::ReplaceActions actions {[this](const gui::ReplaceRequest& request) { return replaceHits(request); },
+        [this](const gui::ReplaceRequest& request) {
+            lastReplace = request;
+            return replaceOne(request);
+        },
+        [this](const gui::ReplaceRequest& request) {
+            lastReplace = request;
+            return replaceAll(request);
+        }};
+    gui::Replace(actions, lastReplace);
+}

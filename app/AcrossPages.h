@@ -1,0 +1,81 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include "document/DocumentPlace.h"
+#include "gui/Dialogs.h"
+
+class PluginDocument;
+class TApplet;
+class TPluginTab;
+class TTab;
+
+// The commands that reach across the open pages of a mod: going to the block a value names and back,
+// the values that name a block, renaming a block with them, finding in all pages and replacing in values.
+class AcrossPages
+{
+public:
+    // Places kept for going back.
+    static constexpr size_t historyLimit = 50;
+    // Lines a list shows; its count tells how many there are in all.
+    static constexpr int listedLines = 50;
+
+    explicit AcrossPages(TApplet& app);
+    ~AcrossPages();
+
+    // F12: the block that the value with the keyboard names; a list to choose from when several have
+    // that name.
+    void goToBlock();
+    // Alt+Left: the place before the last F12 or chosen line.
+    void goBack();
+    // Shift+F12: the values in all pages that name the current block; the one chosen is shown.
+    void showUsages();
+    // F2: asks for the current block's new name and renames it with the references checked.
+    void renameBlock();
+    // Ctrl+Shift+F: finds in every value, label and key of all pages.
+    void findInAllPages();
+    // F3 after Ctrl+Shift+F walks on across the pages; false when the last search was a page's own.
+    bool findNext(int step);
+    // The page's own search (Ctrl+F) takes over F3.
+    void forgetSearch() { searched.clear(); }
+    // Ctrl+H.
+    void replace();
+
+private:
+    struct Shown
+    {
+        std::weak_ptr<TTab> page;
+        SearchHit place;
+    };
+
+    std::vector<PluginDocument*> documents() const;
+    TPluginTab* pageOf(const PluginDocument* document) const;
+    std::shared_ptr<TTab> sharedPage(const TTab* page) const;
+    TPluginTab* currentPage() const;
+    // "Page – Block – Label: Wert".
+    QString placeLine(const DocumentPlace& at) const;
+    // Lets the user choose one of `places` in a list he can narrow by typing; none when he closes it.
+    std::optional<DocumentPlace> choose(const std::vector<DocumentPlace>& places) const;
+    // Shows the value with `text` selected, remembering the place left for going back.
+    void show(const DocumentPlace& at, const QString& text);
+    void remember();
+    std::vector<DocumentPlace> hitsOfSearched() const;
+    std::vector<PluginDocument*> replaceScope(const gui::ReplaceRequest& request) const;
+    gui::FoundLines replaceHits(const gui::ReplaceRequest& request) const;
+    QString replaceOne(const gui::ReplaceRequest& request);
+    QString replaceAll(const gui::ReplaceRequest& request);
+
+    TApplet& app;
+    std::deque<Shown> back;
+    // The text of the last Ctrl+Shift+F and the hit shown last.
+    QString searched;
+    int lastHit = -1;
+    // The hit "Ersetzen" shows and replaces next.
+    std::optional<DocumentPlace> replaceAt;
+    gui::ReplaceRequest lastReplace;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "plugin/ValueSearch.h"
+
+class PluginDocument;
+
+// A value of one of the open pages.
+struct DocumentPlace
+{
+    PluginDocument* document = nullptr;
+    SearchHit place;
+};

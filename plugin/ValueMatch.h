@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringMatcher>
+#include <QStringView>
+
+#include "plugin/OneByteMatcher.h"
+#include "plugin/ValueSearch.h"
+
+class FieldValues;
+class PluginValues;
+
+// A text looked for in values to be replaced: anywhere in a value or as the whole value, with or without
+// regard to letter case.
+class ValueMatch
+{
+public:
+    ValueMatch(const QString& text, Qt::CaseSensitivity caseSensitivity, bool wholeValue);
+
+    // Never for an empty text.
+    bool matches(QStringView value) const;
+    // `value` with every match replaced by `replacement`; the replacement as a whole for a whole value.
+    QString replaced(QStringView value, const QString& replacement) const;
+    // Every value that matches, the header first, then every block's chosen type, in order. Labels and
+    // keys are not values: a replacement never reaches them. Blocks kept whole have no values.
+    std::vector<SearchHit> find(const PluginValues& values) const;
+
+    // Value `index` of `column` matches; `scratch` may hold it meanwhile.
+    bool matchesValue(const FieldValues& column, int index, QString& scratch) const;
+
+private:
+    QString text;
+    Qt::CaseSensitivity caseSensitivity;
+    bool wholeValue;
+    QStringMatcher matcher;
+    // For the values kept one byte per character: nearly all.
+    OneByteMatcher bytes;
+};

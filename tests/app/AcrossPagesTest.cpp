@@ -1,0 +1,254 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QtTest/QTest>
+
+#include "AppFixture.h"
+#include "document/PluginDocument.h"
+#include "editor/TPluginTab.h"
+#include "editor/TPluginTabGroup.h"
+#include "editor/TPluginType.h"
+#include "editor/TTextField.h"
+#include "gui/Gadget.h"
+#include "gui/TabStrip.h"
+#include "gui/TabberGadget.h"
+#include "plugin/BlockValues.h"
+#include "plugin/FieldValues.h"
+#include "plugin/PluginValues.h"
+#include "tests/support/ScriptedDialogs.h"
+
+namespace {
+
+QByteArray park(const QByteArray& name, const QByteArray& width)
+{
+    return ">\r\n- plugintyp\r\nPark\r\n- name\r\n" + name + "\r\n- breite\r\n" + width + "\r\n<\r\n";
+}
+
+QByteArray house(const QByteArray& name, const QByteArray& floors)
+{
+    return ">\r\n- plugintyp\r\nHaus\r\n- name\r\n" + name + "\r\n- etagen\r\n" + floors + "\r\n<\r\n";
+}
+
+} // namespace
+
+// Two pages of a mod: a.ini's park "Eiche" names "Linde" as its width, b.ini has the park "Linde" and a
+// house whose floors name it too.
+class AcrossPagesTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        writeBytes(path("a.ini"), "- title\r\nA\r\n" + park("Eiche", "Linde"));
+        writeBytes(path("b.ini"), "- title\r\nB\r\n" + park("Linde", "4") + house("Villa", "Linde"));
+        TApplet::regFileToOpen(path("a.ini"));
+        TApplet::regFileToOpen(path("b.ini"));
+        start();
+        applet->Window->widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(applet->Window->widget()));
+        a = pluginPage(1);
+        b = pluginPage(2);
+    }
+
+    void press(QKeyCombination key)
+    {
+        QWidget* target
+            = QApplication::focusWidget() ? QApplication::focusWidget() : applet->Window->widget();
+        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+    }
+
+    // Block `block` of `page` shown, the keyboard in the row of parameter `parameter`.
+    void focusField(TPluginTab* page, int block, int parameter)
+    {
+        applet->SelectItem(-1, page);
+        applet->updateTabber();
+        page->SelectItem(block);
+        page->updateTabber();
+        page->CurrentTabGroup()->currentPluginType()->revealRow(parameter)->txtField->ActivateGadget();
+    }
+
+    // "page name:block:selected text" where the keyboard is.
+    QString where() const
+    {
+        auto* page = dynamic_cast<TPluginTab*>(applet->currentTab());
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return (page ? page->GetName() : QString("-")) + ":" + QString::number(page ? page->currentItem : -1)
+            + ":" + (field ? field->selectedText() : QString("-"));
+    }
+
+    static QString value(TPluginTab* page, int block, int parameter)
+    {
+        return page->values().block(block)->chosenValues().value(parameter);
+    }
+
+    TPluginTab* a = nullptr;
+    TPluginTab* b = nullptr;
+};
+
+TEST_F(AcrossPagesTest, F12GoesToTheBlockAValueNamesAndAltLeftComesBack)
+{
+    focusField(a, 0, 1);
+    press(Qt::Key_F12);
+    EXPECT_EQ(where(), "b.ini:0:Linde");
+    // From the house's floors to the park, then back twice.
+    focusField(b, 1, 1);
+    press(Qt::Key_F12);
+    EXPECT_EQ(where(), "b.ini:0:Linde");
+    press(Qt::ALT | Qt::Key_Left);
+    EXPECT_EQ(where(), "b.ini:1:");
+    EXPECT_EQ(
+        QApplication::focusWidget(), b->CurrentTabGroup()->currentPluginType()->row(1)->txtField->widget());
+    press(Qt::ALT | Qt::Key_Left);
+    EXPECT_EQ(where(), "a.ini:0:");
+    press(Qt::ALT | Qt::Key_Left);
+    EXPECT_EQ(where(), "a.ini:0:") << "nothing more to go back to";
+
+    // A value that names no block is told; several blocks of the name are offered to choose from.
+    applet->SelectItem(-1, a);
+    applet->updateTabber();
+    a->headerInformations.at(0)->txtField->ActivateGadget();
+    script->expectNotify();
+    press(Qt::Key_F12);
+    EXPECT_EQ(script->shown().back().text, "„A“ ist der Name keines Blocks in den offenen Plugins.");
+    writeBytes(path("c.ini"), house("Linde", "2"));
+    drop(path("c.ini"));
+    focusField(a, 0, 1);
+    script->answerFind("", 1);
+    press(Qt::Key_F12);
+    EXPECT_EQ(script->shown().back().text, "b.ini – Linde – Name: Linde\nc.ini – Linde – Name: Linde\n(2)");
+    EXPECT_EQ(where(), "c.ini:0:Linde");
+}
+
+TEST_F(AcrossPagesTest, ShiftF12ListsTheValuesThatNameTheBlockAndShowsTheOneChosen)
+{
+    focusField(b, 0, 0);
+    script->answerFind("", 1);
+    press(Qt::SHIFT | Qt::Key_F12);
+    EXPECT_EQ(
+        script->shown().back().text, "a.ini – Eiche – Breite: Linde\nb.ini – Villa – Etagen: Linde\n(2)");
+    EXPECT_EQ(where(), "b.ini:1:Linde");
+    // Typing narrows the list; the line chosen is one of those left.
+    focusField(b, 0, 0);
+    script->answerFind("eiche", 0);
+    press(Qt::SHIFT | Qt::Key_F12);
+    EXPECT_EQ(script->shown().back().text, "a.ini – Eiche – Breite: Linde\n(1)");
+    EXPECT_EQ(where(), "a.ini:0:Linde");
+}
+
+TEST_F(AcrossPagesTest, F2RenamesTheBlockAndTheCheckedReferencesOneStepPerPage)
+{
+    focusField(b, 0, 0);
+    script->answerRename({true, "Buche", {true, false}, false});
+    press(Qt::Key_F2);
+    EXPECT_EQ(script->shown().back().text,
+        "Umbenennen: „Linde“\na.ini – Eiche – Breite: Linde\nb.ini – Villa – Etagen: Linde");
+    EXPECT_EQ(value(b, 0, 0), "Buche");
+    EXPECT_EQ(value(a, 0, 1), "Buche");
+    EXPECT_EQ(value(b, 1, 1), "Linde") << "unchecked";
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini *", "b.ini *"}));
+    EXPECT_EQ(b->tabber->Item(0).text, "Buche");
+    EXPECT_EQ(a->document->history().undoText(), "Umbenennen");
+    EXPECT_EQ(b->document->history().count(), 1);
+    a->undo();
+    EXPECT_EQ(value(a, 0, 1), "Linde");
+    EXPECT_EQ(value(b, 0, 0), "Buche") << "each page undoes its own step";
+
+    // Nein changes nothing.
+    script->answerRename({false, "Ahorn", {}, false});
+    press(Qt::Key_F2);
+    EXPECT_EQ(value(b, 0, 0), "Buche");
+}
+
+// The other plugin files of the page's folder that name the block open as modified pages, renamed.
+TEST_F(AcrossPagesTest, F2WithTheFolderOptionOpensTheFilesThatNameTheBlockModified)
+{
+    writeBytes(path("d.ini"), park("Pappel", "Linde"));
+    writeBytes(path("e.ini"), park("Birke", "linde"));
+    focusField(b, 0, 0);
+    script->answerRename({true, "Buche", {}, true});
+    press(Qt::Key_F2);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini *", "b.ini *", "d.ini *"}));
+    TPluginTab* d = pluginPage(3);
+    EXPECT_EQ(value(d, 0, 1), "Buche");
+    EXPECT_EQ(value(b, 1, 1), "Buche");
+    EXPECT_EQ(readBytes(path("d.ini")), park("Pappel", "Linde")) << "nothing is written without a save";
+    EXPECT_EQ(applet->currentTab(), b);
+}
+
+TEST_F(AcrossPagesTest, CtrlShiftFFindsInAllPagesAndF3WalksOnAcrossThem)
+{
+    focusField(a, 0, 0);
+    script->answerFind("linde", 0);
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
+    EXPECT_EQ(script->shown().back().text,
+        "a.ini – Eiche – Breite: Linde\nb.ini – Linde – Name: Linde\nb.ini – Villa – Etagen: Linde\n(3)");
+    EXPECT_EQ(where(), "a.ini:0:Linde");
+    press(Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:0:Linde");
+    press(Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:1:Linde");
+    press(Qt::Key_F3);
+    EXPECT_EQ(where(), "a.ini:0:Linde") << "round the pages";
+    press(Qt::SHIFT | Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:1:Linde");
+    // The page's own search takes F3 back.
+    script->answerFind("linde", 0);
+    press(Qt::CTRL | Qt::Key_F);
+    EXPECT_EQ(where(), "b.ini:0:Linde");
+    press(Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:1:Linde");
+    press(Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:0:Linde");
+}
+
+TEST_F(AcrossPagesTest, CtrlHReplacesInThisPageOrInAllAsOneStepPerPage)
+{
+    focusField(a, 0, 1);
+    script->answerReplace([&](const gui::ReplaceActions& actions) {
+        gui::ReplaceRequest request {"Linde", "Buche", true, true, false};
+        EXPECT_EQ(actions.search(request).lines, QStringList({"a.ini – Eiche – Breite: Linde"}));
+        request.allPages = true;
+        EXPECT_EQ(actions.search(request).total, 3);
+        request.text = "LINDE";
+        EXPECT_EQ(actions.search(request).total, 0) << "letter case";
+        request.matchCase = false;
+        EXPECT_EQ(actions.replaceAll(request), "3 Werte in 2 Plugins ersetzt");
+        request.text = "Buche";
+        request.replacement = "Ahorn";
+        request.allPages = false;
+        // "Ersetzen" shows the first hit, then replaces it and shows the next.
+        EXPECT_EQ(actions.replaceOne(request), "Treffer gezeigt");
+        EXPECT_EQ(actions.replaceOne(request), "1 Wert ersetzt");
+        EXPECT_EQ(actions.search(request).total, 0);
+    });
+    press(Qt::CTRL | Qt::Key_H);
+    EXPECT_EQ(script->shown().back().text, "Linde") << "the value with the keyboard is proposed";
+    EXPECT_EQ(value(a, 0, 1), "Ahorn");
+    EXPECT_EQ(value(b, 0, 0), "Buche");
+    EXPECT_EQ(value(b, 1, 1), "Buche");
+    EXPECT_EQ(b->document->history().undoText(), "Alle ersetzen");
+    EXPECT_EQ(a->document->history().count(), 2);
+    b->undo();
+    EXPECT_EQ(value(b, 0, 0), "Linde");
+    EXPECT_EQ(value(b, 1, 1), "Linde");
+}
+
+// The mouse ways to the same commands: a Ctrl+click on a row's label goes where F12 in its field goes, a
+// double click on a block's tab renames it.
+TEST_F(AcrossPagesTest, CtrlClickOnALabelGoesToTheBlockAndADoubleClickOnATabRenames)
+{
+    focusField(a, 0, 0);
+    QWidget* label = a->CurrentTabGroup()->currentPluginType()->row(1)->lblField->widget();
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(where(), "a.ini:0:Eiche") << "a plain click is no link: the keyboard stays in the name";
+    QTest::mouseClick(label, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(where(), "b.ini:0:Linde");
+
+    gui::TabStrip* strip = static_cast<gui::TabberGadget*>(b->tabber)->tabStrip();
+    const QPoint onVilla = strip->tabRect(1).center();
+    QTest::mouseClick(strip, Qt::LeftButton, {}, onVilla);
+    ASSERT_EQ(b->currentItem, 1);
+    script->answerRename({true, "Landhaus", {}, false});
+    QTest::mouseDClick(strip, Qt::LeftButton, {}, onVilla);
+    EXPECT_EQ(script->shown().back().text, "Umbenennen: „Villa“\n");
+    EXPECT_EQ(value(b, 1, 0), "Landhaus");
+    EXPECT_EQ(b->tabber->Item(1).text, "Landhaus");
+}
