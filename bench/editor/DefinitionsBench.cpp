@@ -129,11 +129,7 @@ void BM_OpenSmallFile(benchmark::State& state)
     for (auto _ : state) {
         applet->LoadFile(QStringLiteral(MODBENCH_EXAMPLE));
         QCoreApplication::processEvents();
-        state.PauseTiming();
-        if (applet->tabs.size() != 2)
-            state.SkipWithError("the file was not opened");
-        closeAll();
-        state.ResumeTiming();
+        run->closeOpened(state);
     }
     failOnDialogs(state);
 }

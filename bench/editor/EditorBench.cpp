@@ -135,11 +135,7 @@ void BM_LoadFile(benchmark::State& state)
     const QString path = pluginFile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         applet->LoadFile(path);
-        state.PauseTiming();
-        if (applet->tabs.size() != 2)
-            state.SkipWithError("the file was not opened");
-        closeAll();
-        state.ResumeTiming();
+        run->closeOpened(state);
     }
     failOnDialogs(state);
     reportPeakMemory(state);
@@ -198,11 +194,7 @@ void BM_OpenScale(benchmark::State& state)
         applet->LoadFile(path);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count() * 1e9 / fileBytes);
-        state.PauseTiming();
-        if (applet->tabs.size() != 2)
-            state.SkipWithError("the file was not opened");
-        closeAll();
-        state.ResumeTiming();
+        run->closeOpened(state);
     }
     failOnDialogs(state);
     rusage usage {};

@@ -86,6 +86,15 @@ void EditorRun::closeAll()
     BlockDisposal::flush();
 }
 
+void EditorRun::closeOpened(benchmark::State& state)
+{
+    state.PauseTiming();
+    if (application->tabs.size() != 2)
+        state.SkipWithError("the file was not opened");
+    closeAll();
+    state.ResumeTiming();
+}
+
 void EditorRun::failOnDialogs(benchmark::State& state)
 {
     if (shown.isEmpty())

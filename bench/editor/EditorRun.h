@@ -26,6 +26,9 @@ public:
     QString filePath(const QString& name) const { return files.filePath(name); }
     // Every page but the help closed, and the blocks of closed pages freed.
     void closeAll();
+    // After one open in a timed loop, out of the timing: fails the benchmark unless exactly that page was
+    // opened, then closes it.
+    void closeOpened(benchmark::State& state);
     // Marks the benchmark failed when the program showed a message or asked, and forgets what it showed.
     void failOnDialogs(benchmark::State& state);
     // The real progress (which stays hidden for work this short) in place of steps that do nothing.
