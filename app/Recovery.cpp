@@ -97,7 +97,6 @@ void Recovery::follow(TPluginTab* page)
     copies[page] = Copy {page, ++lastNumber};
     const PluginDocument* document = page->document.get();
     const auto onChange = [this, page] { changed(page); };
-    // A copy holds what the document knows of its file too.
     connect(document, &PluginDocument::fieldChanged, this, onChange);
     connect(document, &PluginDocument::typeChanged, this, onChange);
     connect(document, &PluginDocument::blocksInserted, this, onChange);

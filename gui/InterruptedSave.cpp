@@ -30,16 +30,6 @@ bool isHex(const QByteArray& text)
     return true;
 }
 
-// Held by a save that is still running, however long it takes.
-std::unique_ptr<QLockFile> lockOf(const QByteArray& stem)
-{
-    auto lock = std::make_unique<QLockFile>(NativePath::decode(stem + InterruptedSave::lockSuffix));
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return nullptr;
-    return lock;
-}
-
 bool readAll(FileCalls& calls, int handle, char* data, long long size)
 {
     for (long long got = 0; got < size;) {
@@ -71,6 +61,16 @@ bool sameBytes(FileCalls& calls, const QByteArray& one, const QByteArray& other,
 }
 
 } // namespace
+
+std::unique_ptr<QLockFile> InterruptedSave::lockOf(const QByteArray& stem)
+{
+    auto lock = std::make_unique<QLockFile>(NativePath::decode(stem + lockSuffix));
+    // A lock of a run that died is taken over, one of a save still running never, however long it takes.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
 
 QByteArray InterruptedSave::copyFolder()
 {

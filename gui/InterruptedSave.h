@@ -47,6 +47,8 @@ public:
     // made 0700; where that cannot be had, a folder of this run made by mkdtemp. Never a shared folder;
     // "" when no private folder can be made.
     static QByteArray copyFolder();
+    // The lock of the save whose files are named `stem`; null while another save holds it.
+    static std::unique_ptr<QLockFile> lockOf(const QByteArray& stem);
     // The note of a save in place of `target`, which was `old` when the save began.
     static QByteArray noteText(const QByteArray& target, const FileStatus& old);
 

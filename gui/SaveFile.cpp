@@ -208,8 +208,8 @@ bool SaveFile::startInPlace()
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
         const QByteArray candidate = folder + '/' + InterruptedSave::prefix
             + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        auto lock = std::make_unique<QLockFile>(NativePath::decode(candidate + InterruptedSave::lockSuffix));
-        if (!lock->tryLock(0))
+        std::unique_ptr<QLockFile> lock = InterruptedSave::lockOf(candidate);
+        if (!lock)
             continue;
         handle = calls.createNew((candidate + InterruptedSave::newSuffix).constData(), 0600);
         if (handle >= 0) {
