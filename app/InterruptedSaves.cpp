@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "gui/Dialogs.h"
-#include "gui/InterruptedSave.h"
+#include "gui/files/InterruptedSave.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ QString quoted(const QString& name)
     return QStringLiteral("„") + name + QStringLiteral("“");
 }
 
-QString interrupted(const gui::InterruptedSave& save)
+QString interrupted(const gui::files::InterruptedSave& save)
 {
     return QStringLiteral("Das Speichern von ") + quoted(save.file())
         + QStringLiteral(" wurde unterbrochen.");
@@ -22,13 +22,13 @@ QString interrupted(const gui::InterruptedSave& save)
 
 void InterruptedSaves::offer()
 {
-    for (const std::unique_ptr<gui::InterruptedSave>& save : gui::InterruptedSave::findAll())
+    for (const std::unique_ptr<gui::files::InterruptedSave>& save : gui::files::InterruptedSave::findAll())
         offer(*save);
 }
 
-void InterruptedSaves::offer(gui::InterruptedSave& save)
+void InterruptedSaves::offer(gui::files::InterruptedSave& save)
 {
-    if (save.state() == gui::InterruptedSave::Restorable) {
+    if (save.state() == gui::files::InterruptedSave::Restorable) {
         if (gui::Confirm(interrupted(save)
                 + QStringLiteral(" Die Datei ist vielleicht unvollständig; ihre alte Fassung liegt in ")
                 + quoted(save.copy()) + QStringLiteral(".\r\nAlte Fassung wiederherstellen? Ja überschreibt ")
@@ -43,26 +43,26 @@ void InterruptedSaves::offer(gui::InterruptedSave& save)
     // Renamed first, so that the message names where the old bytes stay.
     save.forget();
     switch (save.state()) {
-    case gui::InterruptedSave::UnreadableNote:
+    case gui::files::InterruptedSave::UnreadableNote:
         gui::Notify(
             QStringLiteral("Ein Speichern wurde unterbrochen, aber seine Notiz ist unlesbar. Die alte "
                            "Fassung der Datei liegt vielleicht in ")
                 + quoted(save.copy()) + QStringLiteral("."),
             true);
         break;
-    case gui::InterruptedSave::MissingCopy:
+    case gui::files::InterruptedSave::MissingCopy:
         gui::Notify(interrupted(save)
                 + QStringLiteral(" Die Datei ist vielleicht unvollständig; ihre alte Fassung, die in ")
                 + quoted(save.copy()) + QStringLiteral(" liegen sollte, fehlt oder ist unvollständig."),
             true);
         break;
-    case gui::InterruptedSave::MissingFile:
+    case gui::files::InterruptedSave::MissingFile:
         gui::Notify(interrupted(save)
                 + QStringLiteral(" Die Datei gibt es nicht mehr; ihre alte Fassung liegt in ")
                 + quoted(save.copy()) + QStringLiteral("."),
             true);
         break;
-    case gui::InterruptedSave::OtherFile:
+    case gui::files::InterruptedSave::OtherFile:
         gui::Notify(interrupted(save)
                 + QStringLiteral(
                     " Unter diesem Namen liegt inzwischen eine andere Datei; sie bleibt, wie sie "
@@ -70,13 +70,13 @@ void InterruptedSaves::offer(gui::InterruptedSave& save)
                 + quoted(save.copy()) + QStringLiteral("."),
             true);
         break;
-    case gui::InterruptedSave::Restorable:
+    case gui::files::InterruptedSave::Restorable:
         break;
     }
 }
 
 // A failure keeps the copy and its note: the old bytes are offered again at the next start.
-void InterruptedSaves::restore(gui::InterruptedSave& save)
+void InterruptedSaves::restore(gui::files::InterruptedSave& save)
 {
     if (!save.restore()) {
         gui::Notify(save.error().explain(QStringLiteral("Die alte Fassung von ") + quoted(save.file())

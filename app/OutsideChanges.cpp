@@ -8,8 +8,8 @@
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
 #include "gui/Gadget.h"
-#include "gui/NativePath.h"
-#include "gui/platform/FileCalls.h"
+#include "gui/files/NativePath.h"
+#include "gui/files/platform/FileCalls.h"
 
 OutsideChanges::OutsideChanges(TApplet& app)
     : app(app)
@@ -108,7 +108,7 @@ void OutsideChanges::check(TPluginTab* page)
         return;
     Watched& watched = found->second;
     watched.suspect = false;
-    const gui::FileStatus now = stampOf(watched.path);
+    const gui::files::FileStatus now = stampOf(watched.path);
     if (now.sameState(watched.stamp) || (watched.told && now.sameState(*watched.told)))
         return;
     watched.told = now;
@@ -149,11 +149,12 @@ bool OutsideChanges::mayOverwrite(TPluginTab* page, const QString& path)
             "ist."));
 }
 
-gui::FileStatus OutsideChanges::stampOf(const QString& path)
+gui::files::FileStatus OutsideChanges::stampOf(const QString& path)
 {
-    gui::FileStatus status;
-    if (gui::FileCalls::current().status(gui::NativePath::encode(path).constData(), &status) != 0)
-        return gui::FileStatus {};
+    gui::files::FileStatus status;
+    if (gui::files::FileCalls::current().status(gui::files::NativePath::encode(path).constData(), &status)
+        != 0)
+        return gui::files::FileStatus {};
     return status;
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "gui/platform/FileCalls.h"
+#include "gui/files/platform/FileCalls.h"
 
 class TApplet;
 class TPluginTab;
@@ -57,9 +57,9 @@ private:
     struct Watched
     {
         QString path;
-        gui::FileStatus stamp;
+        gui::files::FileStatus stamp;
         // The file as last told to the user: each change is told once.
-        std::optional<gui::FileStatus> told;
+        std::optional<gui::files::FileStatus> told;
         // The watcher saw the file change since the page was last shown.
         bool suspect = false;
     };
@@ -67,9 +67,12 @@ private:
     // Tells of a change made to the page's file since it was last told.
     void check(TPluginTab* page);
 
-    static gui::FileStatus stampOf(const QString& path);
+    static gui::files::FileStatus stampOf(const QString& path);
     // Deleted, moved away, or replaced by something that is not a regular file.
-    static bool gone(const gui::FileStatus& status) { return status.kind != gui::FileStatus::Regular; }
+    static bool gone(const gui::files::FileStatus& status)
+    {
+        return status.kind != gui::files::FileStatus::Regular;
+    }
     QString message(const QString& path) const;
     void onFileChanged(const QString& path);
 

@@ -11,7 +11,7 @@
 #include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
-#include "gui/NativePath.h"
+#include "gui/files/NativePath.h"
 #include "plugin/LoadReport.h"
 
 PluginDocuments::PluginDocuments(TApplet& app)
@@ -138,12 +138,12 @@ void PluginDocuments::reload(const std::shared_ptr<TTab>& page)
 
 TPluginTab* PluginDocuments::pageWithFile(const QString& path) const
 {
-    const QString file = gui::NativePath::canonical(path);
+    const QString file = gui::files::NativePath::canonical(path);
     if (file.isEmpty())
         return nullptr;
     for (const std::shared_ptr<TTab>& tab : app.tabs) {
         auto* page = dynamic_cast<TPluginTab*>(tab.get());
-        if (page && gui::NativePath::canonical(page->fileName()) == file)
+        if (page && gui::files::NativePath::canonical(page->fileName()) == file)
             return page;
     }
     return nullptr;
@@ -183,6 +183,6 @@ bool PluginDocuments::refusedForMarkerFault(const TPluginTab& page, const QStrin
 
 bool PluginDocuments::isPageFile(const TPluginTab& page, const QString& path)
 {
-    const QString file = gui::NativePath::canonical(path);
-    return !file.isEmpty() && file == gui::NativePath::canonical(page.fileName());
+    const QString file = gui::files::NativePath::canonical(path);
+    return !file.isEmpty() && file == gui::files::NativePath::canonical(page.fileName());
 }

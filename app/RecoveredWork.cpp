@@ -10,8 +10,8 @@
 #include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
-#include "gui/NativePath.h"
-#include "gui/PrivateFolder.h"
+#include "gui/files/NativePath.h"
+#include "gui/files/PrivateFolder.h"
 
 RecoveredWork::RecoveredWork(TApplet& app, Recovery& recovery)
     : app(app)
@@ -56,8 +56,8 @@ void RecoveredWork::collectRun(const QString& folder)
         const QString noteFile = run.filePath(name);
         const QString bytes = noteFile.chopped(qstrlen(Recovery::noteSuffix)) + Recovery::bytesSuffix;
         QFile file(noteFile);
-        if (!gui::PrivateFolder::isOwnFile(gui::NativePath::encode(noteFile))
-            || !gui::PrivateFolder::isOwnFile(gui::NativePath::encode(bytes))
+        if (!gui::files::PrivateFolder::isOwnFile(gui::files::NativePath::encode(noteFile))
+            || !gui::files::PrivateFolder::isOwnFile(gui::files::NativePath::encode(bytes))
             || !file.open(QIODevice::ReadOnly))
             continue;
         if (const std::optional<RecoveryNote> note = RecoveryNote::fromJson(file.readAll()))

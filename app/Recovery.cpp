@@ -11,11 +11,11 @@
 #include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
-#include "gui/FileError.h"
-#include "gui/NativePath.h"
-#include "gui/PrivateFolder.h"
-#include "gui/SaveFile.h"
-#include "gui/TextWriter.h"
+#include "gui/files/FileError.h"
+#include "gui/files/NativePath.h"
+#include "gui/files/PrivateFolder.h"
+#include "gui/files/SaveFile.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/PluginValues.h"
 
 namespace {
@@ -38,11 +38,12 @@ Recovery::Recovery(const QString& folder)
     lock.setStaleLockTime(0);
     // Unsaved work is the user's alone: the folders are 0700, and one that is a link or another user's is
     // not used (every copy then fails, and the user is told).
-    usable = gui::PrivateFolder::ensure(gui::NativePath::encode(QFileInfo(folder_).absolutePath()))
-        && gui::PrivateFolder::ensure(gui::NativePath::encode(folder_));
+    usable
+        = gui::files::PrivateFolder::ensure(gui::files::NativePath::encode(QFileInfo(folder_).absolutePath()))
+        && gui::files::PrivateFolder::ensure(gui::files::NativePath::encode(folder_));
     if (usable)
         lock.tryLock(0);
-    usable = usable && gui::PrivateFolder::ensure(gui::NativePath::encode(runFolder_));
+    usable = usable && gui::files::PrivateFolder::ensure(gui::files::NativePath::encode(runFolder_));
     // Within the time promised, not up to a twentieth later.
     quiet.setTimerType(Qt::PreciseTimer);
     quiet.setSingleShot(true);
@@ -63,16 +64,16 @@ Recovery::~Recovery()
 
 void Recovery::removeRun(const QString& runFolder)
 {
-    const QByteArray folder = gui::NativePath::encode(runFolder);
-    gui::FileStatus status;
-    gui::FileCalls& calls = gui::FileCalls::current();
-    if (calls.linkStatus(folder.constData(), &status) != 0 || status.kind != gui::FileStatus::Folder)
+    const QByteArray folder = gui::files::NativePath::encode(runFolder);
+    gui::files::FileStatus status;
+    gui::files::FileCalls& calls = gui::files::FileCalls::current();
+    if (calls.linkStatus(folder.constData(), &status) != 0 || status.kind != gui::files::FileStatus::Folder)
         return;
     QList<QByteArray> names;
     if (calls.listFolder(folder.constData(), &names) == 0) {
         for (const QByteArray& name : names) {
             if (name.endsWith(bytesSuffix) || name.endsWith(noteSuffix))
-                gui::PrivateFolder::removeOwnFile(folder + '/' + name);
+                gui::files::PrivateFolder::removeOwnFile(folder + '/' + name);
         }
     }
     // Only when nothing else is left in it.
@@ -220,8 +221,8 @@ void Recovery::forget(const TPluginTab* page)
 
 void Recovery::removeFiles(Copy& copy)
 {
-    gui::PrivateFolder::removeOwnFile(gui::NativePath::encode(fileOf(copy, bytesSuffix)));
-    gui::PrivateFolder::removeOwnFile(gui::NativePath::encode(fileOf(copy, noteSuffix)));
+    gui::files::PrivateFolder::removeOwnFile(gui::files::NativePath::encode(fileOf(copy, bytesSuffix)));
+    gui::files::PrivateFolder::removeOwnFile(gui::files::NativePath::encode(fileOf(copy, noteSuffix)));
     copy.written = false;
 }
 
@@ -248,12 +249,12 @@ bool Recovery::beginNext()
 bool Recovery::begin(Copy& copy)
 {
     copy.due = false;
-    gui::FileError error;
-    std::unique_ptr<gui::TextWriter> writer = usable
-        ? gui::TextWriter::WriteFile(fileOf(copy, bytesSuffix), &error, gui::SaveFile::Private)
+    gui::files::FileError error;
+    std::unique_ptr<gui::files::TextWriter> writer = usable
+        ? gui::files::TextWriter::WriteFile(fileOf(copy, bytesSuffix), &error, gui::files::SaveFile::Private)
         : nullptr;
     if (!usable)
-        error = gui::FileError::NoPrivateFolder;
+        error = gui::files::FileError::NoPrivateFolder;
     if (!writer) {
         failed(copy, error);
         return false;
@@ -280,7 +281,7 @@ void Recovery::finish()
 {
     Copy& copy = *writing.copy;
     const bool written = writing.writer->Close();
-    gui::FileError error = writing.writer->error();
+    gui::files::FileError error = writing.writer->error();
     endWriting();
     if (!written || !writeNote(copy, &error)) {
         failed(copy, error);
@@ -290,12 +291,12 @@ void Recovery::finish()
     copy.failureTold = false;
 }
 
-bool Recovery::writeNote(const Copy& copy, gui::FileError* error)
+bool Recovery::writeNote(const Copy& copy, gui::files::FileError* error)
 {
     const PluginDocument& document = *copy.page->document;
     const QByteArray note = RecoveryNote::of(document.fileName(), document.file()).toJson();
-    const std::unique_ptr<gui::SaveFile> file
-        = gui::SaveFile::open(fileOf(copy, noteSuffix), error, gui::SaveFile::Private);
+    const std::unique_ptr<gui::files::SaveFile> file
+        = gui::files::SaveFile::open(fileOf(copy, noteSuffix), error, gui::files::SaveFile::Private);
     if (!file)
         return false;
     if (file->write(note.constData(), note.size()) && file->commit())
@@ -318,7 +319,7 @@ void Recovery::endWriting()
     writing.part = 0;
 }
 
-void Recovery::failed(Copy& copy, const gui::FileError& reason)
+void Recovery::failed(Copy& copy, const gui::files::FileError& reason)
 {
     if (copy.failureTold)
         return;

@@ -9,10 +9,10 @@
 
 class TPluginTab;
 class TTab;
-namespace gui {
+namespace gui::files {
 class FileError;
 class TextWriter;
-} // namespace gui
+} // namespace gui::files
 
 // Recovery copies of unsaved work, so that a page's changes outlive a crash, a kill or a logout. For every
 // page with unsaved changes a copy is kept: the bytes a save would write, and a RecoveryNote. The copies
@@ -82,7 +82,7 @@ private:
     struct Writing
     {
         Copy* copy = nullptr;
-        std::unique_ptr<gui::TextWriter> writer;
+        std::unique_ptr<gui::files::TextWriter> writer;
         int part = 0;
     };
 
@@ -101,11 +101,11 @@ private:
     bool writeParts(int ms);
     void finish();
     // False, with the reason in `error`, when the note could not be written.
-    bool writeNote(const Copy& copy, gui::FileError* error);
+    bool writeNote(const Copy& copy, gui::files::FileError* error);
     void abort(const Copy& copy);
     // Drops the copy being written; the file it replaces stays as it was.
     void endWriting();
-    void failed(Copy& copy, const gui::FileError& reason);
+    void failed(Copy& copy, const gui::files::FileError& reason);
 
     const QString folder_;
     const QString runFolder_;

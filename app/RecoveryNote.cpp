@@ -7,7 +7,7 @@
 namespace {
 
 // Device and inode numbers may not fit into a JSON number: they are kept as text.
-QJsonObject stampToJson(const gui::FileStatus& stamp)
+QJsonObject stampToJson(const gui::files::FileStatus& stamp)
 {
     return QJsonObject {
         {"kind", int(stamp.kind)},
@@ -21,13 +21,13 @@ QJsonObject stampToJson(const gui::FileStatus& stamp)
     };
 }
 
-gui::FileStatus stampFromJson(const QJsonObject& object)
+gui::files::FileStatus stampFromJson(const QJsonObject& object)
 {
-    gui::FileStatus stamp;
-    const int kind = object.value("kind").toInt(gui::FileStatus::Missing);
-    stamp.kind = kind >= gui::FileStatus::Missing && kind <= gui::FileStatus::Other
-        ? static_cast<gui::FileStatus::Kind>(kind)
-        : gui::FileStatus::Missing;
+    gui::files::FileStatus stamp;
+    const int kind = object.value("kind").toInt(gui::files::FileStatus::Missing);
+    stamp.kind = kind >= gui::files::FileStatus::Missing && kind <= gui::files::FileStatus::Other
+        ? static_cast<gui::files::FileStatus::Kind>(kind)
+        : gui::files::FileStatus::Missing;
     stamp.device = object.value("device").toString().toULongLong();
     stamp.inode = object.value("inode").toString().toULongLong();
     stamp.size = object.value("size").toInteger(-1);

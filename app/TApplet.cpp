@@ -27,10 +27,10 @@
 #include "gui/GadgetFactory.h"
 #include "gui/IconStrip.h"
 #include "gui/KeyList.h"
-#include "gui/NativePath.h"
 #include "gui/Pixmap.h"
 #include "gui/TerminationSignals.h"
 #include "gui/ToolbarGadget.h"
+#include "gui/files/NativePath.h"
 #include "plugin/LoadReport.h"
 #include "plugin/TPlugin.h"
 
@@ -246,7 +246,7 @@ void TApplet::waitForFirstFrame() const
         gui::WaitForFirstFrame(Window, longestWaitMs);
 }
 
-int TApplet::_loadError(const QString& path, const gui::FileError& reason)
+int TApplet::_loadError(const QString& path, const gui::files::FileError& reason)
 {
     gui::Notify(
         reason.explain(QStringLiteral("Die Datei ") + path + QStringLiteral(" konnte nicht geladen werden!")),
@@ -254,7 +254,7 @@ int TApplet::_loadError(const QString& path, const gui::FileError& reason)
     return 0;
 }
 
-int TApplet::_saveError(const QString& path, const gui::FileError& reason)
+int TApplet::_saveError(const QString& path, const gui::files::FileError& reason)
 {
     gui::Notify(reason.explain(QStringLiteral("Die Datei ") + path
                     + QStringLiteral(" konnte nicht abgespeichert werden!")),
@@ -768,7 +768,7 @@ QStringList TApplet::commandLine(int argc, const char* const* argv, const QStrin
 {
     QStringList args;
     for (int i = 0; i < argc; ++i) {
-        const QString arg = gui::NativePath::decode(argv[i]);
+        const QString arg = gui::files::NativePath::decode(argv[i]);
         args.append(i == 0 || arg.isEmpty() ? arg : QDir(startFolder).absoluteFilePath(arg));
     }
     return args;

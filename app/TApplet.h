@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "gui/FileError.h"
 #include "gui/Object.h"
+#include "gui/files/FileError.h"
 
 namespace gui {
 class Gadget;
@@ -43,8 +43,8 @@ public:
     int start();
 
     // The reason, when known, goes on a second line.
-    int _loadError(const QString& path, const gui::FileError& reason = {});
-    int _saveError(const QString& path, const gui::FileError& reason = {});
+    int _loadError(const QString& path, const gui::files::FileError& reason = {});
+    int _saveError(const QString& path, const gui::files::FileError& reason = {});
     int openFileQueue();
     int loadResources();
     int prepareToolbar();

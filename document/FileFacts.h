@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "gui/platform/FileCalls.h"
+#include "gui/files/platform/FileCalls.h"
 
 // What a document knows of the file it belongs to besides its name: what of it a save would not write back
 // or writes back unchanged (the lines of the load report), whether its markers are out of order, whether it
@@ -16,5 +16,5 @@ struct FileFacts
     int markerFault = -1;
     bool looksBinary = false;
     // Missing before the file was read or written.
-    gui::FileStatus stamp;
+    gui::files::FileStatus stamp;
 };

@@ -41,7 +41,7 @@ void PluginDocument::loaded(const QString& path, const FileFacts& facts)
     });
 }
 
-void PluginDocument::wrote(const gui::FileStatus& stamp, bool accessKept)
+void PluginDocument::wrote(const gui::files::FileStatus& stamp, bool accessKept)
 {
     written_ = stamp;
     accessKept_ = accessKept;
@@ -86,7 +86,7 @@ void PluginDocument::beginFileWork()
     cancelled_ = false;
 }
 
-void PluginDocument::failed(const gui::FileError& reason)
+void PluginDocument::failed(const gui::files::FileError& reason)
 {
     lastFailure_ = reason;
 }

@@ -10,7 +10,7 @@
 
 #include "document/FileFacts.h"
 #include "document/ValueChange.h"
-#include "gui/FileError.h"
+#include "gui/files/FileError.h"
 
 class BlockValues;
 class PluginValues;
@@ -47,7 +47,7 @@ public:
     // something that is no plugin file.
     bool looksBinary() const { return file_.looksBinary; }
     // The file as the last load read it or the last save wrote it; Missing before either.
-    const gui::FileStatus& fileStatus() const { return file_.stamp; }
+    const gui::files::FileStatus& fileStatus() const { return file_.stamp; }
     // The file was deleted, moved away or replaced by something that is not a file: the document holds
     // the only copy of its content.
     bool isFileGone() const { return fileGone_; }
@@ -58,12 +58,12 @@ public:
     // attributes again; the bytes were saved all the same.
     bool accessKept() const { return accessKept_; }
     // Why the last load or save failed; None after a success or a cancel.
-    const gui::FileError& lastFailure() const { return lastFailure_; }
+    const gui::files::FileError& lastFailure() const { return lastFailure_; }
     // The last load or save stopped because the user cancelled it.
     bool cancelled() const { return cancelled_; }
     // A load or save begins: the last one's failure is forgotten.
     void beginFileWork();
-    void failed(const gui::FileError& reason);
+    void failed(const gui::files::FileError& reason);
     void cancel();
     QUndoStack& history() { return history_; }
     bool isModified() const { return !history_.isClean() || fileGone_ || keptDespiteFile_; }
@@ -71,7 +71,7 @@ public:
     // The values were just read from `path`: the document starts its history there.
     void loaded(const QString& path, const FileFacts& facts);
     // The values were just written into a file, which is now as `stamp` says; `accessKept` as accessKept().
-    void wrote(const gui::FileStatus& stamp, bool accessKept);
+    void wrote(const gui::files::FileStatus& stamp, bool accessKept);
     // The values last written went into `path`, which the document belongs to from now on: the state saved
     // is the one a later undo returns to unmodified.
     void saved(const QString& path);
@@ -145,9 +145,9 @@ private:
     bool fileGone_ = false;
     bool keptDespiteFile_ = false;
     bool accessKept_ = true;
-    gui::FileStatus written_;
+    gui::files::FileStatus written_;
     bool cancelled_ = false;
-    gui::FileError lastFailure_;
+    gui::files::FileError lastFailure_;
     bool changingFileState_ = false;
     bool toldModified_ = false;
     QUndoStack history_;

@@ -17,9 +17,9 @@
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/KeyList.h"
-#include "gui/NativePath.h"
-#include "gui/SaveFile.h"
-#include "gui/TextWriter.h"
+#include "gui/files/NativePath.h"
+#include "gui/files/SaveFile.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/BlockText.h"
 #include "plugin/BlockValues.h"
 #include "plugin/FileCharacters.h"
@@ -92,12 +92,12 @@ bool TPluginTab::cancelled() const
     return document->cancelled();
 }
 
-gui::FileError TPluginTab::fileError() const
+gui::files::FileError TPluginTab::fileError() const
 {
     return document->lastFailure();
 }
 
-gui::FileStatus TPluginTab::fileStatus() const
+gui::files::FileStatus TPluginTab::fileStatus() const
 {
     return document->fileStatus();
 }
@@ -278,11 +278,11 @@ bool TPluginTab::useFile(const QString& path)
 {
     document->beginFileWork();
     // What a save killed beside the file left goes before the file is worked on.
-    gui::SaveFile::removeLeftovers(path);
+    gui::files::SaveFile::removeLeftovers(path);
     try {
         return load(path);
     } catch (const std::bad_alloc&) {
-        document->failed(gui::FileError::TooBigForMemory);
+        document->failed(gui::files::FileError::TooBigForMemory);
         return false;
     }
 }
@@ -292,11 +292,11 @@ bool TPluginTab::load(const QString& path)
     const std::unique_ptr<gui::Progress> progress = gui::ShowProgress(QStringLiteral("Datei wird geladen …"));
     const QString name = QFileInfo(path).fileName() + QStringLiteral("\n");
     // Taken before reading: a change while the file is read is one the page does not hold.
-    gui::FileStatus status;
-    gui::FileCalls::current().status(gui::NativePath::encode(path).constData(), &status);
+    gui::files::FileStatus status;
+    gui::files::FileCalls::current().status(gui::files::NativePath::encode(path).constData(), &status);
     // The share of the whole load each phase ends at, in thousandths.
     constexpr int readEnd = 400, blocksReadEnd = 600, checkedEnd = 800, blocksAddedEnd = 1000;
-    gui::FileError error;
+    gui::files::FileError error;
     std::unique_ptr<TPluginReader> reader = TPluginReader::read(
         path,
         [&](int permille) {
@@ -360,8 +360,8 @@ bool TPluginTab::saveIn(const QString& path)
 {
     document->beginFileWork();
     const QString target = path.isEmpty() ? fileName() : path;
-    gui::FileError error;
-    const std::unique_ptr<gui::TextWriter> stream = gui::TextWriter::WriteFile(target, &error);
+    gui::files::FileError error;
+    const std::unique_ptr<gui::files::TextWriter> stream = gui::files::TextWriter::WriteFile(target, &error);
     if (!stream) {
         document->failed(error);
         return false;

@@ -11,9 +11,9 @@
 
 #include "app/TTab.h"
 #include "gui/Dialogs.h"
-#include "gui/FileError.h"
-#include "gui/ShareStep.h"
-#include "gui/platform/FileCalls.h"
+#include "gui/files/FileError.h"
+#include "gui/files/ShareStep.h"
+#include "gui/files/platform/FileCalls.h"
 
 class BlockValues;
 class FieldValues;
@@ -86,9 +86,9 @@ public:
     // True when the last load or save stopped because the user cancelled it.
     bool cancelled() const;
     // Why the last load or save failed; None after a success or a cancel.
-    gui::FileError fileError() const;
+    gui::files::FileError fileError() const;
     // The file as the last load read it or the last save wrote it; Missing before either.
-    gui::FileStatus fileStatus() const;
+    gui::files::FileStatus fileStatus() const;
     // False when the last save could not give the file its owner, permissions, access lists or extended
     // attributes again (some network and FUSE file systems refuse them); the bytes were saved all the same.
     bool accessKept() const;

@@ -147,7 +147,7 @@ int TPluginTabGroup::ReadIn(const TPluginReader& reader, int scope)
     return 1;
 }
 
-int TPluginTabGroup::WriteToStream(gui::TextWriter& stream) const
+int TPluginTabGroup::WriteToStream(gui::files::TextWriter& stream) const
 {
     block->write(stream);
     return 0;

@@ -9,9 +9,11 @@
 
 namespace gui {
 class Gadget;
-class TextWriter;
 struct Event;
 } // namespace gui
+namespace gui::files {
+class TextWriter;
+} // namespace gui::files
 
 class BlockValues;
 class TPluginGroup;
@@ -41,7 +43,7 @@ public:
     int selectPluginTypeByText(const QString& text);
     int updateTypes();
     int ReadIn(const TPluginReader& reader, int scope);
-    int WriteToStream(gui::TextWriter& stream) const;
+    int WriteToStream(gui::files::TextWriter& stream) const;
     int SelectItem(int index);
     int OnEvent(const gui::Event& event);
     int OnResize();

@@ -74,7 +74,7 @@ void TTextField::fromReader(const TPluginReader& reader, int scope)
     showText();
 }
 
-void TTextField::WriteToStream(gui::TextWriter& stream) const
+void TTextField::WriteToStream(gui::files::TextWriter& stream) const
 {
     values->write(index, stream);
 }

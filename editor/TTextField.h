@@ -9,8 +9,10 @@
 namespace gui {
 struct Event;
 class Gadget;
-class TextWriter;
 } // namespace gui
+namespace gui::files {
+class TextWriter;
+} // namespace gui::files
 
 class FieldValues;
 class TPluginParameter;
@@ -38,7 +40,7 @@ public:
     virtual void SetValue(const QString& value);
     virtual QString getValue() const;
     virtual void fromReader(const TPluginReader& reader, int scope);
-    virtual void WriteToStream(gui::TextWriter& stream) const;
+    virtual void WriteToStream(gui::files::TextWriter& stream) const;
     virtual void OnResize();
     // The text the user has typed, in the characters a plugin file can hold; the field shows it so.
     QString fitTyped(const QString& typed) const;

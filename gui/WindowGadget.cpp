@@ -13,8 +13,8 @@
 
 #include "gui/EventQueue.h"
 #include "gui/GadgetFactory.h"
-#include "gui/NativePath.h"
 #include "gui/Pixmap.h"
+#include "gui/files/NativePath.h"
 
 namespace gui {
 
@@ -189,7 +189,7 @@ void WindowGadget::dropped(const QEvent* event)
 {
     const QList<QUrl> urls = static_cast<const QDropEvent*>(event)->mimeData()->urls();
     for (const QUrl& url : urls)
-        emitEvent(WindowAccept, 0, NativePath::fromUrl(url));
+        emitEvent(WindowAccept, 0, files::NativePath::fromUrl(url));
 }
 
 void WindowGadget::applyMinimumSize()

@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/BlockValues.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPluginReader.h"
@@ -12,7 +12,7 @@ QString BlockText::of(const BlockValues& block)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    gui::TextWriter writer(&buffer);
+    gui::files::TextWriter writer(&buffer);
     block.write(writer);
     writer.Close();
     return QString::fromLatin1(bytes);

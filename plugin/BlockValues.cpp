@@ -4,7 +4,7 @@
 
 #include <QBuffer>
 
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/CarriedLines.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
@@ -94,7 +94,7 @@ std::shared_ptr<BlockValues> BlockValues::readFrom(
     return block;
 }
 
-void BlockValues::write(gui::TextWriter& stream) const
+void BlockValues::write(gui::files::TextWriter& stream) const
 {
     if (keptWhole()) {
         extra->lines.write(stream);

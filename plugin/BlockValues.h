@@ -9,9 +9,9 @@
 #include "plugin/FieldValues.h"
 #include "plugin/LoadReport.h"
 
-namespace gui {
+namespace gui::files {
 class TextWriter;
-}
+} // namespace gui::files
 
 class TPlugin;
 class TPluginGroup;
@@ -57,7 +57,7 @@ public:
     bool read(const TPluginReader& reader, int scope);
     // ">", the type-name entry, the chosen type's entries, the carried lines, "<". A block kept whole:
     // its lines, closed by "<" when they hold none.
-    void write(gui::TextWriter& stream) const;
+    void write(gui::files::TextWriter& stream) const;
     // The name the chosen type's values give the block (FieldValues::name); for a block kept whole, the
     // type name it gives and "(unbekannter Typ)".
     QString name() const;

@@ -1,8 +1,8 @@
 #include "plugin/CarriedLines.h"
 
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 
-void CarriedLines::write(gui::TextWriter& stream) const
+void CarriedLines::write(gui::files::TextWriter& stream) const
 {
     for (const QString& line : held)
         stream.WriteLine(line);

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QVarLengthArray>
 
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/KeyMatching.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
@@ -183,7 +183,7 @@ void FieldValues::read(const TPluginReader& reader, int scope)
     });
 }
 
-void FieldValues::write(int index, gui::TextWriter& stream) const
+void FieldValues::write(int index, gui::files::TextWriter& stream) const
 {
     const QString* kept = wideText(index);
     const QLatin1String shown = narrow(index);
@@ -198,7 +198,7 @@ void FieldValues::write(int index, gui::TextWriter& stream) const
         stream.WriteLine(parameter(index).defaultValue);
 }
 
-void FieldValues::write(gui::TextWriter& stream) const
+void FieldValues::write(gui::files::TextWriter& stream) const
 {
     for (int index = 0; index < count(); ++index)
         write(index, stream);

@@ -9,9 +9,9 @@
 
 #include "plugin/UnreadableValue.h"
 
-namespace gui {
+namespace gui::files {
 class TextWriter;
-}
+} // namespace gui::files
 
 class TPluginParameter;
 class TPluginReader;
@@ -62,8 +62,8 @@ public:
     void read(int index, const TPluginReader& reader, int scope);
     void read(const TPluginReader& reader, int scope);
     // The parameter's entry, or nothing when the value is empty.
-    void write(int index, gui::TextWriter& stream) const;
-    void write(gui::TextWriter& stream) const;
+    void write(int index, gui::files::TextWriter& stream) const;
+    void write(gui::files::TextWriter& stream) const;
 
     // The index of the last parameter loaded as "name"; -1 when there is none.
     int nameIndex() const { return nameRow; }

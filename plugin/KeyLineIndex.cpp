@@ -10,16 +10,17 @@ constexpr int scopeShare = 100;
 
 } // namespace
 
-std::unique_ptr<KeyLineIndex> KeyLineIndex::build(const gui::TextReader& text, const gui::ShareStep& step)
+std::unique_ptr<KeyLineIndex> KeyLineIndex::build(
+    const gui::files::TextReader& text, const gui::files::ShareStep& step)
 {
     std::unique_ptr<KeyLineIndex> index(new KeyLineIndex(text));
-    if (!index->scopes.build(text, gui::partOf(step, 0, scopeShare))
-        || !index->words.build(gui::partOf(step, scopeShare, 1000)))
+    if (!index->scopes.build(text, gui::files::partOf(step, 0, scopeShare))
+        || !index->words.build(gui::files::partOf(step, scopeShare, 1000)))
         return nullptr;
     return index;
 }
 
-KeyLineIndex::KeyLineIndex(const gui::TextReader& text)
+KeyLineIndex::KeyLineIndex(const gui::files::TextReader& text)
     : text(text)
     , words(text, scopes)
 { }

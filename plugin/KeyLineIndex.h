@@ -16,7 +16,8 @@ class KeyLineIndex
 {
 public:
     // Null when `step` stops the work.
-    static std::unique_ptr<KeyLineIndex> build(const gui::TextReader& text, const gui::ShareStep& step);
+    static std::unique_ptr<KeyLineIndex> build(
+        const gui::files::TextReader& text, const gui::files::ShareStep& step);
     ~KeyLineIndex();
 
     // The first key line of the scope that the matched form of a key matches; -1 when there is none.
@@ -25,9 +26,9 @@ public:
     int blockCount() const { return scopes.blockCount(); }
 
 private:
-    explicit KeyLineIndex(const gui::TextReader& text);
+    explicit KeyLineIndex(const gui::files::TextReader& text);
 
-    const gui::TextReader& text;
+    const gui::files::TextReader& text;
     ScopeRanges scopes;
     KeyWordIndex words;
     mutable std::unique_ptr<KeyLineTrie> trie;

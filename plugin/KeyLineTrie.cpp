@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "gui/TextReader.h"
+#include "gui/files/TextReader.h"
 #include "plugin/KeyMatching.h"
 #include "plugin/ScopeRanges.h"
 
-KeyLineTrie::KeyLineTrie(const gui::TextReader& text, const ScopeRanges& scopes)
+KeyLineTrie::KeyLineTrie(const gui::files::TextReader& text, const ScopeRanges& scopes)
 {
     // A suffix adds a leaf and splits at most one node: reserving for that avoids copying the nodes as they
     // grow, and the pages of the reserve that are never used are never touched.

@@ -4,9 +4,9 @@
 
 #include <QByteArrayView>
 
-namespace gui {
+namespace gui::files {
 class TextReader;
-}
+} // namespace gui::files
 class ScopeRanges;
 
 // Lookups of any key, blanks included. A key matches a key line when its matched form is a prefix of the
@@ -17,7 +17,7 @@ class ScopeRanges;
 class KeyLineTrie
 {
 public:
-    KeyLineTrie(const gui::TextReader& text, const ScopeRanges& scopes);
+    KeyLineTrie(const gui::files::TextReader& text, const ScopeRanges& scopes);
 
     // The first key line of the scope that the matched form of a key matches; -1 when there is none.
     int firstMatch(int scope, QByteArrayView matchedKey) const;

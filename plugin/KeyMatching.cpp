@@ -2,7 +2,7 @@
 
 #include <QChar>
 
-#include "gui/TextReader.h"
+#include "gui/files/TextReader.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::array<char, 256> makeKeyBytes()
     std::array<char, 256> bytes {};
     for (char16_t code = 0; code < bytes.size(); ++code)
         bytes[code] = static_cast<char>(KeyMatching::lowered(code));
-    bytes[static_cast<unsigned char>(gui::TextReader::separator)] = KeyMatching::blank;
+    bytes[static_cast<unsigned char>(gui::files::TextReader::separator)] = KeyMatching::blank;
     return bytes;
 }
 

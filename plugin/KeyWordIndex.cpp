@@ -5,7 +5,7 @@
 
 #include <QVarLengthArray>
 
-#include "gui/TextReader.h"
+#include "gui/files/TextReader.h"
 #include "plugin/KeyMatching.h"
 #include "plugin/ScopeRanges.h"
 
@@ -20,19 +20,19 @@ constexpr int layOutShare = 400;
 
 } // namespace
 
-KeyWordIndex::KeyWordIndex(const gui::TextReader& text, const ScopeRanges& scopes)
+KeyWordIndex::KeyWordIndex(const gui::files::TextReader& text, const ScopeRanges& scopes)
     : text(text)
     , scopes(scopes)
 { }
 
 // The scopes lie back to back, so one walk over the reachable lines visits them in order.
-bool KeyWordIndex::build(const gui::ShareStep& step)
+bool KeyWordIndex::build(const gui::files::ShareStep& step)
 {
-    if (!layOut(spread, gui::partOf(step, 0, layOutShare)))
+    if (!layOut(spread, gui::files::partOf(step, 0, layOutShare)))
         return false;
     int scope = 0;
-    return gui::inPieces(scopes.end(scopes.count() - 1), ScopeRanges::pieceLines,
-        gui::partOf(step, layOutShare, 1000), [&](qint64 begin, qint64 end) {
+    return gui::files::inPieces(scopes.end(scopes.count() - 1), ScopeRanges::pieceLines,
+        gui::files::partOf(step, layOutShare, 1000), [&](qint64 begin, qint64 end) {
             for (int line = int(begin); line < end; ++line) {
                 while (line >= scopes.end(scope))
                     ++scope;
@@ -63,7 +63,7 @@ quint32 KeyWordIndex::hash(QByteArrayView word)
 
 // A scope without key lines gets no region: no lookup in it can succeed. The table of a large file takes
 // a while to clear, so it is cleared in pieces.
-bool KeyWordIndex::layOut(int newSpread, const gui::ShareStep& step)
+bool KeyWordIndex::layOut(int newSpread, const gui::files::ShareStep& step)
 {
     spread = newSpread;
     regionStarts.assign(1, 0);
@@ -75,7 +75,7 @@ bool KeyWordIndex::layOut(int newSpread, const gui::ShareStep& step)
     used = 0;
     table.clear();
     table.reserve(regionStarts.back());
-    return gui::inPieces(qint64(regionStarts.back()), pieceSlots, step, [&](qint64, qint64 end) {
+    return gui::files::inPieces(qint64(regionStarts.back()), pieceSlots, step, [&](qint64, qint64 end) {
         table.resize(size_t(end), Slot {0, 0});
         return true;
     });

@@ -4,11 +4,11 @@
 
 #include <QByteArrayView>
 
-#include "gui/ShareStep.h"
+#include "gui/files/ShareStep.h"
 
-namespace gui {
+namespace gui::files {
 class TextReader;
-}
+} // namespace gui::files
 class ScopeRanges;
 
 // Lookups of keys without blanks, which is what the definitions hold. Such a key matches a key line at a
@@ -20,11 +20,11 @@ class KeyWordIndex
 {
 public:
     // Empty until built; the scopes are built already.
-    KeyWordIndex(const gui::TextReader& text, const ScopeRanges& scopes);
+    KeyWordIndex(const gui::files::TextReader& text, const ScopeRanges& scopes);
 
     // Enters every reachable key line, asking `step` now and then; false when it stopped the work, and the
     // index is then not to be used.
-    bool build(const gui::ShareStep& step);
+    bool build(const gui::files::ShareStep& step);
 
     // The first key line of the scope that the matched form of a key without blanks matches; -1 if none.
     int firstMatch(int scope, QByteArrayView matchedKey) const;
@@ -37,7 +37,7 @@ private:
     };
 
     static quint32 hash(QByteArrayView word);
-    bool layOut(int spread, const gui::ShareStep& step);
+    bool layOut(int spread, const gui::files::ShareStep& step);
     size_t home(int scope, quint32 wordHash) const;
     size_t next(size_t slot) const;
     int find(int scope, QByteArrayView matchedKey, quint32 keyHash) const;
@@ -45,7 +45,7 @@ private:
     void place(int scope, Slot slot);
     void grow();
 
-    const gui::TextReader& text;
+    const gui::files::TextReader& text;
     const ScopeRanges& scopes;
     // Open addressing, at most half full. A word's probe starts in its scope's region and may run on into
     // the next regions.

@@ -86,12 +86,12 @@ struct LoadReport::Scan
 
     // The first type of that name, compared exactly, as the type chooser selects it. False when the step
     // stopped the work.
-    bool markBlocks(int blocks, const gui::ShareStep& step)
+    bool markBlocks(int blocks, const gui::files::ShareStep& step)
     {
         const QString typeKey = QString::fromLatin1(BlockValues::typeKey);
         blockTypes.assign(size_t(blocks) + 1, nullptr);
         typeNames.resize(size_t(blocks) + 1);
-        return gui::inPieces(blocks, pieceBlocks, step, [&](qint64 begin, qint64 end) {
+        return gui::files::inPieces(blocks, pieceBlocks, step, [&](qint64 begin, qint64 end) {
             for (int scope = int(begin) + 1; scope <= end; ++scope) {
                 const int typeLine = reader.fieldLine(typeKey, scope);
                 typeNames[size_t(scope)] = typeLine < 0 ? QString() : reader.line(typeLine + 1);
@@ -145,18 +145,18 @@ LoadReport LoadReport::complete(const TPluginReader& reader, const TPlugin& defi
 }
 
 std::optional<LoadReport> LoadReport::of(
-    const TPluginReader& reader, const TPlugin& definitions, const gui::ShareStep& step)
+    const TPluginReader& reader, const TPlugin& definitions, const gui::files::ShareStep& step)
 {
     return take(reader, definitions, step, false);
 }
 
-std::optional<LoadReport> LoadReport::take(
-    const TPluginReader& reader, const TPlugin& definitions, const gui::ShareStep& step, bool everything)
+std::optional<LoadReport> LoadReport::take(const TPluginReader& reader, const TPlugin& definitions,
+    const gui::files::ShareStep& step, bool everything)
 {
     Scan scan {reader, definitions, std::vector<bool>(size_t(reader.lineCount())), {}, {}};
     scan.markParameters(definitions.parameters, 0);
     const int blocks = reader.CountScopes();
-    if (!scan.markBlocks(std::max(blocks, 0), gui::partOf(step, 0, lookUpShare)))
+    if (!scan.markBlocks(std::max(blocks, 0), gui::files::partOf(step, 0, lookUpShare)))
         return std::nullopt;
 
     LoadReport report;
@@ -164,8 +164,8 @@ std::optional<LoadReport> LoadReport::take(
     ScopeTracker scopes;
     bool outOfOrder = false;
     int line = 0;
-    const bool done = gui::inPieces(reader.lineCount(), ScopeRanges::pieceLines,
-        gui::partOf(step, lookUpShare, 1000), [&](qint64, qint64 end) {
+    const bool done = gui::files::inPieces(reader.lineCount(), ScopeRanges::pieceLines,
+        gui::files::partOf(step, lookUpShare, 1000), [&](qint64, qint64 end) {
             for (; line < end; ++line) {
                 const QByteArrayView bytes = reader.lineBytes(line);
                 const bool faultHere = !scopes.step(bytes) && !outOfOrder;

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "gui/ShareStep.h"
+#include "gui/files/ShareStep.h"
 
 class TPlugin;
 class TPluginGroup;
@@ -76,7 +76,7 @@ public:
     static LoadReport of(const TPluginReader& reader, const TPlugin& definitions);
     // The same in pieces, asking `step` between them; none when the step stopped the work.
     static std::optional<LoadReport> of(
-        const TPluginReader& reader, const TPlugin& definitions, const gui::ShareStep& step);
+        const TPluginReader& reader, const TPlugin& definitions, const gui::files::ShareStep& step);
 
     // Every finding, each with what only a message shows worked out, for checking files outside the window.
     static LoadReport complete(const TPluginReader& reader, const TPlugin& definitions);
@@ -119,8 +119,8 @@ private:
 
     using Listed = std::array<std::vector<Finding>, size_t(Reason::OtherLine) + 1>;
 
-    static std::optional<LoadReport> take(
-        const TPluginReader& reader, const TPlugin& definitions, const gui::ShareStep& step, bool everything);
+    static std::optional<LoadReport> take(const TPluginReader& reader, const TPlugin& definitions,
+        const gui::files::ShareStep& step, bool everything);
 
     static QString describe(
         const Finding& finding, const QString& headerTitle, const std::function<QString(int)>& blockTitle);

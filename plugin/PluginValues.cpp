@@ -41,7 +41,7 @@ void PluginValues::replaceBlock(int index, std::shared_ptr<BlockValues> block)
 }
 
 std::optional<LoadReport> PluginValues::carryUnread(
-    const TPluginReader& reader, int firstBlock, const gui::ShareStep& step)
+    const TPluginReader& reader, int firstBlock, const gui::files::ShareStep& step)
 {
     std::optional<LoadReport> report = LoadReport::of(reader, *definitions, step);
     if (!report)
@@ -86,7 +86,7 @@ int PluginValues::indexOf(const BlockValues* block) const
     return found == blocks.end() ? -1 : static_cast<int>(found - blocks.begin());
 }
 
-bool PluginValues::write(gui::TextWriter& stream, const Step& step) const
+bool PluginValues::write(gui::files::TextWriter& stream, const Step& step) const
 {
     writePart(stream, 0);
     for (int part = 1; part < partCount(); ++part) {
@@ -97,7 +97,7 @@ bool PluginValues::write(gui::TextWriter& stream, const Step& step) const
     return true;
 }
 
-void PluginValues::writePart(gui::TextWriter& stream, int part) const
+void PluginValues::writePart(gui::files::TextWriter& stream, int part) const
 {
     if (part == 0) {
         header.write(stream);

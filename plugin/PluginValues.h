@@ -11,9 +11,9 @@
 #include "plugin/LoadReport.h"
 #include "plugin/UnreadableValue.h"
 
-namespace gui {
+namespace gui::files {
 class TextWriter;
-}
+} // namespace gui::files
 
 class TPlugin;
 class TPluginReader;
@@ -42,7 +42,7 @@ public:
     // lines the definitions do not read go with their scope, to be written back, and blocks of no known
     // type are kept whole. Returns the report of the file; none when the step stopped the work.
     std::optional<LoadReport> carryUnread(
-        const TPluginReader& reader, int firstBlock, const gui::ShareStep& step = {});
+        const TPluginReader& reader, int firstBlock, const gui::files::ShareStep& step = {});
     // Blocks held elsewhere (a copy, or blocks taken out before) put back before block `index`.
     void insertBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& inserted);
     // `count` blocks from `index` on, taken out and handed back.
@@ -55,11 +55,11 @@ public:
     const std::shared_ptr<BlockValues>& block(int index) const { return blocks[static_cast<size_t>(index)]; }
 
     // The header's entries and carried lines, then every block. False when a step stopped the work.
-    bool write(gui::TextWriter& stream, const Step& step = {}) const;
+    bool write(gui::files::TextWriter& stream, const Step& step = {}) const;
     // The lines of write() in parts, so that long work can pause between them: part 0 is the header,
     // part i + 1 block i.
     int partCount() const { return blockCount() + 1; }
-    void writePart(gui::TextWriter& stream, int part) const;
+    void writePart(gui::files::TextWriter& stream, int part) const;
     // Every value a reload would not give back unchanged, header first, then block by block.
     std::vector<UnreadableValue> notReadBack() const;
 

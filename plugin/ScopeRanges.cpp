@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "gui/TextReader.h"
+#include "gui/files/TextReader.h"
 #include "plugin/KeyMatching.h"
 #include "plugin/ScopeTracker.h"
 
-bool ScopeRanges::build(const gui::TextReader& text, const gui::ShareStep& step)
+bool ScopeRanges::build(const gui::files::TextReader& text, const gui::files::ShareStep& step)
 {
     ScopeTracker scopes;
     const int lastLine = std::max(text.lineCount() - 1, 0);
     int line = 0;
     bool inOrder = true;
-    const bool done = gui::inPieces(lastLine, pieceLines, step, [&](qint64, qint64 end) {
+    const bool done = gui::files::inPieces(lastLine, pieceLines, step, [&](qint64, qint64 end) {
         for (; inOrder && line < end; ++line) {
             const QByteArrayView bytes = text.lineBytes(line);
             inOrder = scopes.step(bytes);

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "gui/ShareStep.h"
+#include "gui/files/ShareStep.h"
 
-namespace gui {
+namespace gui::files {
 class TextReader;
-}
+} // namespace gui::files
 
 // The lines that a lookup can reach, by scope. Every walk over the file stops at the first marker out of
 // order, and the last line, having no value line after it, never gives a value; the scopes are the ranges
@@ -19,7 +19,7 @@ public:
 
     // Finds the scopes of the text, asking `step` now and then; false when it stopped the work, and the
     // ranges are then not to be used.
-    bool build(const gui::TextReader& text, const gui::ShareStep& step);
+    bool build(const gui::files::TextReader& text, const gui::files::ShareStep& step);
 
     int count() const;
     int begin(int scope) const { return starts[scope]; }

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "gui/TextReader.h"
+#include "gui/files/TextReader.h"
 #include "plugin/TypeList.h"
 
 TPlugin::TPlugin()
@@ -13,13 +13,13 @@ TPlugin::~TPlugin() = default;
 
 std::unique_ptr<TPlugin> TPlugin::Load(const QString& path)
 {
-    const auto text = gui::TextReader::ReadFile(path);
+    const auto text = gui::files::TextReader::ReadFile(path);
     return text ? fromText(*text) : nullptr;
 }
 
 std::unique_ptr<TPlugin> TPlugin::Load(QIODevice* device)
 {
-    const auto text = gui::TextReader::Read(device);
+    const auto text = gui::files::TextReader::Read(device);
     return text ? fromText(*text) : nullptr;
 }
 
@@ -57,7 +57,7 @@ QAbstractItemModel* TPlugin::typeList() const
 }
 
 // Definitions too large for memory are a file that cannot be loaded, not the end of the program.
-std::unique_ptr<TPlugin> TPlugin::fromText(const gui::TextReader& text)
+std::unique_ptr<TPlugin> TPlugin::fromText(const gui::files::TextReader& text)
 {
     try {
         return build(text);
@@ -68,7 +68,7 @@ std::unique_ptr<TPlugin> TPlugin::fromText(const gui::TextReader& text)
 
 // A line is classified by its first character only. A parameter takes the line that starts it and the
 // next three lines whatever they hold; lines past the end of the file are empty.
-std::unique_ptr<TPlugin> TPlugin::build(const gui::TextReader& text)
+std::unique_ptr<TPlugin> TPlugin::build(const gui::files::TextReader& text)
 {
     auto plugin = std::make_unique<TPlugin>();
     TPluginGroup* current = nullptr;

@@ -13,9 +13,9 @@ class QAbstractItemModel;
 class QIODevice;
 class TypeList;
 
-namespace gui {
+namespace gui::files {
 class TextReader;
-}
+} // namespace gui::files
 
 // The parameter definitions: the top-level parameters (the header of a plugin file) and the plugin types,
 // both in file order.
@@ -51,6 +51,6 @@ private:
     QHash<QString, int> foldedNames;
     std::unique_ptr<TypeList> types;
 
-    static std::unique_ptr<TPlugin> fromText(const gui::TextReader& text);
-    static std::unique_ptr<TPlugin> build(const gui::TextReader& text);
+    static std::unique_ptr<TPlugin> fromText(const gui::files::TextReader& text);
+    static std::unique_ptr<TPlugin> build(const gui::files::TextReader& text);
 };

@@ -20,22 +20,23 @@ constexpr int textShare = 600;
 
 // Once the text is read, only its index can fail, for want of memory.
 std::unique_ptr<TPluginReader> TPluginReader::read(
-    const QString& path, const gui::ShareStep& step, gui::FileError* error)
+    const QString& path, const gui::files::ShareStep& step, gui::files::FileError* error)
 {
-    std::unique_ptr<gui::TextReader> text
-        = gui::TextReader::ReadFile(path, gui::partOf(step, 0, textShare), error);
+    std::unique_ptr<gui::files::TextReader> text
+        = gui::files::TextReader::ReadFile(path, gui::files::partOf(step, 0, textShare), error);
     if (!text)
         return nullptr;
-    std::unique_ptr<TPluginReader> reader = fromText(std::move(text), gui::partOf(step, textShare, 1000));
+    std::unique_ptr<TPluginReader> reader
+        = fromText(std::move(text), gui::files::partOf(step, textShare, 1000));
     if (!reader && error)
-        *error = gui::FileError::TooBigForMemory;
+        *error = gui::files::FileError::TooBigForMemory;
     return reader;
 }
 
-std::unique_ptr<TPluginReader> TPluginReader::read(QIODevice* device, const gui::ShareStep& step)
+std::unique_ptr<TPluginReader> TPluginReader::read(QIODevice* device, const gui::files::ShareStep& step)
 {
-    return fromText(
-        gui::TextReader::Read(device, gui::partOf(step, 0, textShare)), gui::partOf(step, textShare, 1000));
+    return fromText(gui::files::TextReader::Read(device, gui::files::partOf(step, 0, textShare)),
+        gui::files::partOf(step, textShare, 1000));
 }
 
 QString TPluginReader::GetField(const QString& key, int scope, const QString& defaultValue) const
@@ -83,7 +84,7 @@ bool TPluginReader::keyLineMatches(const QString& keyLine, const QString& key)
 
 // The index is built now, so that a file whose index does not fit into memory is a failed read.
 std::unique_ptr<TPluginReader> TPluginReader::fromText(
-    std::unique_ptr<gui::TextReader> lines, const gui::ShareStep& step)
+    std::unique_ptr<gui::files::TextReader> lines, const gui::files::ShareStep& step)
 {
     if (!lines)
         return nullptr;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "gui/TextReader.h"
+#include "gui/files/TextReader.h"
 
 class KeyLineIndex;
 class QIODevice;
@@ -22,8 +22,8 @@ public:
     // when `step` stops the work; `error` then tells why (meaningless after a stop). A large file is read
     // and indexed in pieces, with `step` asked between them.
     static std::unique_ptr<TPluginReader> read(
-        const QString& path, const gui::ShareStep& step = {}, gui::FileError* error = nullptr);
-    static std::unique_ptr<TPluginReader> read(QIODevice* device, const gui::ShareStep& step = {});
+        const QString& path, const gui::files::ShareStep& step = {}, gui::files::FileError* error = nullptr);
+    static std::unique_ptr<TPluginReader> read(QIODevice* device, const gui::files::ShareStep& step = {});
 
     QString GetField(const QString& key, int scope, const QString& defaultValue) const;
     // The key line whose next line GetField gives as the value; -1 when it gives the default.
@@ -31,7 +31,7 @@ public:
     // The number of blocks; -1 when the scope markers are out of order.
     int CountScopes() const;
 
-    // The file looks like something other than text (gui::TextReader::looksBinary): no plugin file.
+    // The file looks like something other than text (gui::files::TextReader::looksBinary): no plugin file.
     bool looksBinary() const { return text.binary(); }
     int lineCount() const;
     QString line(int index) const;
@@ -45,9 +45,9 @@ public:
 
 private:
     static std::unique_ptr<TPluginReader> fromText(
-        std::unique_ptr<gui::TextReader> lines, const gui::ShareStep& step);
+        std::unique_ptr<gui::files::TextReader> lines, const gui::files::ShareStep& step);
 
-    gui::TextReader text;
+    gui::files::TextReader text;
     // Built when the file is read; the lines never change afterwards.
     std::unique_ptr<KeyLineIndex> index;
 };

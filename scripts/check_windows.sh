@@ -22,7 +22,7 @@ ln -s "$(ls /usr/include/*/jconfig.h | head -n 1)" "$extra/jconfig.h"
 flags=(-std=c++20 -fsyntax-only -D_WIN32_WINNT=0x0A00 -DUNICODE
     -D_UNICODE -DQT_CORE_LIB -DQT_GUI_LIB -DQT_WIDGETS_LIB -I. -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui"
     -I"$qt/QtWidgets" -idirafter "$extra")
-sources=$(ls gui/*.cpp gui/platform/*.cpp plugin/*.cpp document/*.cpp app/*.cpp editor/*.cpp check/*.cpp)
+sources=$(ls gui/*.cpp gui/files/*.cpp gui/files/platform/*.cpp plugin/*.cpp document/*.cpp app/*.cpp editor/*.cpp check/*.cpp)
 echo "Compiling $(echo "$sources" | wc -l) sources for Windows (syntax only)"
 # Qt's own headers warn about their export attributes on this compiler; the sources' errors are what count.
 echo "$sources" | xargs -P 2 -n 1 "$compiler" "${flags[@]}" -w

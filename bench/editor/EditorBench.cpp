@@ -32,7 +32,7 @@
 #include "gui/TabListPopup.h"
 #include "gui/TabStrip.h"
 #include "gui/TabberGadget.h"
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/BlockText.h"
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
@@ -59,7 +59,7 @@ QString pluginFile(int blocks)
     const QString path = run->filePath(QStringLiteral("blocks%1.ini").arg(blocks));
     if (QFile::exists(path))
         return path;
-    auto out = gui::TextWriter::WriteFile(path);
+    auto out = gui::files::TextWriter::WriteFile(path);
     int index = 0;
     for (const auto& param : definitions().parameters) {
         out->WriteLine(QStringLiteral("- ") + param->saveName);

@@ -19,8 +19,8 @@
 
 #include "RatioReporter.h"
 #include "References.h"
-#include "gui/SaveFile.h"
-#include "gui/TextWriter.h"
+#include "gui/files/SaveFile.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
 
@@ -38,7 +38,7 @@ QString keyName(int key)
 }
 
 // Blocks of a plugin file as the program saves them: the type entry, then one entry per key.
-void writeBlocks(gui::TextWriter& out, int blocks, int keys)
+void writeBlocks(gui::files::TextWriter& out, int blocks, int keys)
 {
     for (int block = 1; block <= blocks; ++block) {
         out.WriteLine(QStringLiteral(">"));
@@ -54,7 +54,7 @@ void writeBlocks(gui::TextWriter& out, int blocks, int keys)
 
 QString writePluginFile(const QString& path, int blocks)
 {
-    auto out = gui::TextWriter::WriteFile(path);
+    auto out = gui::files::TextWriter::WriteFile(path);
     out->WriteLine(QStringLiteral("- title"));
     out->WriteLine(QStringLiteral("Benchmark"));
     writeBlocks(*out, blocks, keysPerBlock);
@@ -68,7 +68,7 @@ QString writeBigFile(const QString& path)
     constexpr int linesPerBlock = 4 + 2 * keysPerBlock;
     constexpr int blocks = (bigFileLines - 2) / linesPerBlock;
     constexpr int restKeys = ((bigFileLines - 2) % linesPerBlock - 4) / 2;
-    auto out = gui::TextWriter::WriteFile(path);
+    auto out = gui::files::TextWriter::WriteFile(path);
     out->WriteLine(QStringLiteral("- title"));
     out->WriteLine(QStringLiteral("Benchmark"));
     writeBlocks(*out, blocks, keysPerBlock);
@@ -79,7 +79,7 @@ QString writeBigFile(const QString& path)
 
 QString writeDefinitions(const QString& path)
 {
-    auto out = gui::TextWriter::WriteFile(path);
+    auto out = gui::files::TextWriter::WriteFile(path);
     for (int group = 0; group < definitionGroups; ++group) {
         out->WriteLine(QStringLiteral(">Gruppe %1").arg(group));
         for (int parameter = 0; parameter < parametersPerGroup; ++parameter) {
@@ -122,9 +122,9 @@ void BM_ReadReference(benchmark::State& state, const QString& path)
 void BM_Read(benchmark::State& state, const QString& path, bool inPieces)
 {
     int steps = 0;
-    const gui::ShareStep step = [&steps](int) { return ++steps > 0; };
+    const gui::files::ShareStep step = [&steps](int) { return ++steps > 0; };
     for (auto _ : state) {
-        auto reader = TPluginReader::read(path, inPieces ? step : gui::ShareStep());
+        auto reader = TPluginReader::read(path, inPieces ? step : gui::files::ShareStep());
         benchmark::DoNotOptimize(reader.get());
         state.counters["lines"] = reader->lineCount();
         dropUntimed(state, reader);
@@ -204,7 +204,7 @@ void BM_Save(benchmark::State& state, const QString& source, const QString& targ
     const QByteArray bytes = fileBytes(source);
     QFile::copy(source, target);
     for (auto _ : state) {
-        const std::unique_ptr<gui::SaveFile> file = gui::SaveFile::open(target);
+        const std::unique_ptr<gui::files::SaveFile> file = gui::files::SaveFile::open(target);
         bool done = file != nullptr;
         for (qsizetype at = 0; done && at < bytes.size(); at += saveBlock)
             done = file->write(bytes.constData() + at, std::min(saveBlock, bytes.size() - at));

@@ -16,8 +16,8 @@
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
-#include "gui/NativePath.h"
-#include "gui/TextReader.h"
+#include "gui/files/NativePath.h"
+#include "gui/files/TextReader.h"
 #include "tests/support/FailingCall.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/UserTyping.h"
@@ -191,14 +191,14 @@ TEST_F(CommandTest, AFileWhoseNameIsNotUtf8OpensAndSavesUnderItsName)
     ASSERT_EQ(::write(descriptor, before.constData(), before.size()), before.size());
     ::close(descriptor);
 
-    const QString file = gui::NativePath::decode(name);
+    const QString file = gui::files::NativePath::decode(name);
     drop(file);
     ASSERT_EQ(tabNames().size(), 2);
     drop(file);
     EXPECT_EQ(tabNames().size(), 2) << "a file open already is shown, not opened again";
     typeInto(titleRow(current())->txtField, "Neu");
     clickToolbar(Save);
-    const auto reader = gui::TextReader::ReadFile(file);
+    const auto reader = gui::files::TextReader::ReadFile(file);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->line(1), "Neu");
     // Qt's own file functions cannot name it, so the test folder could not be removed with it.

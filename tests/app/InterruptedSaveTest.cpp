@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AppFixture.h"
-#include "gui/InterruptedSave.h"
+#include "gui/files/InterruptedSave.h"
 #include "tests/support/FailingCall.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -28,11 +28,11 @@ protected:
         writeBytes(file, halfWritten);
         writeBytes(copy(), oldBytes);
         writeBytes(dataFolder() + "/.modbench-alt.new", "- title\r\nNeu\r\n");
-        gui::FileStatus old;
-        ASSERT_EQ(gui::FileCalls::current().status(QFile::encodeName(file).constData(), &old), 0);
+        gui::files::FileStatus old;
+        ASSERT_EQ(gui::files::FileCalls::current().status(QFile::encodeName(file).constData(), &old), 0);
         old.size = oldBytes.size();
         writeBytes(dataFolder() + "/.modbench-alt.note",
-            gui::InterruptedSave::noteText(QFile::encodeName(file), old));
+            gui::files::InterruptedSave::noteText(QFile::encodeName(file), old));
     }
     static QString dataFolder()
     {

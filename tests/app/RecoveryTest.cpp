@@ -15,7 +15,7 @@
 #include "editor/TPluginTab.h"
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
 #include "tests/support/FileSizeLimit.h"
@@ -31,7 +31,7 @@ constexpr int copyWaitMs = Recovery::quietMs + 1500;
 
 QByteArray saveBytes(const TPluginTab* page)
 {
-    return writtenBytes([&](gui::TextWriter& stream) { page->values().write(stream); }).value_or("");
+    return writtenBytes([&](gui::files::TextWriter& stream) { page->values().write(stream); }).value_or("");
 }
 
 // Every file below `folder`, relative to it.

@@ -16,7 +16,7 @@
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
 #include "gui/IconStrip.h"
-#include "gui/NativePath.h"
+#include "gui/files/NativePath.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -128,7 +128,7 @@ TEST_F(StartupTest, EveryArgumentIsAFileTakenFromTheStartFolder)
     }
     // A Latin-1 "ü" is no valid UTF-8; the name keeps its bytes.
     const char* argv[] = {"/opt/modbench/modbench", "m\xfchle.ini"};
-    EXPECT_EQ(gui::NativePath::encode(TApplet::commandLine(2, argv, "/home/modder/mods").at(1)),
+    EXPECT_EQ(gui::files::NativePath::encode(TApplet::commandLine(2, argv, "/home/modder/mods").at(1)),
         "/home/modder/mods/m\xfchle.ini");
 }
 

@@ -16,7 +16,7 @@
 
 namespace gui {
 class Gadget;
-}
+} // namespace gui
 
 class TPluginTab;
 class TPluginTabGroup;

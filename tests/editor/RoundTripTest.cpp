@@ -9,7 +9,7 @@
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
@@ -63,7 +63,7 @@ QByteArray savedFromValuesAlone(const TPlugin& definitions, const QString& path,
     // A page keeps its first, blank block when the file has none.
     if (blocks == 0)
         values.insertBlock(0);
-    return writtenBytes([&](gui::TextWriter& writer) { values.write(writer); }).value_or(QByteArray());
+    return writtenBytes([&](gui::files::TextWriter& writer) { values.write(writer); }).value_or(QByteArray());
 }
 
 // The user picks every block of the page in turn, then the first again.

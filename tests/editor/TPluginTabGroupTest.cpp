@@ -18,7 +18,7 @@
 #include "gui/Event.h"
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/BlockValues.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
@@ -59,7 +59,9 @@ std::unique_ptr<TPluginReader> reader(const QByteArray& bytes)
 
 QByteArray written(TPluginTabGroup& group)
 {
-    return writtenBytes([&](gui::TextWriter& writer) { group.WriteToStream(writer); }).value_or(QByteArray());
+    return writtenBytes([&](gui::files::TextWriter& writer) {
+        group.WriteToStream(writer);
+    }).value_or(QByteArray());
 }
 
 // The user picks combo box item `index`.

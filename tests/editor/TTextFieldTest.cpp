@@ -10,7 +10,7 @@
 #include "editor/TTextField.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/FieldValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginGroup.h"
@@ -52,7 +52,7 @@ protected:
     static QByteArray written(const TTextField& row)
     {
         const std::optional<QByteArray> bytes
-            = writtenBytes([&](gui::TextWriter& writer) { row.WriteToStream(writer); });
+            = writtenBytes([&](gui::files::TextWriter& writer) { row.WriteToStream(writer); });
         EXPECT_TRUE(bytes) << "the row is written into memory in full";
         return bytes.value_or(QByteArray());
     }

@@ -13,7 +13,7 @@
 #include "gui/Clipboard.h"
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/BlockValues.h"
 #include "plugin/PluginValues.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -47,7 +47,9 @@ protected:
     // What a save of the page would write now.
     static QByteArray bytes(const TPluginTab& page)
     {
-        return writtenBytes([&](gui::TextWriter& stream) { page.values().write(stream); }).value_or("");
+        return writtenBytes([&](gui::files::TextWriter& stream) {
+            page.values().write(stream);
+        }).value_or("");
     }
 
     // The page's item in the main tabber.

@@ -2,7 +2,7 @@
 // small plugin file.
 #include <QBuffer>
 
-#include "gui/TextReader.h"
+#include "gui/files/TextReader.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::unique_ptr<TPlugin> plugin = TPlugin::Load(&buffer);
     failIf(!plugin, "loading from memory");
     buffer.seek(0);
-    const std::unique_ptr<gui::TextReader> lines = gui::TextReader::Read(&buffer);
+    const std::unique_ptr<gui::files::TextReader> lines = gui::files::TextReader::Read(&buffer);
     failIf(!lines, "reading the lines");
     failIf(linesTaken(*plugin) > lines->lineCount() + 3, "a line taken twice");
     if (plugin->groups.empty())
@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     values.readBlocks(*reader);
     values.insertBlock(0);
     values.notReadBack();
-    failIf(!writtenBytes([&](gui::TextWriter& writer) { values.write(writer); }), "writing into memory");
+    failIf(
+        !writtenBytes([&](gui::files::TextWriter& writer) { values.write(writer); }), "writing into memory");
     return 0;
 }

@@ -113,7 +113,8 @@ void loadAndSave(const TPluginReader& reader)
     const QStringList checked = FileCheck::check(QStringLiteral("f.ini"), reader, definitions());
     failIf(!report.isEmpty() && checked.isEmpty(), "the check names no line of a report");
 
-    std::optional<QByteArray> saved = writtenBytes([&](gui::TextWriter& writer) { values.write(writer); });
+    std::optional<QByteArray> saved
+        = writtenBytes([&](gui::files::TextWriter& writer) { values.write(writer); });
     failIf(!saved, "writing into memory");
     QBuffer savedFile(&*saved);
     failIf(!TPluginReader::read(&savedFile), "reading the saved file");

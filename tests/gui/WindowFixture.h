@@ -8,7 +8,7 @@
 
 namespace gui {
 class Gadget;
-}
+} // namespace gui
 
 // A shown, active, resizable window of 400 x 300 whose events are recorded; freed after the test.
 class WindowFixture : public testing::Test

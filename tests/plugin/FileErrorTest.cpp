@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "gui/FileError.h"
+#include "gui/files/FileError.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,7 +24,7 @@ class FileErrorSentence : public testing::TestWithParam<ReasonCase>
 // The error the system gives, in the German words of the second line of the message.
 TEST_P(FileErrorSentence, SaysWhatTheSystemsErrorMeans)
 {
-    const gui::FileError error = gui::FileError::fromSystem(GetParam().code);
+    const gui::files::FileError error = gui::files::FileError::fromSystem(GetParam().code);
     EXPECT_EQ(error.sentence(), GetParam().sentence);
     EXPECT_EQ(error.isError(), GetParam().code != 0);
 }
@@ -56,12 +56,13 @@ INSTANTIATE_TEST_SUITE_P(Errno, FileErrorSentence,
 TEST(FileError, PutsTheReasonOnALineBelowTheMessage)
 {
     const QString first = u"Die Datei a.ini konnte nicht abgespeichert werden!"_s;
-    EXPECT_EQ(gui::FileError(gui::FileError::NoSpace).explain(first),
+    EXPECT_EQ(gui::files::FileError(gui::files::FileError::NoSpace).explain(first),
         first + u"\r\nAuf dem Datenträger ist nicht genug Platz."_s);
-    EXPECT_EQ(gui::FileError().explain(first), first);
+    EXPECT_EQ(gui::files::FileError().explain(first), first);
     // The program's own folder is named, with the copy of old bytes left there.
-    EXPECT_EQ(
-        gui::FileError::dataFolderFull(u"/home/a/.local/share/modbench"_s).keptIn(u"/k/alt"_s).explain(first),
+    EXPECT_EQ(gui::files::FileError::dataFolderFull(u"/home/a/.local/share/modbench"_s)
+                  .keptIn(u"/k/alt"_s)
+                  .explain(first),
         first
             + u"\r\nIm Datenordner von modBench (/home/a/.local/share/modbench) ist nicht genug Platz für "
               u"die "

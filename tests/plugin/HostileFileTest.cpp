@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "gui/TextReader.h"
+#include "gui/files/TextReader.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
 #include "tests/support/FileBytes.h"
@@ -61,7 +61,7 @@ protected:
 
 TEST_P(Refused, ByTheLineReader)
 {
-    EXPECT_FALSE(gives([](const QString& p) { return gui::TextReader::ReadFile(p); }));
+    EXPECT_FALSE(gives([](const QString& p) { return gui::files::TextReader::ReadFile(p); }));
 }
 
 TEST_P(Refused, AsAPluginFile)
@@ -131,7 +131,7 @@ private:
 TEST(HostileFile, AGrowingFileIsReadAsFarAsItWentWhenReadingBegan)
 {
     GrowingDevice device(4000);
-    const auto reader = gui::TextReader::Read(&device);
+    const auto reader = gui::files::TextReader::Read(&device);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->lineCount(), 1000);
     EXPECT_EQ(reader->line(999), u"xxx"_s);

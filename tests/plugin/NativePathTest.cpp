@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "gui/NativePath.h"
+#include "gui/files/NativePath.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,12 +39,13 @@ class FileNames : public testing::TestWithParam<NameCase>
 
 TEST_P(FileNames, DecodeToTheirText)
 {
-    EXPECT_EQ(gui::NativePath::decode(GetParam().bytes), GetParam().text);
+    EXPECT_EQ(gui::files::NativePath::decode(GetParam().bytes), GetParam().text);
 }
 
 TEST_P(FileNames, ComeBackToTheirBytes)
 {
-    EXPECT_EQ(gui::NativePath::encode(gui::NativePath::decode(GetParam().bytes)), GetParam().bytes);
+    EXPECT_EQ(
+        gui::files::NativePath::encode(gui::files::NativePath::decode(GetParam().bytes)), GetParam().bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(NativePath, FileNames,
@@ -63,18 +64,18 @@ INSTANTIATE_TEST_SUITE_P(NativePath, FileNames,
 
 TEST(NativePath, EncodesTextAsUtf8)
 {
-    EXPECT_EQ(gui::NativePath::encode(u"/tmp/\u00e4\u20ac.ini"_s), "/tmp/\xc3\xa4\xe2\x82\xac.ini"_ba);
+    EXPECT_EQ(gui::files::NativePath::encode(u"/tmp/\u00e4\u20ac.ini"_s), "/tmp/\xc3\xa4\xe2\x82\xac.ini"_ba);
     // A pair of surrogates is one character, even when its second half lies in the escape range.
-    EXPECT_EQ(gui::NativePath::encode(u"\U000100FC"_s), "\xf0\x90\x83\xbc"_ba);
+    EXPECT_EQ(gui::files::NativePath::encode(u"\U000100FC"_s), "\xf0\x90\x83\xbc"_ba);
 }
 
 TEST(NativePath, TakesTheBytesOfALocalAddress)
 {
-    EXPECT_EQ(gui::NativePath::fromUrl(QUrl(u"file:///tmp/m%E4hle.ini"_s)),
+    EXPECT_EQ(gui::files::NativePath::fromUrl(QUrl(u"file:///tmp/m%E4hle.ini"_s)),
         u"/tmp/m"_s + escaped({0xe4}) + u"hle.ini"_s);
-    EXPECT_EQ(gui::NativePath::fromUrl(QUrl::fromLocalFile(u"/tmp/M\u00fchle #1.ini"_s)),
+    EXPECT_EQ(gui::files::NativePath::fromUrl(QUrl::fromLocalFile(u"/tmp/M\u00fchle #1.ini"_s)),
         u"/tmp/M\u00fchle #1.ini"_s);
-    EXPECT_EQ(gui::NativePath::fromUrl(QUrl(u"https://example.org/a.ini"_s)), QString());
+    EXPECT_EQ(gui::files::NativePath::fromUrl(QUrl(u"https://example.org/a.ini"_s)), QString());
 }
 
 // Every path of one file, a name that is not UTF-8 among them, resolves to the same text; a missing file to
@@ -91,14 +92,15 @@ TEST(NativePath, ResolvesEveryPathOfAFileToOne)
     ASSERT_EQ(::mkdir((folder + "/sub").constData(), 0755), 0);
     ASSERT_EQ(::symlink(name.constData(), (folder + "/link.ini").constData()), 0);
 
-    const QString expected = gui::NativePath::decode(name);
+    const QString expected = gui::files::NativePath::decode(name);
     for (const QByteArray& path : {name, folder + "/./m\xfchle.ini", folder + "/sub/../m\xfchle.ini",
              folder + "//m\xfchle.ini", folder + "/link.ini"}) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(gui::NativePath::canonical(gui::NativePath::decode(path)), expected);
+        EXPECT_EQ(gui::files::NativePath::canonical(gui::files::NativePath::decode(path)), expected);
     }
-    EXPECT_EQ(gui::NativePath::canonical(gui::NativePath::decode(folder + "/fehlt.ini")), QString());
-    EXPECT_EQ(gui::NativePath::canonical(QString()), QString());
+    EXPECT_EQ(
+        gui::files::NativePath::canonical(gui::files::NativePath::decode(folder + "/fehlt.ini")), QString());
+    EXPECT_EQ(gui::files::NativePath::canonical(QString()), QString());
 }
 
 } // namespace

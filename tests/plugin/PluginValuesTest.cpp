@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 #include "plugin/BlockText.h"
 #include "plugin/BlockValues.h"
 #include "plugin/PluginValues.h"
@@ -37,7 +37,7 @@ std::unique_ptr<TPluginReader> reader(const QByteArray& bytes)
 
 QByteArray written(const PluginValues& values)
 {
-    return writtenBytes([&](gui::TextWriter& writer) { values.write(writer); }).value_or(QByteArray());
+    return writtenBytes([&](gui::files::TextWriter& writer) { values.write(writer); }).value_or(QByteArray());
 }
 
 TEST(PluginValues, ReadsEveryBlockAndWritesTheChosenTypesInFileOrder)
@@ -189,12 +189,13 @@ TEST(BlockValues, ACloneHasTheValuesAndTheCarriedLinesAndSharesNothing)
     for (int index : {0, 1}) {
         const std::shared_ptr<BlockValues> original = values->block(index);
         const std::shared_ptr<BlockValues> copy = original->clone();
-        const QByteArray before = writtenBytes([&](gui::TextWriter& w) { original->write(w); }).value();
-        EXPECT_EQ(writtenBytes([&](gui::TextWriter& w) { copy->write(w); }).value(), before);
+        const QByteArray before
+            = writtenBytes([&](gui::files::TextWriter& w) { original->write(w); }).value();
+        EXPECT_EQ(writtenBytes([&](gui::files::TextWriter& w) { copy->write(w); }).value(), before);
         EXPECT_EQ(copy->name(), original->name());
         copy->chosenValues().setText(0, "Anders");
         copy->carry("- noch\n");
-        EXPECT_EQ(writtenBytes([&](gui::TextWriter& w) { original->write(w); }).value(), before);
+        EXPECT_EQ(writtenBytes([&](gui::files::TextWriter& w) { original->write(w); }).value(), before);
     }
 }
 
@@ -236,7 +237,7 @@ TEST(BlockValues, ABlockOfNoKnownTypeIsKeptWholeAndCanBeReadAsTheTypeItMeant)
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->keptWhole());
     EXPECT_EQ(read->name(), "Villa");
-    EXPECT_EQ(writtenBytes([&](gui::TextWriter& w) { read->write(w); }).value(),
+    EXPECT_EQ(writtenBytes([&](gui::files::TextWriter& w) { read->write(w); }).value(),
         ">\r\n- plugintyp\r\nHaus\r\n- name\r\nVilla\r\n- etagen\r\n3\r\n- garten\r\nja\r\n<\r\n");
     EXPECT_EQ(report.describe("Kopf", [](int) { return QString("B"); }),
         QStringList({"Zeile 10: - name (Block „B“: Schlüssel doppelt, gelesen wird nur der erste Eintrag)"}));

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "gui/InterruptedSave.h"
-#include "gui/NativePath.h"
-#include "gui/SaveFile.h"
+#include "gui/files/InterruptedSave.h"
+#include "gui/files/NativePath.h"
+#include "gui/files/SaveFile.h"
 #include "tests/support/FailingCall.h"
 #include "tests/support/FileBytes.h"
 
@@ -30,7 +30,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-using Reason = gui::FileError::Reason;
+using Reason = gui::files::FileError::Reason;
 
 const QByteArray oldContent = "- title\r\nAlt\r\n"_ba;
 
@@ -46,7 +46,7 @@ QByteArray newContent()
 constexpr qsizetype block = qsizetype(1) << 16;
 
 // As the writer does: the bytes in blocks, then the commit.
-bool save(gui::SaveFile& file, const QByteArray& bytes)
+bool save(gui::files::SaveFile& file, const QByteArray& bytes)
 {
     for (qsizetype at = 0; at < bytes.size(); at += block) {
         if (!file.write(bytes.constData() + at, std::min(block, bytes.size() - at)))
@@ -133,10 +133,10 @@ TEST_P(SaveFileFailure, LeavesTheOldOrTheNewFileAndSaysWhy)
     const FailureCase& c = GetParam();
     const unsigned long long inode = inodeOf(file);
     bool saved = false;
-    gui::FileError error;
+    gui::files::FileError error;
     {
         const FailingCall failing(c.call, c.code, c.nth);
-        const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file, &error);
+        const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(file, &error);
         if (saving) {
             saved = save(*saving, newContent());
             error = saving->error();
@@ -195,7 +195,7 @@ TEST_F(SaveFileTest, KeepsTheOldModeWhereTheSystemRefusesToSetIt)
         SCOPED_TRACE(c.what);
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
         const FailingCall failing(FailingCall::SetMode, c.code);
-        const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
+        const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(file);
         ASSERT_TRUE(saving);
         EXPECT_EQ(saving->keptAccess(), c.kept);
         EXPECT_TRUE(save(*saving, newContent()));
@@ -229,10 +229,10 @@ TEST_P(InPlaceFailure, PutsTheOldBytesBack)
     const FailureCase& c = GetParam();
     const unsigned long long inode = inodeOf(file);
     bool saved = false;
-    gui::FileError error;
+    gui::files::FileError error;
     {
         const FailingCall failing(c.call, c.code, c.nth);
-        const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file, &error);
+        const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(file, &error);
         if (saving) {
             EXPECT_TRUE(saving->writesInPlace());
             saved = save(*saving, "Neu\r\n"_ba);
@@ -279,16 +279,16 @@ INSTANTIATE_TEST_SUITE_P(Links, InPlaceFailure,
 TEST_F(InPlace, NamesAFullDataFolderAsSuch)
 {
     const QString sentence = u"Im Datenordner von modBench ("_s
-        + gui::NativePath::decode(gui::InterruptedSave::copyFolder())
+        + gui::files::NativePath::decode(gui::files::InterruptedSave::copyFolder())
         + u") ist nicht genug Platz für die Sicherungskopien, die das Speichern braucht."_s;
-    gui::FileError error;
+    gui::files::FileError error;
     {
         const FailingCall failing(FailingCall::CreateNew, ENOSPC);
-        EXPECT_FALSE(gui::SaveFile::open(file, &error));
+        EXPECT_FALSE(gui::files::SaveFile::open(file, &error));
     }
     EXPECT_EQ(error.sentence(), sentence);
     const FailingCall failing(FailingCall::Write, ENOSPC);
-    const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
+    const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(file);
     ASSERT_TRUE(saving);
     EXPECT_FALSE(save(*saving, "Neu\r\n"_ba));
     EXPECT_EQ(saving->error().sentence(), sentence);
@@ -298,7 +298,7 @@ TEST_F(InPlace, NamesAFullDataFolderAsSuch)
 TEST_F(InPlace, KeepsEveryNameOfTheFile)
 {
     const unsigned long long inode = inodeOf(file);
-    const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(link);
+    const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(link);
     ASSERT_TRUE(saving);
     ASSERT_TRUE(save(*saving, newContent()));
     EXPECT_EQ(readBytes(file), newContent());
@@ -315,7 +315,7 @@ TEST_F(InPlace, KeepsTheCopyOfTheOldBytesWhenTheyCannotBePutBack)
     QString backup;
     {
         const FailingCall failing(FailingCall::Write, EIO, 4, true);
-        const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
+        const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(file);
         ASSERT_TRUE(saving);
         EXPECT_FALSE(save(*saving, "Neu\r\n"_ba));
         EXPECT_EQ(saving->error().reason(), Reason::FileSystem);
@@ -327,9 +327,10 @@ TEST_F(InPlace, KeepsTheCopyOfTheOldBytesWhenTheyCannotBePutBack)
     ASSERT_FALSE(backup.isEmpty());
     EXPECT_TRUE(backup.startsWith(dir.filePath(u"data/"_s))) << backup.toStdString();
     EXPECT_EQ(readBytes(backup), oldContent);
-    const std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
+    const std::vector<std::unique_ptr<gui::files::InterruptedSave>> left
+        = gui::files::InterruptedSave::findAll();
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0]->state(), gui::InterruptedSave::Restorable);
+    EXPECT_EQ(left[0]->state(), gui::files::InterruptedSave::Restorable);
     EXPECT_EQ(left[0]->file(), file);
     EXPECT_EQ(left[0]->copy(), backup);
     left[0]->forget(true);
@@ -340,7 +341,7 @@ TEST_F(SaveFileTest, SavesAFileWhoseNameFillsTheSystemsLimit)
 {
     const QString name = dir.filePath(QString(251, u'n') + u".ini"_s);
     writeBytes(name, oldContent);
-    const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(name);
+    const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(name);
     ASSERT_TRUE(saving);
     EXPECT_TRUE(save(*saving, newContent()));
     EXPECT_EQ(readBytes(name), newContent());
@@ -355,7 +356,7 @@ TEST_F(SaveFileTest, SymbolicLinksStayLinks)
     ASSERT_TRUE(QFile::link(u"old.ini"_s, link));
     ASSERT_TRUE(QFile::link(u"new.ini"_s, dangling));
     for (const QString& name : {link, dangling}) {
-        const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(name);
+        const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(name);
         ASSERT_TRUE(saving);
         EXPECT_TRUE(save(*saving, newContent()));
         EXPECT_TRUE(QFileInfo(name).isSymLink());
@@ -386,7 +387,7 @@ TEST_F(SaveFileTest, KeepsAccessListsAndExtendedAttributes)
         GTEST_SKIP() << "the file system has no extended attributes or access lists";
     const unsigned mode = modeOf(file);
 
-    const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
+    const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(file);
     ASSERT_TRUE(saving);
     ASSERT_TRUE(save(*saving, newContent()));
     EXPECT_TRUE(saving->keptAccess());
@@ -411,7 +412,7 @@ TEST_F(SaveFileTest, DoesNotOverwriteAChangeMadeWhileSaving)
         if (secondName) {
             ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
         }
-        const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
+        const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(file);
         ASSERT_TRUE(saving);
         for (qsizetype at = 0; at < newContent().size(); at += block)
             ASSERT_TRUE(
@@ -448,8 +449,8 @@ TEST_P(SaveFileRefused, SaysWhyTheFileCannotBeSaved)
     const QString path = GetParam().path.isEmpty() || QDir::isAbsolutePath(GetParam().path)
         ? GetParam().path
         : dir.filePath(GetParam().path);
-    gui::FileError error;
-    EXPECT_FALSE(gui::SaveFile::open(path, &error));
+    gui::files::FileError error;
+    EXPECT_FALSE(gui::files::SaveFile::open(path, &error));
     EXPECT_EQ(error.reason(), GetParam().reason);
 }
 
@@ -467,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SaveFileRefused,
 // the test through a pipe and waits to be killed.
 namespace killed {
 
-gui::FileCalls system;
+gui::files::FileCalls system;
 int told = -1;
 int target = -1;
 
@@ -494,10 +495,10 @@ long long write(int handle, const char* data, long long size)
 [[noreturn]] void save(const QString& path, int pipe)
 {
     told = pipe;
-    system = gui::FileCalls::current();
-    gui::FileCalls::current().openWrite = openWrite;
-    gui::FileCalls::current().write = write;
-    if (const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(path))
+    system = gui::files::FileCalls::current();
+    gui::files::FileCalls::current().openWrite = openWrite;
+    gui::files::FileCalls::current().write = write;
+    if (const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(path))
         ::save(*saving, newContent());
     ::_exit(1);
 }
@@ -520,7 +521,7 @@ TEST_F(InPlace, AKilledSaveIsRestoredFromTheCopyOfTheOldBytes)
     ::close(pipe[1]);
     char byte = 0;
     const bool told = ::read(pipe[0], &byte, 1) == 1;
-    const size_t whileRunning = gui::InterruptedSave::findAll().size();
+    const size_t whileRunning = gui::files::InterruptedSave::findAll().size();
     ::kill(child, SIGKILL);
     int how = 0;
     ::waitpid(child, &how, 0);
@@ -531,10 +532,10 @@ TEST_F(InPlace, AKilledSaveIsRestoredFromTheCopyOfTheOldBytes)
     // The space for the new bytes is reserved before they are written.
     EXPECT_EQ(readBytes(file).left(oldContent.size()), newContent().left(4) + oldContent.mid(4));
 
-    std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
+    std::vector<std::unique_ptr<gui::files::InterruptedSave>> left = gui::files::InterruptedSave::findAll();
     ASSERT_EQ(left.size(), 1u);
-    gui::InterruptedSave& save = *left[0];
-    EXPECT_EQ(save.state(), gui::InterruptedSave::Restorable);
+    gui::files::InterruptedSave& save = *left[0];
+    EXPECT_EQ(save.state(), gui::files::InterruptedSave::Restorable);
     EXPECT_EQ(save.file(), link);
     EXPECT_EQ(readBytes(save.copy()), oldContent);
     // The new bytes, the old ones, the note and its lock.
@@ -560,7 +561,7 @@ struct LeftCase
     QByteArray note; // "" for the note a save writes
     Note kind;
     bool found;
-    gui::InterruptedSave::State state;
+    gui::files::InterruptedSave::State state;
 };
 
 // Names that are not UTF-8 are written and read by their bytes.
@@ -601,8 +602,8 @@ TEST_P(InterruptedSaves, AreFoundOnlyWhenTheyCanBeTrustedAndToldWhenTheyCannotBe
     const QByteArray named = QFile::encodeName(dir.path()) + "/alt\xe4.ini";
     const QByteArray oldBytes = "- title\r\nGanz alt\r\n"_ba;
     writeRaw(named, "- ha"_ba);
-    gui::FileStatus old;
-    ASSERT_EQ(gui::FileCalls::current().status(named.constData(), &old), 0);
+    gui::files::FileStatus old;
+    ASSERT_EQ(gui::files::FileCalls::current().status(named.constData(), &old), 0);
     old.size = oldBytes.size();
     writeBytes(newBytes, "- title\r\nNeu\r\n"_ba);
     if (c.copy)
@@ -616,7 +617,7 @@ TEST_P(InterruptedSaves, AreFoundOnlyWhenTheyCanBeTrustedAndToldWhenTheyCannotBe
     }
     if (c.file == LeftCase::Written)
         writeRaw(named, "- title\r\nNeu\r\n"_ba);
-    const QByteArray text = c.note.isEmpty() ? gui::InterruptedSave::noteText(named, old) : c.note;
+    const QByteArray text = c.note.isEmpty() ? gui::files::InterruptedSave::noteText(named, old) : c.note;
     if (c.kind == LeftCase::Link) {
         writeBytes(dir.filePath(u"planted.note"_s), text);
         ASSERT_TRUE(QFile::link(dir.filePath(u"planted.note"_s), note));
@@ -627,7 +628,7 @@ TEST_P(InterruptedSaves, AreFoundOnlyWhenTheyCanBeTrustedAndToldWhenTheyCannotBe
         }
     }
 
-    std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
+    std::vector<std::unique_ptr<gui::files::InterruptedSave>> left = gui::files::InterruptedSave::findAll();
     ASSERT_EQ(left.size(), c.found ? 1u : 0u);
     if (!c.found) {
         // Nothing of the user's is touched on behalf of a note that is not trusted.
@@ -639,8 +640,8 @@ TEST_P(InterruptedSaves, AreFoundOnlyWhenTheyCanBeTrustedAndToldWhenTheyCannotBe
     }
     EXPECT_EQ(left[0]->state(), c.state);
     EXPECT_EQ(left[0]->copy(), copy);
-    if (c.state == gui::InterruptedSave::Restorable) {
-        EXPECT_EQ(gui::NativePath::encode(left[0]->file()), named);
+    if (c.state == gui::files::InterruptedSave::Restorable) {
+        EXPECT_EQ(gui::files::NativePath::encode(left[0]->file()), named);
         ASSERT_TRUE(left[0]->restore());
         EXPECT_EQ(readRaw(named), oldBytes);
     } else {
@@ -655,27 +656,27 @@ TEST_P(InterruptedSaves, AreFoundOnlyWhenTheyCanBeTrustedAndToldWhenTheyCannotBe
 
 INSTANTIATE_TEST_SUITE_P(Left, InterruptedSaves,
     testing::Values(LeftCase {"restorable", true, LeftCase::Same, {}, LeftCase::Own, true,
-                        gui::InterruptedSave::Restorable},
-        LeftCase {
-            "copyMissing", false, LeftCase::Same, {}, LeftCase::Own, true, gui::InterruptedSave::MissingCopy},
+                        gui::files::InterruptedSave::Restorable},
+        LeftCase {"copyMissing", false, LeftCase::Same, {}, LeftCase::Own, true,
+            gui::files::InterruptedSave::MissingCopy},
         LeftCase {"copyOfAnotherSize", true, LeftCase::Same, "2f746d702f61\n18\n1\n1\n"_ba, LeftCase::Own,
-            true, gui::InterruptedSave::MissingCopy},
-        LeftCase {
-            "fileGone", true, LeftCase::Gone, {}, LeftCase::Own, true, gui::InterruptedSave::MissingFile},
+            true, gui::files::InterruptedSave::MissingCopy},
+        LeftCase {"fileGone", true, LeftCase::Gone, {}, LeftCase::Own, true,
+            gui::files::InterruptedSave::MissingFile},
         LeftCase {"fileReplaced", true, LeftCase::Replaced, {}, LeftCase::Own, true,
-            gui::InterruptedSave::OtherFile},
+            gui::files::InterruptedSave::OtherFile},
         LeftCase {"notHex", true, LeftCase::Same, "/tmp/a\n19\n1\n1\n"_ba, LeftCase::Own, true,
-            gui::InterruptedSave::UnreadableNote},
+            gui::files::InterruptedSave::UnreadableNote},
         LeftCase {"noSize", true, LeftCase::Same, "2f746d702f61\n"_ba, LeftCase::Own, true,
-            gui::InterruptedSave::UnreadableNote},
+            gui::files::InterruptedSave::UnreadableNote},
         LeftCase {"empty", true, LeftCase::Same, "\n"_ba, LeftCase::Own, true,
-            gui::InterruptedSave::UnreadableNote},
-        LeftCase {
-            "noteIsALink", true, LeftCase::Same, {}, LeftCase::Link, false, gui::InterruptedSave::Restorable},
+            gui::files::InterruptedSave::UnreadableNote},
+        LeftCase {"noteIsALink", true, LeftCase::Same, {}, LeftCase::Link, false,
+            gui::files::InterruptedSave::Restorable},
         LeftCase {"noteOfAnotherUser", true, LeftCase::Same, {}, LeftCase::OtherOwner, false,
-            gui::InterruptedSave::Restorable},
+            gui::files::InterruptedSave::Restorable},
         LeftCase {"fileWrittenInFull", true, LeftCase::Written, {}, LeftCase::Own, false,
-            gui::InterruptedSave::Restorable}),
+            gui::files::InterruptedSave::Restorable}),
     [](const testing::TestParamInfo<LeftCase>& info) { return info.param.name; });
 
 // A note in the shared temporary folder is never read, and copies that a save killed before its note left
@@ -685,16 +686,16 @@ TEST_F(SaveFileTest, OnlyTheUsersPrivateFolderIsSearchedAndLeftoversGo)
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     ASSERT_TRUE(QDir().mkpath(data));
     ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0755), 0);
-    gui::FileStatus old;
-    ASSERT_EQ(gui::FileCalls::current().status(QFile::encodeName(file).constData(), &old), 0);
+    gui::files::FileStatus old;
+    ASSERT_EQ(gui::files::FileCalls::current().status(QFile::encodeName(file).constData(), &old), 0);
     writeBytes(QDir::tempPath() + u"/.modbench-x.note"_s,
-        gui::InterruptedSave::noteText(QFile::encodeName(file), old));
+        gui::files::InterruptedSave::noteText(QFile::encodeName(file), old));
     writeBytes(QDir::tempPath() + u"/.modbench-x.tmp"_s, oldContent);
     writeBytes(data + u"/.modbench-killed.new"_s, "- neu"_ba);
     writeBytes(data + u"/.modbench-killed.tmp"_s, oldContent);
     writeBytes(data + u"/.modbench-other.txt"_s, "bleibt"_ba);
 
-    EXPECT_TRUE(gui::InterruptedSave::findAll().empty());
+    EXPECT_TRUE(gui::files::InterruptedSave::findAll().empty());
     EXPECT_EQ(copies(), QStringList({u".modbench-other.txt"_s}));
     EXPECT_EQ(modeOf(data), 0700u);
     EXPECT_TRUE(QFile::exists(QDir::tempPath() + u"/.modbench-x.note"_s));
@@ -709,12 +710,13 @@ TEST_F(InPlace, ARestoreThatFailsKeepsNoteAndCopy)
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     ASSERT_TRUE(QDir().mkpath(folder));
     writeBytes(folder + u"/.modbench-abc.tmp"_s, "- alt\r\n"_ba);
-    gui::FileStatus old;
-    ASSERT_EQ(gui::FileCalls::current().status(QFile::encodeName(link).constData(), &old), 0);
+    gui::files::FileStatus old;
+    ASSERT_EQ(gui::files::FileCalls::current().status(QFile::encodeName(link).constData(), &old), 0);
     old.size = 7;
-    writeBytes(
-        folder + u"/.modbench-abc.note"_s, gui::InterruptedSave::noteText(QFile::encodeName(link), old));
-    const std::vector<std::unique_ptr<gui::InterruptedSave>> left = gui::InterruptedSave::findAll();
+    writeBytes(folder + u"/.modbench-abc.note"_s,
+        gui::files::InterruptedSave::noteText(QFile::encodeName(link), old));
+    const std::vector<std::unique_ptr<gui::files::InterruptedSave>> left
+        = gui::files::InterruptedSave::findAll();
     ASSERT_EQ(left.size(), 1u);
     {
         const FailingCall failing(FailingCall::Write, ENOSPC);
@@ -739,10 +741,10 @@ TEST_F(SaveFileTest, RemovesTemporaryFilesLeftByAKilledSave)
     const QString foreign = dir.filePath(u".other-alt.tmp"_s);
     for (const QString& name : {stale, young, foreign})
         writeBytes(name, "- halb"_ba);
-    gui::SaveFile::removeLeftovers(file);
+    gui::files::SaveFile::removeLeftovers(file);
     EXPECT_EQ(entries(), QStringList({u".other-alt.tmp"_s, u"old.ini"_s}));
     writeBytes(young, "- halb"_ba);
-    const std::unique_ptr<gui::SaveFile> saving = gui::SaveFile::open(file);
+    const std::unique_ptr<gui::files::SaveFile> saving = gui::files::SaveFile::open(file);
     ASSERT_TRUE(saving);
     EXPECT_TRUE(save(*saving, newContent()));
     EXPECT_EQ(entries(), QStringList({u".other-alt.tmp"_s, u"old.ini"_s}));

@@ -321,7 +321,7 @@ TEST(TPluginReader, ReadsALargeFileInPiecesAndStopsWhereTheStepSays)
     QByteArray bytes = "- title\r\n" + QByteArray(5 << 20, 'v') + "\r\n";
     for (int i = 1; i <= blocks; ++i)
         bytes += ">\r\n- plugintyp\r\nPark\r\n- name\r\nBlock " + QByteArray::number(i) + "\r\n<\r\n";
-    const auto readWith = [&](const gui::ShareStep& step) {
+    const auto readWith = [&](const gui::files::ShareStep& step) {
         QBuffer buffer;
         buffer.setData(bytes);
         return TPluginReader::read(&buffer, step);

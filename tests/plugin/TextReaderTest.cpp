@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "gui/TextReader.h"
+#include "gui/files/TextReader.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QStringList linesOf(const gui::TextReader& reader)
+QStringList linesOf(const gui::files::TextReader& reader)
 {
     QStringList lines;
     for (int i = 0; i < reader.lineCount(); ++i)
@@ -26,11 +26,11 @@ QStringList linesOf(const gui::TextReader& reader)
     return lines;
 }
 
-std::unique_ptr<gui::TextReader> readBytes(const QByteArray& bytes)
+std::unique_ptr<gui::files::TextReader> readBytes(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
-    return gui::TextReader::Read(&buffer);
+    return gui::files::TextReader::Read(&buffer);
 }
 
 // A device that hands out its bytes a few at a time and cannot tell its size, like a pipe.
@@ -83,7 +83,7 @@ TEST_P(LineEndings, SplitsTheSameWhenTheDeviceTrickles)
 {
     const LineCase& c = GetParam();
     TrickleDevice device(c.bytes);
-    const auto reader = gui::TextReader::Read(&device);
+    const auto reader = gui::files::TextReader::Read(&device);
     ASSERT_TRUE(reader);
     EXPECT_EQ(linesOf(*reader), c.lines);
 }
@@ -143,7 +143,8 @@ TEST(TextReader, GivesNothingOutsideItsLines)
 
 TEST(TextReader, ReadsAFileFromItsPath)
 {
-    const auto reader = gui::TextReader::ReadFile(QStringLiteral(MODBENCH_TEST_DATA "/worked_example.ini"));
+    const auto reader
+        = gui::files::TextReader::ReadFile(QStringLiteral(MODBENCH_TEST_DATA "/worked_example.ini"));
     ASSERT_TRUE(reader);
     ASSERT_EQ(reader->lineCount(), 14);
     EXPECT_EQ(reader->line(0), u"- name"_s);
@@ -154,14 +155,14 @@ TEST(TextReader, OpensAClosedDeviceAndRefusesAWriteOnlyOne)
 {
     QByteArray bytes = "a\nb"_ba;
     QBuffer closed(&bytes);
-    const auto reader = gui::TextReader::Read(&closed);
+    const auto reader = gui::files::TextReader::Read(&closed);
     ASSERT_TRUE(reader);
     EXPECT_EQ(linesOf(*reader), QStringList({u"a"_s, u"b"_s}));
 
     QBuffer writeOnly(&bytes);
     writeOnly.open(QIODevice::WriteOnly);
-    EXPECT_FALSE(gui::TextReader::Read(&writeOnly));
-    EXPECT_FALSE(gui::TextReader::Read(nullptr));
+    EXPECT_FALSE(gui::files::TextReader::Read(&writeOnly));
+    EXPECT_FALSE(gui::files::TextReader::Read(nullptr));
 }
 
 TEST(TextReader, GivesNullForPathsThatCannotBeReadAndSaysWhy)
@@ -169,18 +170,18 @@ TEST(TextReader, GivesNullForPathsThatCannotBeReadAndSaysWhy)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(u"pipe.ini"_s)).constData(), 0600), 0);
-    const std::pair<QString, gui::FileError::Reason> cases[] = {
-        {dir.filePath(u"missing.ini"_s), gui::FileError::MissingFile},
-        {dir.filePath(u"missing/a.ini"_s), gui::FileError::MissingFile},
-        {QString(), gui::FileError::MissingFile},
-        {dir.path(), gui::FileError::NotRegularFile},
-        {dir.filePath(u"pipe.ini"_s), gui::FileError::NotRegularFile},
-        {u"/dev/zero"_s, gui::FileError::NotRegularFile},
-        {dir.filePath(QString(300, u'n')), gui::FileError::NameTooLong},
+    const std::pair<QString, gui::files::FileError::Reason> cases[] = {
+        {dir.filePath(u"missing.ini"_s), gui::files::FileError::MissingFile},
+        {dir.filePath(u"missing/a.ini"_s), gui::files::FileError::MissingFile},
+        {QString(), gui::files::FileError::MissingFile},
+        {dir.path(), gui::files::FileError::NotRegularFile},
+        {dir.filePath(u"pipe.ini"_s), gui::files::FileError::NotRegularFile},
+        {u"/dev/zero"_s, gui::files::FileError::NotRegularFile},
+        {dir.filePath(QString(300, u'n')), gui::files::FileError::NameTooLong},
     };
     for (const auto& [path, reason] : cases) {
-        gui::FileError error;
-        EXPECT_FALSE(gui::TextReader::ReadFile(path, {}, &error));
+        gui::files::FileError error;
+        EXPECT_FALSE(gui::files::TextReader::ReadFile(path, {}, &error));
         EXPECT_EQ(error.reason(), reason) << path.toStdString();
     }
 }
@@ -196,7 +197,7 @@ TEST(TextReader, GivesNullForAFileWithoutReadPermission)
     file.write("- a\n1\n");
     file.close();
     ASSERT_TRUE(file.setPermissions(QFileDevice::WriteOwner));
-    EXPECT_FALSE(gui::TextReader::ReadFile(path));
+    EXPECT_FALSE(gui::files::TextReader::ReadFile(path));
 }
 
 } // namespace
@@ -236,7 +237,7 @@ TEST(TextReader, TellsBinaryFilesFromText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(gui::TextReader::looksBinary(c.bytes), c.binary);
+        EXPECT_EQ(gui::files::TextReader::looksBinary(c.bytes), c.binary);
         const auto reader = readBytes(c.bytes);
         ASSERT_TRUE(reader);
         EXPECT_EQ(reader->binary(), c.binary);

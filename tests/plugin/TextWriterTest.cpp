@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "gui/NativePath.h"
-#include "gui/TextReader.h"
-#include "gui/TextWriter.h"
+#include "gui/files/NativePath.h"
+#include "gui/files/TextReader.h"
+#include "gui/files/TextWriter.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/OtherUser.h"
@@ -25,7 +25,7 @@ QByteArray written(const QStringList& lines)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    gui::TextWriter writer(&buffer);
+    gui::files::TextWriter writer(&buffer);
     for (const QString& line : lines)
         writer.WriteLine(line);
     EXPECT_TRUE(writer.Close());
@@ -88,7 +88,7 @@ TEST(TextWriter, WritesWhatTheReaderReadsBack)
     }
     QBuffer buffer;
     buffer.setData(written({line, u""_s, line}));
-    const auto reader = gui::TextReader::Read(&buffer);
+    const auto reader = gui::files::TextReader::Read(&buffer);
     ASSERT_TRUE(reader);
     ASSERT_EQ(reader->lineCount(), 3);
     EXPECT_EQ(reader->line(0), line);
@@ -100,7 +100,7 @@ TEST(TextWriter, HandsLinesToTheDeviceInLargeBlocks)
 {
     constexpr int lineCount = 10000;
     CountingDevice device;
-    gui::TextWriter writer(&device);
+    gui::files::TextWriter writer(&device);
     for (int i = 0; i < lineCount; ++i)
         writer.WriteLine(u"- parameter"_s);
     ASSERT_TRUE(writer.Close());
@@ -113,7 +113,7 @@ TEST(TextWriter, FailsWhenTheDeviceRefusesBytes)
     QFile full(u"/dev/full"_s);
     if (!full.open(QIODevice::WriteOnly))
         GTEST_SKIP() << "no /dev/full";
-    gui::TextWriter writer(&full);
+    gui::files::TextWriter writer(&full);
     writer.WriteLine(u"- name"_s);
     EXPECT_FALSE(writer.Close());
 }
@@ -131,7 +131,7 @@ protected:
 
 TEST_F(TextWriterFile, CreatesAFileWithExactlyItsLines)
 {
-    auto writer = gui::TextWriter::WriteFile(path(u"new.ini"_s));
+    auto writer = gui::files::TextWriter::WriteFile(path(u"new.ini"_s));
     ASSERT_TRUE(writer);
     writer->WriteLine(u">"_s);
     writer->WriteLine(u"\u00e4"_s);
@@ -147,7 +147,7 @@ TEST_F(TextWriterFile, ReplacesAnOldFileAndKeepsItsPermissions)
     ASSERT_TRUE(QFile::setPermissions(
         file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     const auto permissions = QFile::permissions(file);
-    auto writer = gui::TextWriter::WriteFile(file);
+    auto writer = gui::files::TextWriter::WriteFile(file);
     ASSERT_TRUE(writer);
     writer->WriteLine(u"Neu"_s);
     EXPECT_TRUE(writer->Close());
@@ -161,7 +161,7 @@ TEST_F(TextWriterFile, LeavesTheOldFileWhenDroppedWithoutClose)
     const QString file = path(u"old.ini"_s);
     writeBytes(file, oldContent);
     {
-        auto writer = gui::TextWriter::WriteFile(file);
+        auto writer = gui::files::TextWriter::WriteFile(file);
         ASSERT_TRUE(writer);
         for (int i = 0; i < 100000; ++i)
             writer->WriteLine(u"- parameter"_s);
@@ -174,7 +174,7 @@ TEST_F(TextWriterFile, LeavesTheOldFileWhenAWriteFails)
 {
     const QString file = path(u"old.ini"_s);
     writeBytes(file, oldContent);
-    auto writer = gui::TextWriter::WriteFile(file);
+    auto writer = gui::files::TextWriter::WriteFile(file);
     ASSERT_TRUE(writer);
     {
         const FileSizeLimit limit(4096);
@@ -188,14 +188,14 @@ TEST_F(TextWriterFile, LeavesTheOldFileWhenAWriteFails)
 
 TEST_F(TextWriterFile, GivesNullWhereNoFileCanBeCreated)
 {
-    EXPECT_FALSE(gui::TextWriter::WriteFile(path(u"missing/new.ini"_s)));
-    EXPECT_FALSE(gui::TextWriter::WriteFile(dir.path()));
-    EXPECT_FALSE(gui::TextWriter::WriteFile(QString()));
+    EXPECT_FALSE(gui::files::TextWriter::WriteFile(path(u"missing/new.ini"_s)));
+    EXPECT_FALSE(gui::files::TextWriter::WriteFile(dir.path()));
+    EXPECT_FALSE(gui::files::TextWriter::WriteFile(QString()));
     // Opening a FIFO for writing would wait for a reader; replacing it would not save into it.
     const QString fifo = path(u"pipe.ini"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_FALSE(gui::TextWriter::WriteFile(fifo));
-    EXPECT_FALSE(gui::TextWriter::WriteFile(u"/dev/null"_s));
+    EXPECT_FALSE(gui::files::TextWriter::WriteFile(fifo));
+    EXPECT_FALSE(gui::files::TextWriter::WriteFile(u"/dev/null"_s));
 }
 
 // As a user who may write the file but not the folder: no new file can be made beside it, so the file
@@ -221,7 +221,7 @@ TEST_F(TextWriterFile, InAFolderTheUserMayNotWriteOnlyItsWritableFilesAreWritten
     ASSERT_EQ(::chown(QFile::encodeName(otherData).constData(), OtherUser::uid, OtherUser::gid), 0);
     const auto save = [&](const QString& file) {
         qputenv("XDG_DATA_HOME", QFile::encodeName(otherData));
-        auto writer = gui::TextWriter::WriteFile(file);
+        auto writer = gui::files::TextWriter::WriteFile(file);
         if (!writer)
             return false;
         writer->WriteLine(u"Neu"_s);
@@ -246,7 +246,7 @@ TEST_F(TextWriterFile, KeepsTheOwnerAndGroupOfAnotherUsersFile)
     const QByteArray name = QFile::encodeName(file);
     ASSERT_EQ(::chown(name.constData(), OtherUser::uid, OtherUser::gid), 0);
     ASSERT_EQ(::chmod(name.constData(), 0640), 0);
-    auto writer = gui::TextWriter::WriteFile(file);
+    auto writer = gui::files::TextWriter::WriteFile(file);
     ASSERT_TRUE(writer);
     writer->WriteLine(u"Neu"_s);
     ASSERT_TRUE(writer->Close());
@@ -266,7 +266,7 @@ TEST_F(TextWriterFile, SavesThroughASymbolicLinkAndKeepsTheLink)
     const QString link = path(u"link.ini"_s);
     writeBytes(file, oldContent);
     ASSERT_TRUE(QFile::link(file, link));
-    auto writer = gui::TextWriter::WriteFile(link);
+    auto writer = gui::files::TextWriter::WriteFile(link);
     ASSERT_TRUE(writer);
     writer->WriteLine(u"Neu"_s);
     ASSERT_TRUE(writer->Close());
@@ -278,13 +278,13 @@ TEST_F(TextWriterFile, SavesThroughASymbolicLinkAndKeepsTheLink)
 TEST_F(TextWriterFile, WritesAndReadsAFileWhoseNameIsNotUtf8)
 {
     const QByteArray name = QFile::encodeName(dir.path()) + "/m\xe4hle.ini";
-    const QString file = gui::NativePath::decode(name);
-    auto writer = gui::TextWriter::WriteFile(file);
+    const QString file = gui::files::NativePath::decode(name);
+    auto writer = gui::files::TextWriter::WriteFile(file);
     ASSERT_TRUE(writer);
     writer->WriteLine(u"- name"_s);
     writer->WriteLine(u"M\u00fchle"_s);
     ASSERT_TRUE(writer->Close());
-    const auto reader = gui::TextReader::ReadFile(file);
+    const auto reader = gui::files::TextReader::ReadFile(file);
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->line(1), u"M\u00fchle"_s);
     // Qt's own file functions cannot name it, so the test folder could not be removed with it.

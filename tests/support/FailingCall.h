@@ -1,9 +1,10 @@
 #pragma once
 
-#include "gui/platform/FileCalls.h"
+#include "gui/files/platform/FileCalls.h"
 
-// Makes one call of gui::FileCalls fail with an error number while it exists, as a full disk, a read-only
-// or a network file system would: its nth use from now, or every use from the nth on. One at a time.
+// Makes one call of gui::files::FileCalls fail with an error number while it exists, as a full disk, a
+// read-only or a network file system would: its nth use from now, or every use from the nth on. One at a
+// time.
 class FailingCall
 {
 public:
@@ -32,5 +33,5 @@ public:
     static int failures();
 
 private:
-    gui::FileCalls saved;
+    gui::files::FileCalls saved;
 };

@@ -4,7 +4,7 @@
 
 namespace gui {
 class Gadget;
-}
+} // namespace gui
 
 // Puts `text` into a text field as the user's edit would: the field's text changes and the field sends
 // its edit event through the event hook.

@@ -2,15 +2,15 @@
 
 #include <QBuffer>
 
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 
-std::optional<QByteArray> writtenBytes(const std::function<void(gui::TextWriter&)>& write)
+std::optional<QByteArray> writtenBytes(const std::function<void(gui::files::TextWriter&)>& write)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly))
         return std::nullopt;
-    gui::TextWriter writer(&buffer);
+    gui::files::TextWriter writer(&buffer);
     write(writer);
     if (!writer.Close())
         return std::nullopt;

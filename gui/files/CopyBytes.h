@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
-#include "gui/platform/FileCalls.h"
+#include "gui/files/platform/FileCalls.h"
 
-namespace gui {
+namespace gui::files {
 
 // All `size` bytes at the handle's position. False with the reason in errno (EIO when nothing went).
 bool writeAll(FileCalls& calls, int to, const char* data, long long size);
@@ -16,4 +16,4 @@ bool copyBytes(FileCalls& calls, int from, int to, long long count);
 // False with the reason in errno.
 bool copyInto(FileCalls& calls, const QByteArray& name, int file, long long count);
 
-} // namespace gui
+} // namespace gui::files

@@ -7,12 +7,12 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "gui/FileError.h"
-#include "gui/ShareStep.h"
+#include "gui/files/FileError.h"
+#include "gui/files/ShareStep.h"
 
 class QIODevice;
 
-namespace gui {
+namespace gui::files {
 
 // A text file as lines, one character per byte (ISO 8859-1). A LF or NUL byte ends a line, a CR byte is
 // dropped wherever it stands, the end of the file ends the last line, and a terminator at the very end
@@ -59,4 +59,4 @@ private:
     std::vector<qsizetype> lineStarts {0}; // lineCount() + 1 entries; the last is one past the last separator
 };
 
-} // namespace gui
+} // namespace gui::files

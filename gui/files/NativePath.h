@@ -6,7 +6,7 @@
 
 class QUrl;
 
-namespace gui {
+namespace gui::files {
 
 // File names as the system keeps them, bytes, and as the program shows them, text. UTF-8 bytes become
 // their characters; a byte that is not part of valid UTF-8 (a Latin-1 "ä" in a name) becomes a character
@@ -31,4 +31,4 @@ private:
     static bool isEscape(const QString& path, qsizetype at);
 };
 
-} // namespace gui
+} // namespace gui::files

@@ -1,6 +1,6 @@
-#include "gui/platform/FileCalls.h"
+#include "gui/files/platform/FileCalls.h"
 
-namespace gui {
+namespace gui::files {
 
 FileCalls& FileCalls::current()
 {
@@ -8,4 +8,4 @@ FileCalls& FileCalls::current()
     return calls;
 }
 
-} // namespace gui
+} // namespace gui::files

@@ -1,12 +1,12 @@
-#include "gui/PrivateFolder.h"
+#include "gui/files/PrivateFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "gui/NativePath.h"
-#include "gui/platform/FileCalls.h"
+#include "gui/files/NativePath.h"
+#include "gui/files/platform/FileCalls.h"
 
-namespace gui {
+namespace gui::files {
 
 bool PrivateFolder::ensure(const QByteArray& name)
 {
@@ -55,4 +55,4 @@ void PrivateFolder::removeOwnFile(const QByteArray& name)
         FileCalls::current().remove(name.constData());
 }
 
-} // namespace gui
+} // namespace gui::files

@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
-#include "gui/platform/FileCalls.h"
+#include "gui/files/platform/FileCalls.h"
 
-namespace gui {
+namespace gui::files {
 
 // A folder that only the user may enter, for what must not be read or planted by other users: unsaved
 // work and the copies of files being saved.
@@ -25,4 +25,4 @@ public:
     static void removeOwnFile(const QByteArray& name);
 };
 
-} // namespace gui
+} // namespace gui::files

@@ -1,10 +1,10 @@
-#include "gui/NativePath.h"
+#include "gui/files/NativePath.h"
 
 #include <QUrl>
 
-#include "gui/platform/FileCalls.h"
+#include "gui/files/platform/FileCalls.h"
 
-namespace gui {
+namespace gui::files {
 
 namespace {
 
@@ -116,4 +116,4 @@ bool NativePath::isEscape(const QString& path, qsizetype at)
     return at == 0 || !path[at - 1].isHighSurrogate();
 }
 
-} // namespace gui
+} // namespace gui::files

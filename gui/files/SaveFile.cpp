@@ -1,4 +1,4 @@
-#include "gui/SaveFile.h"
+#include "gui/files/SaveFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,11 +7,11 @@
 #include <QList>
 #include <QRandomGenerator>
 
-#include "gui/CopyBytes.h"
-#include "gui/InterruptedSave.h"
-#include "gui/NativePath.h"
+#include "gui/files/CopyBytes.h"
+#include "gui/files/InterruptedSave.h"
+#include "gui/files/NativePath.h"
 
-namespace gui {
+namespace gui::files {
 
 namespace {
 
@@ -197,8 +197,8 @@ void SaveFile::removeTemporaries(FileCalls& calls, const QByteArray& folder, con
     }
 }
 
-// The files of the save share one name in the user's private folder (gui::InterruptedSave); the lock comes
-// first, so that no start of the program takes them for leftovers of a save that died.
+// The files of the save share one name in the user's private folder (gui::files::InterruptedSave); the lock
+// comes first, so that no start of the program takes them for leftovers of a save that died.
 bool SaveFile::startInPlace()
 {
     inPlace = true;
@@ -397,4 +397,4 @@ void SaveFile::closeHandle()
     errno = code;
 }
 
-} // namespace gui
+} // namespace gui::files

@@ -1,4 +1,4 @@
-#include "gui/InterruptedSave.h"
+#include "gui/files/InterruptedSave.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,11 +7,11 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include "gui/CopyBytes.h"
-#include "gui/NativePath.h"
-#include "gui/PrivateFolder.h"
+#include "gui/files/CopyBytes.h"
+#include "gui/files/NativePath.h"
+#include "gui/files/PrivateFolder.h"
 
-namespace gui {
+namespace gui::files {
 
 namespace {
 
@@ -243,4 +243,4 @@ void InterruptedSave::forget(bool withCopy)
         oldCopy = kept;
 }
 
-} // namespace gui
+} // namespace gui::files

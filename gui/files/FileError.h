@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace gui {
+namespace gui::files {
 
 // Why reading or writing a file failed, in the words the user is shown. Kept beside the bool or null of a
 // failed call and carried up to the message, so "konnte nicht abgespeichert werden!" can say why.
@@ -60,4 +60,4 @@ private:
     QString folder;
 };
 
-} // namespace gui
+} // namespace gui::files

@@ -1,8 +1,8 @@
-#include "gui/ShareStep.h"
+#include "gui/files/ShareStep.h"
 
 #include <algorithm>
 
-namespace gui {
+namespace gui::files {
 
 bool goOnWith(const ShareStep& step, qint64 done, qint64 total)
 {
@@ -19,4 +19,4 @@ ShareStep partOf(const ShareStep& whole, int from, int to)
     return [whole, from, to](int permille) { return whole(from + (to - from) * permille / 1000); };
 }
 
-} // namespace gui
+} // namespace gui::files

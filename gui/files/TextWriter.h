@@ -6,17 +6,17 @@
 #include <QString>
 #include <QStringView>
 
-#include "gui/FileError.h"
-#include "gui/SaveFile.h"
+#include "gui/files/FileError.h"
+#include "gui/files/SaveFile.h"
 
 class QIODevice;
 
-namespace gui {
+namespace gui::files {
 
 // Writes text lines one byte per character, the low 8 bits of each, every line followed by CR LF.
 // Lines are gathered in a buffer and reach the device in large blocks; a writer dropped without Close()
-// loses the lines still in its buffer. A file is saved through gui::SaveFile: the new bytes replace the
-// old ones in Close() only when every byte was written, and a writer dropped without Close() leaves the
+// loses the lines still in its buffer. A file is saved through gui::files::SaveFile: the new bytes replace
+// the old ones in Close() only when every byte was written, and a writer dropped without Close() leaves the
 // old file as it was.
 class TextWriter
 {
@@ -24,7 +24,8 @@ public:
     explicit TextWriter(QIODevice* device);
     ~TextWriter();
 
-    // Null, with the reason in `error`, when the file cannot be opened for writing (see gui::SaveFile).
+    // Null, with the reason in `error`, when the file cannot be opened for writing (see
+    // gui::files::SaveFile).
     static std::unique_ptr<TextWriter> WriteFile(
         const QString& path, FileError* error = nullptr, SaveFile::Kind kind = SaveFile::Shared);
 
@@ -51,4 +52,4 @@ private:
     FileError failure;
 };
 
-} // namespace gui
+} // namespace gui::files

@@ -5,7 +5,7 @@
 
 #include <QtGlobal>
 
-namespace gui {
+namespace gui::files {
 
 // Called between two pieces of long work that knows its size, such as reading and indexing a file, with
 // the share done so far in thousandths. False means the user has cancelled: the work stops and leaves
@@ -32,4 +32,4 @@ template <typename Piece> bool inPieces(qint64 total, qint64 pieceSize, const Sh
 // The step of one part of some longer work, which spans `from` to `to` thousandths of the whole.
 ShareStep partOf(const ShareStep& whole, int from, int to);
 
-} // namespace gui
+} // namespace gui::files

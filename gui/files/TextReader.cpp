@@ -1,4 +1,4 @@
-#include "gui/TextReader.h"
+#include "gui/files/TextReader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QIODevice>
 
-#include "gui/NativePath.h"
-#include "gui/platform/FileCalls.h"
+#include "gui/files/NativePath.h"
+#include "gui/files/platform/FileCalls.h"
 
-namespace gui {
+namespace gui::files {
 
 namespace {
 
@@ -226,4 +226,4 @@ bool TextReader::split(QByteArray bytes, const ShareStep& step)
     return true;
 }
 
-} // namespace gui
+} // namespace gui::files

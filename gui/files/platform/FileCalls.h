@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
-namespace gui {
+namespace gui::files {
 
 // What the file layer needs to know of a file, on every system.
 struct FileStatus
@@ -36,8 +36,8 @@ struct FileStatus
 };
 
 // The system calls of the file layer, one table for every system, so that the rest of the layer is written
-// once and a test can make any single call fail. Names are the bytes of gui::NativePath::encode (UTF-8 on
-// Windows, widened there). Every call returns -1 (or false) on failure and leaves the reason in errno.
+// once and a test can make any single call fail. Names are the bytes of gui::files::NativePath::encode (UTF-8
+// on Windows, widened there). Every call returns -1 (or false) on failure and leaves the reason in errno.
 struct FileCalls
 {
     // Read only; never waits (a FIFO opens without a writer).
@@ -94,4 +94,4 @@ struct FileCalls
     static const FileCalls& system();
 };
 
-} // namespace gui
+} // namespace gui::files

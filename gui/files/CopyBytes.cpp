@@ -1,9 +1,9 @@
-#include "gui/CopyBytes.h"
+#include "gui/files/CopyBytes.h"
 
 #include <algorithm>
 #include <cerrno>
 
-namespace gui {
+namespace gui::files {
 
 namespace {
 
@@ -55,4 +55,4 @@ bool copyInto(FileCalls& calls, const QByteArray& name, int file, long long coun
     return copied;
 }
 
-} // namespace gui
+} // namespace gui::files

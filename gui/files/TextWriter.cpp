@@ -1,13 +1,13 @@
-#include "gui/TextWriter.h"
+#include "gui/files/TextWriter.h"
 
 #include <algorithm>
 
 #include <QFileDevice>
 #include <QIODevice>
 
-#include "gui/SaveFile.h"
+#include "gui/files/SaveFile.h"
 
-namespace gui {
+namespace gui::files {
 
 TextWriter::TextWriter(QIODevice* device)
     : device(device)
@@ -85,4 +85,4 @@ void TextWriter::flush()
     buffer.resize(0);
 }
 
-} // namespace gui
+} // namespace gui::files

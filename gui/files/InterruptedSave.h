@@ -7,16 +7,16 @@
 #include <QLockFile>
 #include <QString>
 
-#include "gui/FileError.h"
-#include "gui/platform/FileCalls.h"
+#include "gui/files/FileError.h"
+#include "gui/files/platform/FileCalls.h"
 
-namespace gui {
+namespace gui::files {
 
 // A save in place that did not end. One save's files share a name in the user's private copy folder:
 // "<stem>.new" holds the new bytes, "<stem>.tmp" the file's old bytes, "<stem>.note" names the file with
 // its old size and identity, and "<stem>.lock" is held while the save runs, so that no other instance of
-// the program takes a save still going for one that was interrupted. gui::SaveFile writes the note once
-// the old bytes are on the disk and before the file changes, and removes it first when the save ends.
+// the program takes a save still going for one that was interrupted. gui::files::SaveFile writes the note
+// once the old bytes are on the disk and before the file changes, and removes it first when the save ends.
 //
 // Only notes in the user's own private folder are read, and only a regular file of the user's that is not
 // a link; a note is restored only into the very file its copy was taken from (same device and inode). A
@@ -93,4 +93,4 @@ private:
     std::unique_ptr<QLockFile> lock;
 };
 
-} // namespace gui
+} // namespace gui::files

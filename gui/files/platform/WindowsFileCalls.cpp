@@ -1,6 +1,6 @@
 #ifdef _WIN32
 
-#include "gui/platform/FileCalls.h"
+#include "gui/files/platform/FileCalls.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QString>
 
-namespace gui {
+namespace gui::files {
 
 namespace {
 
@@ -306,15 +306,17 @@ unsigned userId()
 
 const FileCalls& FileCalls::system()
 {
-    static const FileCalls calls {gui::openRead, gui::openWrite, gui::createNew, gui::readSome,
-        gui::writeSome, gui::seek, gui::truncate, gui::reserve, gui::sync, gui::closeHandle, gui::status,
-        gui::statusByName, gui::handleStatus, gui::readLink, gui::canonical, gui::mayWrite, gui::setOwner,
-        gui::setMode, gui::listAttributes, gui::getAttribute, gui::setAttribute, gui::replace, gui::remove,
-        gui::listFolder, gui::syncFolder, gui::makeFolder, gui::setNameMode, gui::makePrivateFolder,
-        gui::userId};
+    static const FileCalls calls {gui::files::openRead, gui::files::openWrite, gui::files::createNew,
+        gui::files::readSome, gui::files::writeSome, gui::files::seek, gui::files::truncate,
+        gui::files::reserve, gui::files::sync, gui::files::closeHandle, gui::files::status,
+        gui::files::statusByName, gui::files::handleStatus, gui::files::readLink, gui::files::canonical,
+        gui::files::mayWrite, gui::files::setOwner, gui::files::setMode, gui::files::listAttributes,
+        gui::files::getAttribute, gui::files::setAttribute, gui::files::replace, gui::files::remove,
+        gui::files::listFolder, gui::files::syncFolder, gui::files::makeFolder, gui::files::setNameMode,
+        gui::files::makePrivateFolder, gui::files::userId};
     return calls;
 }
 
-} // namespace gui
+} // namespace gui::files
 
 #endif

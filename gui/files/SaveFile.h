@@ -6,10 +6,10 @@
 #include <QLockFile>
 #include <QString>
 
-#include "gui/FileError.h"
-#include "gui/platform/FileCalls.h"
+#include "gui/files/FileError.h"
+#include "gui/files/platform/FileCalls.h"
 
-namespace gui {
+namespace gui::files {
 
 // A file being saved, so that whatever fails the file holds either its old bytes or all of the new ones.
 // The bytes go into a new file beside the old one, with the old one's owner, group, permissions, access
@@ -18,12 +18,13 @@ namespace gui {
 // with more than one hard link (a new file would leave the other names with the old bytes), and a writable
 // file in a folder that may not be written. Then the new bytes are first written and synced to a copy in
 // the program's data folder, the old bytes are copied there too with a note naming the file
-// (gui::InterruptedSave, offered at the next start if the program dies meanwhile), the space is reserved,
-// and a failure while the file is overwritten puts the old bytes back. The new file's hidden name is short
-// and ends in
+// (gui::files::InterruptedSave, offered at the next start if the program dies meanwhile), the space is
+// reserved, and a failure while the file is overwritten puts the old bytes back. The new file's hidden name
+// is short and ends in
 // ".tmp", never ".ini"; such files left beside a file by a save that was killed are removed. A symbolic link,
-// dangling or not, stays a link: the file it names is saved. Works on the name's bytes (gui::NativePath), so
-// names that are not UTF-8 can be saved too. Every system call goes through gui::FileCalls.
+// dangling or not, stays a link: the file it names is saved. Works on the name's bytes
+// (gui::files::NativePath), so names that are not UTF-8 can be saved too. Every system call goes through
+// gui::files::FileCalls.
 class SaveFile
 {
 public:
@@ -101,4 +102,4 @@ private:
     FileError failure;
 };
 
-} // namespace gui
+} // namespace gui::files

@@ -1,8 +1,8 @@
-#include "gui/FileError.h"
+#include "gui/files/FileError.h"
 
 #include <cerrno>
 
-namespace gui {
+namespace gui::files {
 
 FileError FileError::fromSystem(int code)
 {
@@ -110,4 +110,4 @@ QString FileError::explain(const QString& first) const
     return isError() ? first + QStringLiteral("\r\n") + sentence() : first;
 }
 
-} // namespace gui
+} // namespace gui::files
