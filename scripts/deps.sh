@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake g++                       # build
+    ccache                          # a rebuild of unchanged sources takes them from the cache
     qt6-base-dev                    # Qt 6 Widgets: the GUI toolkit
     qt6-translations-l10n           # German texts of Qt's own dialog buttons
     libpng-dev libjpeg-dev          # the picture loaders for icons.png (zlib comes with libpng)

@@ -17,8 +17,16 @@ cd "$root"
 export QT_QPA_PLATFORM=offscreen
 status=0
 
+# The three build trees share unchanged objects through ccache, wherever the clone lies: paths below the
+# clone are hashed relative to it.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+fi
+
 # Sanitized build first, so the main build's summary is the last thing printed.
-if cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMODBENCH_SANITIZE=ON -DMODBENCH_BENCH=OFF >/dev/null \
+if cmake -S . -B build-asan "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DMODBENCH_SANITIZE=ON -DMODBENCH_BENCH=OFF >/dev/null \
     && cmake --build build-asan -j2; then
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan -LE e2e -j2 --timeout 300 --output-on-failure || status=1
@@ -29,7 +37,7 @@ fi
 
 # Fuzzing: new inputs found are kept in build-fuzz/corpus/, a crashing input in build-fuzz/artifacts/.
 if command -v clang++ >/dev/null; then
-    if cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMODBENCH_FUZZ=ON \
+    if cmake -S . -B build-fuzz "${launcher[@]}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMODBENCH_FUZZ=ON \
         -DMODBENCH_TESTS=OFF -DMODBENCH_BENCH=OFF -DMODBENCH_PARTS=plugin >/dev/null \
         && cmake --build build-fuzz -j2; then
         for target in PluginFileFuzzer:plugin_file DefinitionFuzzer:definitions; do
@@ -61,7 +69,7 @@ fi
 # Windows: a call that only POSIX systems have fails here.
 "$root/scripts/check_windows.sh" || { echo "A source does not compile for Windows." >&2; status=1; }
 
-if cmake -S . -B build -DMODBENCH_TESTS=ON -DMODBENCH_BENCH=ON >/dev/null && cmake --build build -j2; then
+if cmake -S . -B build "${launcher[@]}" -DMODBENCH_TESTS=ON -DMODBENCH_BENCH=ON >/dev/null && cmake --build build -j2; then
     ctest --test-dir build -j2 --timeout 300 --output-on-failure || status=1
 else
     echo "The main build failed." >&2
