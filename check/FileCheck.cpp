@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include <QRegularExpression>
-
 #include "plugin/FieldValues.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
@@ -18,81 +16,23 @@ namespace {
 // A finding: its line from 0 and its text.
 using Line = std::pair<int, QString>;
 
-constexpr qsizetype shownCharacters = 60;
-
-QString quoted(const QString& text)
-{
-    const QString shown
-        = text.size() <= shownCharacters ? text : text.left(shownCharacters) + QStringLiteral("…");
-    return QStringLiteral("„") + shown + QStringLiteral("“");
-}
-
-// The key of a key line: its first word after the "-".
-QString keyOf(const QString& keyLine)
-{
-    return keyLine.mid(1).trimmed().section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
-}
-
-QString scopeName(const LoadReport::Finding& finding)
-{
-    return finding.scope == 0 ? QStringLiteral("der Plugininformationen")
-                              : QStringLiteral("des Typs ") + quoted(finding.typeName);
-}
-
-QString entryText(const LoadReport::Finding& finding)
-{
-    const QString key = quoted(keyOf(finding.text));
-    switch (finding.entry) {
-    case LoadReport::Entry::RepeatedKey:
-        return QStringLiteral("Schlüssel ") + key
-            + QStringLiteral(" doppelt, gelesen wird nur der erste Eintrag");
-    case LoadReport::Entry::WrittenNotRead:
-        return QStringLiteral("Schlüssel ") + key + QStringLiteral(" wird von einem Parameter ")
-            + scopeName(finding) + QStringLiteral(" geschrieben, aber unter einem anderen Schlüssel gelesen");
-    case LoadReport::Entry::NoValue:
-        return QStringLiteral("Eintrag ") + key + QStringLiteral(" ohne Wertzeile am Dateiende");
-    case LoadReport::Entry::UnknownKey:
-        break;
-    }
-    return QStringLiteral("Schlüssel ") + key + QStringLiteral(" wird von keinem Parameter ")
-        + scopeName(finding) + QStringLiteral(" gelesen");
-}
-
-QString typeText(const LoadReport::Finding& finding)
-{
-    if (finding.typeName.isEmpty())
-        return QStringLiteral("kein Plugintyp angegeben, der Block wird nicht gelesen");
-    QString text = QStringLiteral("unbekannter Plugintyp ") + quoted(finding.typeName);
-    if (!finding.typeInOtherCase.isEmpty())
-        text += QStringLiteral(" (bekannt ist ") + quoted(finding.typeInOtherCase) + QStringLiteral(")");
-    return text + QStringLiteral(", der Block wird nicht gelesen");
-}
-
-// One line per finding of the load report. Markers out of order are named once, at the first marker
-// that breaks the order; a block of an unknown type once, at its first line that is not read.
-std::vector<Line> reportLines(const LoadReport& report)
+// One line per finding of the load report, in the window's words. Markers out of order are named once, at
+// the first marker that breaks the order; a block of an unknown type once, at its first line that is not
+// read.
+std::vector<Line> reportLines(const LoadReport& report, const PluginValues& values)
 {
     std::vector<Line> lines;
     if (report.markerFault() >= 0)
-        lines.emplace_back(report.markerFault(),
-            QStringLiteral("Blockmarke in falscher Reihenfolge, kein Block der Datei wird gelesen"));
+        lines.emplace_back(report.markerFault(), report.markerFaultText());
+    const QString header = QString::fromLatin1(PluginValues::headerTitle);
+    const auto blockTitle = [&](int scope) { return values.block(scope - 1)->name(); };
     std::set<int> typedBlocks;
     for (const LoadReport::Finding& finding : report.findings()) {
-        switch (finding.reason) {
-        case LoadReport::Reason::MarkersOutOfOrder:
-            break;
-        case LoadReport::Reason::UnknownType:
-            if (typedBlocks.insert(finding.scope).second)
-                lines.emplace_back(finding.line, typeText(finding));
-            break;
-        case LoadReport::Reason::UnreadEntry:
-            lines.emplace_back(finding.line, entryText(finding));
-            break;
-        case LoadReport::Reason::OtherLine:
-            lines.emplace_back(
-                finding.line, QStringLiteral("weder Eintrag noch Blockmarke: ") + quoted(finding.text));
-            break;
-        }
+        if (finding.reason == LoadReport::Reason::MarkersOutOfOrder
+            || (finding.reason == LoadReport::Reason::UnknownType
+                && !typedBlocks.insert(finding.scope).second))
+            continue;
+        lines.emplace_back(finding.line, LoadReport::findingText(finding, header, blockTitle));
     }
     return lines;
 }
@@ -100,23 +40,18 @@ std::vector<Line> reportLines(const LoadReport& report)
 // The values read from the file that a save would not carry back unchanged, at their value lines. Read
 // from a file, a value holds no character the format cannot carry (reading ends lines at NUL and drops
 // CR), so these are the values that pass for a marker or a key line of their scope.
-std::vector<Line> valueLines(const TPluginReader& reader, const TPlugin& definitions)
+std::vector<Line> valueLines(const TPluginReader& reader, const PluginValues& values)
 {
-    PluginValues values(definitions);
-    values.readBlocks(reader);
-    values.header.read(reader, 0);
     std::vector<Line> lines;
     for (const UnreadableValue& found : values.notReadBack()) {
         const FieldValues& column
             = found.block < 0 ? values.header : values.block(found.block)->chosenValues();
-        const TPluginParameter& parameter = column.parameter(found.parameter);
-        const int keyLine = reader.fieldLine(parameter.loadName, found.block + 1);
+        const int keyLine = reader.fieldLine(column.parameter(found.parameter).loadName, found.block + 1);
         // A default of the definitions is no fault of the file.
         if (keyLine < 0 || reader.line(keyLine + 1) != column.value(found.parameter))
             continue;
         lines.emplace_back(keyLine + 1,
-            QStringLiteral("Wert von ") + quoted(parameter.edtName)
-                + QStringLiteral(" würde nach dem Speichern nicht unverändert gelesen"));
+            QStringLiteral("würde beim erneuten Laden nicht unverändert gelesen: ") + values.describe(found));
     }
     return lines;
 }
@@ -131,9 +66,10 @@ QStringList FileCheck::check(
             + QStringLiteral(
                 ": sieht nicht wie eine Plugindatei aus (enthält Binärdaten), ihre Zeilen werden "
                 "nicht geprüft")};
-    std::vector<Line> lines = reportLines(LoadReport::complete(reader, definitions));
-    const std::vector<Line> values = valueLines(reader, definitions);
-    lines.insert(lines.end(), values.begin(), values.end());
+    PluginValues values(definitions);
+    std::vector<Line> lines = reportLines(*values.read(reader, {}, {}, LoadReport::Extent::Complete), values);
+    const std::vector<Line> unreadable = valueLines(reader, values);
+    lines.insert(lines.end(), unreadable.begin(), unreadable.end());
     std::stable_sort(
         lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.first < b.first; });
     QStringList printed;

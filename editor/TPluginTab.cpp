@@ -34,17 +34,6 @@ namespace {
 
 constexpr int pageIcon = 7;
 
-// A character as the value warning names it: „–“ (U+2013); one that cannot be shown by its code only.
-QString characterText(char32_t character)
-{
-    const QString code
-        = QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
-    if (!QChar::isPrint(character))
-        return code;
-    return QStringLiteral("„") + QString::fromUcs4(&character, 1) + QStringLiteral("“ (") + code
-        + QStringLiteral(")");
-}
-
 } // namespace
 
 std::vector<std::unique_ptr<TTextField>> TPluginTab::createFieldColumn(
@@ -249,7 +238,7 @@ void TPluginTab::generate()
     followDocument();
 
     gui::Gadget* box = gui::CreatePanel(
-        margin, margin, width, 0, panel, gui::PanelGroup, QString::fromLatin1(headerTitle));
+        margin, margin, width, 0, panel, gui::PanelGroup, QString::fromLatin1(PluginValues::headerTitle));
     headerInformations = createFieldColumn(box, values().header);
     const int rows = values().header.count();
     box->SetShape(margin, margin, width - 2 * margin, rowTop(rows) + fieldHeight);
@@ -310,24 +299,24 @@ bool TPluginTab::load(const QString& path)
     }
     const int first = values().blockCount();
     const int total = std::max(reader->CountScopes(), 1);
-    const int blocks = values().readBlocks(*reader, [&](int done) {
-        return goOn(*progress, readEnd + (blocksReadEnd - readEnd) * done / total,
-            [&] { return name + QStringLiteral("Blöcke gelesen: %1").arg(done); });
-    });
-    if (cancelled())
-        return false;
-    values().header.read(*reader, 0);
     // Before the blank page goes: the blocks of the file are still where `first` says.
-    const std::optional<LoadReport> report = values().carryUnread(*reader, first, [&](int permille) {
-        return goOn(*progress, blocksReadEnd + (checkedEnd - blocksReadEnd) * permille / 1000,
-            [&] { return name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10); });
-    });
+    const std::optional<LoadReport> report = values().read(
+        *reader,
+        [&](int done) {
+            return goOn(*progress, readEnd + (blocksReadEnd - readEnd) * done / total,
+                [&] { return name + QStringLiteral("Blöcke gelesen: %1").arg(done); });
+        },
+        [&](int permille) {
+            return goOn(*progress, blocksReadEnd + (checkedEnd - blocksReadEnd) * permille / 1000,
+                [&] { return name + QStringLiteral("Inhalt geprüft: %1 %").arg(permille / 10); });
+        });
     if (!report)
         return false;
+    const int blocks = values().blockCount() - first;
     const bool looksBinary = reader->looksBinary();
     // The file's text and its index go before the blocks' items come: a big file needs either, never both.
     reader.reset();
-    const QString header = QString::fromLatin1(headerTitle);
+    const QString header = QString::fromLatin1(PluginValues::headerTitle);
     const auto blockTitle = [&](int block) { return values().block(first + block - 1)->name(); };
     const QStringList dropped = report->describe(header, blockTitle);
     const QStringList carried = report->describeCarried(header, blockTitle);
@@ -480,21 +469,8 @@ void TPluginTab::SelectItem(int index)
 QStringList TPluginTab::valuesNotReadBack() const
 {
     QStringList lines;
-    for (const UnreadableValue& found : values().notReadBack()) {
-        const FieldValues& column
-            = found.block < 0 ? values().header : values().block(found.block)->chosenValues();
-        const QString place = found.block < 0
-            ? QString::fromLatin1(headerTitle)
-            : QStringLiteral("Block „") + values().block(found.block)->name() + QStringLiteral("“");
-        QString line = place + QStringLiteral(", ") + column.parameter(found.parameter).edtName
-            + QStringLiteral(": ") + column.value(found.parameter);
-        QStringList characters;
-        for (const char32_t character : found.characters)
-            characters << characterText(character);
-        if (!characters.isEmpty())
-            line += QStringLiteral(" – Zeichen ") + characters.join(QStringLiteral(", "));
-        lines.append(line);
-    }
+    for (const UnreadableValue& found : values().notReadBack())
+        lines.append(values().describe(found));
     return lines;
 }
 
@@ -703,7 +679,8 @@ void TPluginTab::showHit(const SearchHit& hit, const QString& text)
 QString TPluginTab::hitLine(const SearchHit& hit) const
 {
     const bool header = hit.block < 0;
-    const QString place = header ? QString::fromLatin1(headerTitle) : values().block(hit.block)->name();
+    const QString place
+        = header ? QString::fromLatin1(PluginValues::headerTitle) : values().block(hit.block)->name();
     if (hit.parameter == SearchHit::typeParameter) {
         const BlockValues& block = *values().block(hit.block);
         return place + QStringLiteral(" – ") + QLatin1String(ValueSearch::typeLabel) + QStringLiteral(": ")

@@ -39,8 +39,6 @@ public:
     static constexpr int fieldHeight = 20;
     static constexpr int fieldSpace = 5;
     static constexpr int fieldLabelWidth = 100;
-    // The title of the header box.
-    static constexpr const char* headerTitle = "Plugininformationen";
 
     // Form rows: the distance of a row to its parent's edges, and from one row's top to the next one's.
     static constexpr int margin = 2;

@@ -321,7 +321,7 @@ void TPluginTabGroup::readAsMatchingType()
     auto [read, report] = block->readAs(type);
     const QString typeName = groups()[static_cast<size_t>(type)]->groupName;
     const QStringList dropped = report.describe(
-        QString::fromLatin1(TPluginTab::headerTitle), [&read = read](int) { return read->name(); });
+        QString::fromLatin1(PluginValues::headerTitle), [&read = read](int) { return read->name(); });
     if (!dropped.isEmpty()
         && !gui::Confirm(QStringLiteral("Als „") + typeName
             + QStringLiteral(

@@ -27,8 +27,7 @@ std::vector<std::shared_ptr<BlockValues>> BlockText::read(const QString& text, c
     if (!reader)
         return {};
     PluginValues values(definitions);
-    const int count = values.readBlocks(*reader);
     // Pasted blocks keep what the definitions do not read, as opened ones do.
-    values.carryUnread(*reader, 0);
-    return values.takeBlocks(0, count);
+    values.read(*reader);
+    return values.takeBlocks(0, values.blockCount());
 }

@@ -7,6 +7,7 @@
 #include "gui/files/TextWriter.h"
 #include "plugin/CarriedLines.h"
 #include "plugin/PluginValues.h"
+#include "plugin/ReadLines.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
 
@@ -84,13 +85,20 @@ bool BlockValues::read(const TPluginReader& reader, int scope)
 }
 
 std::shared_ptr<BlockValues> BlockValues::readFrom(
-    const TPlugin& definitions, const TPluginReader& reader, int scope)
+    const TPlugin& definitions, const TPluginReader& reader, int scope, ReadLines* used)
 {
-    const int type = definitions.typeNamed(reader.GetField(QString::fromLatin1(typeKey), scope, QString()));
+    const int typeLine = reader.fieldLine(QString::fromLatin1(typeKey), scope);
+    const QString typeName = typeLine < 0 ? QString() : reader.line(typeLine + 1);
+    const int type = definitions.typeNamed(typeName);
     // Made with the values of its own type only: the first type's defaults would be of no use to it.
     auto block = std::make_shared<BlockValues>(definitions, std::max(type, 0));
-    if (type >= 0)
-        block->chosenValues().read(reader, scope);
+    if (used)
+        used->readAs(scope, type < 0 ? nullptr : definitions.groups[size_t(type)].get(), typeName);
+    if (type >= 0) {
+        if (used)
+            used->useEntry(typeLine);
+        block->chosenValues().read(reader, scope, used);
+    }
     return block;
 }
 
@@ -202,7 +210,6 @@ std::pair<std::shared_ptr<BlockValues>, LoadReport> BlockValues::readAs(int type
     QBuffer buffer(&bytes);
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(&buffer);
     PluginValues file(*definitions);
-    file.readBlocks(*reader);
-    const std::optional<LoadReport> report = file.carryUnread(*reader, 0);
+    const std::optional<LoadReport> report = file.read(*reader);
     return {file.block(0), *report};
 }

@@ -15,6 +15,7 @@ class TextWriter;
 
 class TPlugin;
 class TPluginGroup;
+class ReadLines;
 class TPluginReader;
 
 // The values of one block of a plugin file: the chosen plugin type and, for every type that has been
@@ -34,9 +35,9 @@ public:
     // least one type.
     explicit BlockValues(const TPlugin& definitions, int type = 0);
     // The block in `scope` of a file as a new block: its type by its type-name entry, and that type's
-    // values; the first type at its defaults when no type has that name.
+    // values; the first type at its defaults when no type has that name. `used` records the lines read.
     static std::shared_ptr<BlockValues> readFrom(
-        const TPlugin& definitions, const TPluginReader& reader, int scope);
+        const TPlugin& definitions, const TPluginReader& reader, int scope, ReadLines* used = nullptr);
     ~BlockValues();
     // A block of its own with the same chosen type, the same values of every type and the same carried
     // lines.

@@ -9,6 +9,7 @@
 
 #include "gui/files/TextWriter.h"
 #include "plugin/KeyMatching.h"
+#include "plugin/ReadLines.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
 
@@ -175,10 +176,12 @@ void FieldValues::read(int index, const TPluginReader& reader, int scope)
 }
 
 // Made in one go from the file's bytes, without a text of its own per value.
-void FieldValues::read(const TPluginReader& reader, int scope)
+void FieldValues::read(const TPluginReader& reader, int scope, ReadLines* used)
 {
     fill([&](int index) {
         const int keyLine = reader.fieldLine(parameter(index).loadName, scope);
+        if (used)
+            used->useEntry(keyLine);
         return keyLine < 0 ? QByteArrayView() : reader.lineBytes(keyLine + 1);
     });
 }

@@ -14,6 +14,7 @@ class TextWriter;
 } // namespace gui::files
 
 class TPluginParameter;
+class ReadLines;
 class TPluginReader;
 
 // The values of one column of a form (the header, or one plugin type of a block): one text per parameter,
@@ -60,7 +61,8 @@ public:
     void setValue(int index, const QString& value);
     // The value under the parameter's load name in `scope`, or the default.
     void read(int index, const TPluginReader& reader, int scope);
-    void read(const TPluginReader& reader, int scope);
+    // Every value from `scope`; `used` records the lines they came from.
+    void read(const TPluginReader& reader, int scope, ReadLines* used = nullptr);
     // The parameter's entry, or nothing when the value is empty.
     void write(int index, gui::files::TextWriter& stream) const;
     void write(gui::files::TextWriter& stream) const;

@@ -24,8 +24,7 @@ QStringList FolderReferences::filesNaming(
         if (!reader || reader->looksBinary())
             continue;
         PluginValues values(definitions);
-        values.header.read(*reader, 0);
-        values.readBlocks(*reader);
+        values.read(*reader);
         if (!ValueReferences::valuesNaming(values, name).empty())
             naming << file.filePath();
     }

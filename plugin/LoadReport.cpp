@@ -4,6 +4,7 @@
 
 #include "plugin/BlockValues.h"
 #include "plugin/KeyMatching.h"
+#include "plugin/ReadLines.h"
 #include "plugin/ScopeRanges.h"
 #include "plugin/ScopeTracker.h"
 #include "plugin/TPlugin.h"
@@ -13,10 +14,6 @@ namespace {
 
 // Long lines (a value may be a megabyte) are cut in the message.
 constexpr qsizetype shownCharacters = 60;
-// Looking up the blocks' entries asks whether to go on after this many blocks; a few milliseconds of work.
-constexpr qint64 pieceBlocks = 4096;
-// Looking up the entries takes this share of the work, in thousandths; the rest is the pass over the lines.
-constexpr int lookUpShare = 500;
 
 bool isMarker(QByteArrayView line)
 {
@@ -43,9 +40,12 @@ QString problemText(const LoadReport::Finding& finding)
 {
     switch (finding.reason) {
     case LoadReport::Reason::UnknownType:
-        return finding.typeName.isEmpty()
-            ? QStringLiteral("kein Plugintyp angegeben")
-            : QStringLiteral("unbekannter Plugintyp „") + finding.typeName + QStringLiteral("“");
+        if (finding.typeName.isEmpty())
+            return QStringLiteral("kein Plugintyp angegeben");
+        if (!finding.typeInOtherCase.isEmpty())
+            return QStringLiteral("unbekannter Plugintyp „%1“, bekannt ist „%2“")
+                .arg(finding.typeName, finding.typeInOtherCase);
+        return QStringLiteral("unbekannter Plugintyp „") + finding.typeName + QStringLiteral("“");
     case LoadReport::Reason::UnreadEntry:
         return entryProblemText(finding.entry);
     case LoadReport::Reason::MarkersOutOfOrder:
@@ -62,50 +62,12 @@ QString shownText(const QString& text)
 
 } // namespace
 
-// The lines that the lookups of a load use, and the type each block is read as (null: none is read).
+// What the findings need beyond the lines: why an entry was not read, and a type's name in other case.
 struct LoadReport::Scan
 {
     const TPluginReader& reader;
     const TPlugin& definitions;
-    std::vector<bool> used;
-    std::vector<const TPluginGroup*> blockTypes; // by scope; the header has none
-    std::vector<QString> typeNames; // by scope, as the blocks give them
-
-    void markEntry(int keyLine)
-    {
-        // A key line that finds a value is never the last line.
-        if (keyLine >= 0)
-            used[size_t(keyLine)] = used[size_t(keyLine) + 1] = true;
-    }
-
-    void markParameters(const std::vector<std::unique_ptr<TPluginParameter>>& parameters, int scope)
-    {
-        for (const auto& parameter : parameters)
-            markEntry(reader.fieldLine(parameter->loadName, scope));
-    }
-
-    // The first type of that name, compared exactly, as the type chooser selects it. False when the step
-    // stopped the work.
-    bool markBlocks(int blocks, const gui::files::ShareStep& step)
-    {
-        const QString typeKey = QString::fromLatin1(BlockValues::typeKey);
-        blockTypes.assign(size_t(blocks) + 1, nullptr);
-        typeNames.resize(size_t(blocks) + 1);
-        return gui::files::inPieces(blocks, pieceBlocks, step, [&](qint64 begin, qint64 end) {
-            for (int scope = int(begin) + 1; scope <= end; ++scope) {
-                const int typeLine = reader.fieldLine(typeKey, scope);
-                typeNames[size_t(scope)] = typeLine < 0 ? QString() : reader.line(typeLine + 1);
-                const int index = definitions.typeNamed(typeNames[size_t(scope)]);
-                if (index < 0)
-                    continue;
-                const TPluginGroup* type = definitions.groups[size_t(index)].get();
-                blockTypes[size_t(scope)] = type;
-                markEntry(typeLine);
-                markParameters(type->parameters, scope);
-            }
-            return true;
-        });
-    }
+    const ReadLines& used;
 
     QString typeInOtherCase(const QString& name) const
     {
@@ -124,7 +86,7 @@ struct LoadReport::Scan
         };
         if (scope > 0 && readsKey(QString::fromLatin1(BlockValues::typeKey)))
             return Entry::RepeatedKey;
-        const auto& parameters = scope == 0 ? definitions.parameters : blockTypes[size_t(scope)]->parameters;
+        const auto& parameters = scope == 0 ? definitions.parameters : used.typeOf(scope)->parameters;
         if (std::any_of(parameters.begin(), parameters.end(),
                 [&](const auto& parameter) { return readsKey(parameter->loadName); }))
             return Entry::RepeatedKey;
@@ -134,88 +96,68 @@ struct LoadReport::Scan
     }
 };
 
-LoadReport LoadReport::of(const TPluginReader& reader, const TPlugin& definitions)
+std::optional<LoadReport> LoadReport::of(const TPluginReader& reader, const TPlugin& definitions,
+    const ReadLines& used, const gui::files::ShareStep& step, Extent extent)
 {
-    return *of(reader, definitions, {});
-}
-
-LoadReport LoadReport::complete(const TPluginReader& reader, const TPlugin& definitions)
-{
-    return *take(reader, definitions, {}, true);
-}
-
-std::optional<LoadReport> LoadReport::of(
-    const TPluginReader& reader, const TPlugin& definitions, const gui::files::ShareStep& step)
-{
-    return take(reader, definitions, step, false);
-}
-
-std::optional<LoadReport> LoadReport::take(const TPluginReader& reader, const TPlugin& definitions,
-    const gui::files::ShareStep& step, bool everything)
-{
-    Scan scan {reader, definitions, std::vector<bool>(size_t(reader.lineCount())), {}, {}};
-    scan.markParameters(definitions.parameters, 0);
+    const Scan scan {reader, definitions, used};
     const int blocks = reader.CountScopes();
-    if (!scan.markBlocks(std::max(blocks, 0), gui::files::partOf(step, 0, lookUpShare)))
-        return std::nullopt;
-
     LoadReport report;
-    report.keepsAll = everything;
+    report.keepsAll = extent == Extent::Complete;
     ScopeTracker scopes;
     bool outOfOrder = false;
     int line = 0;
-    const bool done = gui::files::inPieces(reader.lineCount(), ScopeRanges::pieceLines,
-        gui::files::partOf(step, lookUpShare, 1000), [&](qint64, qint64 end) {
-            for (; line < end; ++line) {
-                const QByteArrayView bytes = reader.lineBytes(line);
-                const bool faultHere = !scopes.step(bytes) && !outOfOrder;
-                outOfOrder = outOfOrder || faultHere;
-                const int scope = scopes.counter();
-                const bool keptWhole = blocks >= 0 && scope > 0 && !scan.blockTypes[size_t(scope)];
-                if (keptWhole)
-                    report.keep(scope, scan.typeNames[size_t(scope)], line);
-                // The markers of a readable file are written again, one pair per block.
-                if (scan.used[size_t(line)] || bytes.isEmpty() || (blocks >= 0 && isMarker(bytes)))
-                    continue;
-                Finding finding {line, Reason::OtherLine, scope, QString()};
-                const bool keyLine = KeyMatching::isKeyLine(bytes);
-                if (blocks < 0 && (outOfOrder || scope > 0)) {
-                    finding.reason = Reason::MarkersOutOfOrder;
-                } else if (keptWhole) {
-                    finding.reason = Reason::UnknownType;
-                    finding.typeName = scan.typeNames[size_t(scope)];
-                } else if (keyLine) {
-                    finding.reason = Reason::UnreadEntry;
-                    finding.entry = scan.entryProblem(line, scope);
-                }
-                finding.carried = keptWhole || finding.reason == Reason::OtherLine
-                    || (finding.reason == Reason::UnreadEntry && finding.entry == Entry::UnknownKey);
-                if (finding.carried && !keptWhole)
-                    report.carried.push_back({scope, line});
-                // Only the message shows the text, and only for the findings it lists.
-                if (faultHere || report.lists(finding.reason, finding.carried)) {
-                    finding.text = reader.line(line);
-                    if (finding.reason == Reason::UnknownType)
-                        finding.typeInOtherCase = scan.typeInOtherCase(finding.typeName);
-                    else if (scope > 0 && blocks >= 0 && scan.blockTypes[size_t(scope)])
-                        finding.typeName = scan.blockTypes[size_t(scope)]->groupName;
-                }
-                if (faultHere)
-                    report.fault = finding;
-                const bool carriedEntry = finding.carried;
-                report.add(std::move(finding));
-                // An entry is reported by its key line; its value line goes with it, unless it is a line
-                // of its own.
-                const QByteArrayView next = reader.lineBytes(line + 1);
-                if (keyLine && line + 1 < reader.lineCount() && !scan.used[size_t(line) + 1]
-                    && !isMarker(next) && !KeyMatching::isKeyLine(next)) {
-                    ++line;
-                    if (carriedEntry)
-                        report.carried.push_back({scope, line});
-                }
-            }
-            return true;
-        });
+    const bool done
+        = gui::files::inPieces(reader.lineCount(), ScopeRanges::pieceLines, step, [&](qint64, qint64 end) {
+              for (; line < end; ++line) {
+                  const QByteArrayView bytes = reader.lineBytes(line);
+                  const bool faultHere = !scopes.step(bytes) && !outOfOrder;
+                  outOfOrder = outOfOrder || faultHere;
+                  const int scope = scopes.counter();
+                  const bool keptWhole = blocks >= 0 && scope > 0 && !used.typeOf(scope);
+                  if (keptWhole)
+                      report.keep(scope, used.typeNameOf(scope), line);
+                  // The markers of a readable file are written again, one pair per block.
+                  if (used.used(line) || bytes.isEmpty() || (blocks >= 0 && isMarker(bytes)))
+                      continue;
+                  Finding finding {line, Reason::OtherLine, scope, QString()};
+                  const bool keyLine = KeyMatching::isKeyLine(bytes);
+                  if (blocks < 0 && (outOfOrder || scope > 0)) {
+                      finding.reason = Reason::MarkersOutOfOrder;
+                  } else if (keptWhole) {
+                      finding.reason = Reason::UnknownType;
+                      finding.typeName = used.typeNameOf(scope);
+                  } else if (keyLine) {
+                      finding.reason = Reason::UnreadEntry;
+                      finding.entry = scan.entryProblem(line, scope);
+                  }
+                  finding.carried = keptWhole || finding.reason == Reason::OtherLine
+                      || (finding.reason == Reason::UnreadEntry && finding.entry == Entry::UnknownKey);
+                  if (finding.carried && !keptWhole)
+                      report.carried.push_back({scope, line});
+                  // Only the message shows the text, and only for the findings it lists.
+                  if (faultHere || report.lists(finding.reason, finding.carried)) {
+                      finding.text = reader.line(line);
+                      if (finding.reason == Reason::UnknownType)
+                          finding.typeInOtherCase = scan.typeInOtherCase(finding.typeName);
+                      else if (scope > 0 && blocks >= 0 && used.typeOf(scope))
+                          finding.typeName = used.typeOf(scope)->groupName;
+                  }
+                  if (faultHere)
+                      report.fault = finding;
+                  const bool carriedEntry = finding.carried;
+                  report.add(std::move(finding));
+                  // An entry is reported by its key line; its value line goes with it, unless it is a line
+                  // of its own.
+                  const QByteArrayView next = reader.lineBytes(line + 1);
+                  if (keyLine && line + 1 < reader.lineCount() && !used.used(line + 1) && !isMarker(next)
+                      && !KeyMatching::isKeyLine(next)) {
+                      ++line;
+                      if (carriedEntry)
+                          report.carried.push_back({scope, line});
+                  }
+              }
+              return true;
+          });
     if (!done)
         return std::nullopt;
     return report;
@@ -272,14 +214,8 @@ QStringList LoadReport::describe(
     QStringList lines;
     // The faulty marker is named even when more lines than can be listed stand before it.
     const bool faultFirst = !carriedOnes && fault;
-    if (faultFirst) {
-        const QString why = fault->text == QStringLiteral(">")
-            ? QStringLiteral("ein „>“ beginnt einen Block, bevor der vorige mit „<“ geendet hat")
-            : QStringLiteral("ein „<“ ohne „>“ davor: hier ist kein Block offen");
-        lines << QStringLiteral("Zeile %1: %2 (hier geraten die Blockmarken in falsche Reihenfolge: %3)")
-                     .arg(fault->line + 1)
-                     .arg(fault->text, why);
-    }
+    if (faultFirst)
+        lines << QStringLiteral("Zeile %1: %2").arg(fault->line + 1).arg(markerFaultText());
     // In file order. The first `listedFindings` of each reason are kept, so the first of all are among them.
     std::vector<const Finding*> inOrder;
     for (const std::vector<Finding>& ofReason : listed[carriedOnes]) {
@@ -292,14 +228,25 @@ QStringList LoadReport::describe(
         if (lines.size() == listedFindings)
             break;
         if (!faultFirst || finding->line != fault->line)
-            lines << describe(*finding, headerTitle, blockTitle);
+            lines << QStringLiteral("Zeile %1: %2")
+                         .arg(finding->line + 1)
+                         .arg(findingText(*finding, headerTitle, blockTitle));
     }
     if (count[carriedOnes] > lines.size())
         lines << QStringLiteral("… und %1 weitere").arg(count[carriedOnes] - lines.size());
     return lines;
 }
 
-QString LoadReport::describe(
+QString LoadReport::markerFaultText() const
+{
+    const QString why = fault->text == QStringLiteral(">")
+        ? QStringLiteral("ein „>“ beginnt einen Block, bevor der vorige mit „<“ geendet hat")
+        : QStringLiteral("ein „<“ ohne „>“ davor: hier ist kein Block offen");
+    return QStringLiteral("%1 (hier geraten die Blockmarken in falsche Reihenfolge: %2)")
+        .arg(fault->text, why);
+}
+
+QString LoadReport::findingText(
     const Finding& finding, const QString& headerTitle, const std::function<QString(int)>& blockTitle)
 {
     QString why;
@@ -312,7 +259,7 @@ QString LoadReport::describe(
             : QStringLiteral("Block „") + blockTitle(finding.scope) + QStringLiteral("“");
         why += QStringLiteral(": ") + problemText(finding);
     }
-    return QStringLiteral("Zeile %1: %2 (%3)").arg(finding.line + 1).arg(shownText(finding.text), why);
+    return QStringLiteral("%1 (%2)").arg(shownText(finding.text), why);
 }
 
 QString LoadReport::message(

@@ -13,6 +13,7 @@
 class TPlugin;
 class TPluginGroup;
 class TPluginReader;
+class ReadLines;
 
 // What of a file the definitions do not read. Loading reads the header's parameters, each block's type
 // entry and, when that names a known type, the type's parameters; every other non-empty line of the file is
@@ -72,14 +73,14 @@ public:
     // At most this many findings are listed in a message; the rest are counted.
     static constexpr int listedFindings = 15;
 
-    // Looks up what a page loading the reader looks up, then takes the lines left over in one pass.
-    static LoadReport of(const TPluginReader& reader, const TPlugin& definitions);
-    // The same in pieces, asking `step` between them; none when the step stopped the work.
-    static std::optional<LoadReport> of(
-        const TPluginReader& reader, const TPlugin& definitions, const gui::files::ShareStep& step);
+    // How many findings a report keeps: the first `listedFindings` of each reason, for a message, or all,
+    // for checking files outside the window.
+    enum class Extent { Listed, Complete };
 
-    // Every finding, each with what only a message shows worked out, for checking files outside the window.
-    static LoadReport complete(const TPluginReader& reader, const TPlugin& definitions);
+    // The lines that reading the values left over (`used`), taken in one pass; none when `step` stopped the
+    // work.
+    static std::optional<LoadReport> of(const TPluginReader& reader, const TPlugin& definitions,
+        const ReadLines& used, const gui::files::ShareStep& step = {}, Extent extent = Extent::Listed);
 
     bool isEmpty() const { return count[0] + count[1] == 0; }
     // The findings kept, in line order: all of them in a complete report.
@@ -101,6 +102,14 @@ public:
     QStringList describeCarried(
         const QString& headerTitle, const std::function<QString(int)>& blockTitle) const;
 
+    // What the window and the command-line check say of one finding, after its line number: its text,
+    // then its scope and why it is not read, such as "- lizenz (Block „Windmühle“: Schlüssel doppelt,
+    // gelesen wird nur der erste Eintrag)". The finding's text must be kept (see findings()).
+    static QString findingText(
+        const Finding& finding, const QString& headerTitle, const std::function<QString(int)>& blockTitle);
+    // The same for the first marker out of order (markerFault() >= 0).
+    QString markerFaultText() const;
+
     // The message shown after loading, naming what is carried and what a save would drop, or, for a file
     // whose markers are out of order from line `markerFault` (from 0) on, that it is not saved into; the
     // question asked before the first save into the file, about what it would drop.
@@ -119,11 +128,6 @@ private:
 
     using Listed = std::array<std::vector<Finding>, size_t(Reason::OtherLine) + 1>;
 
-    static std::optional<LoadReport> take(const TPluginReader& reader, const TPlugin& definitions,
-        const gui::files::ShareStep& step, bool everything);
-
-    static QString describe(
-        const Finding& finding, const QString& headerTitle, const std::function<QString(int)>& blockTitle);
     QStringList describe(
         bool carriedOnes, const QString& headerTitle, const std::function<QString(int)>& blockTitle) const;
 

@@ -2,8 +2,28 @@
 
 #include <algorithm>
 
+#include "plugin/ReadLines.h"
 #include "plugin/TPlugin.h"
+#include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
+
+namespace {
+
+// A long value (it may be a megabyte) is cut where it is named.
+constexpr qsizetype shownCharacters = 60;
+
+// A character as the value warning names it: „–“ (U+2013); one that cannot be shown by its code only.
+QString characterText(char32_t character)
+{
+    const QString code
+        = QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
+    if (!QChar::isPrint(character))
+        return code;
+    return QStringLiteral("„") + QString::fromUcs4(&character, 1) + QStringLiteral("“ (") + code
+        + QStringLiteral(")");
+}
+
+} // namespace
 
 PluginValues::PluginValues(const TPlugin& definitions)
     : header(definitions.parameters)
@@ -15,19 +35,33 @@ std::shared_ptr<BlockValues> PluginValues::insertBlock(int index)
     return *blocks.insert(blocks.begin() + index, std::make_shared<BlockValues>(*definitions));
 }
 
-int PluginValues::readBlocks(const TPluginReader& reader, const Step& step)
+std::optional<LoadReport> PluginValues::read(const TPluginReader& reader, const Step& blockStep,
+    const gui::files::ShareStep& checkStep, LoadReport::Extent extent)
+{
+    const int first = blockCount();
+    ReadLines used(reader);
+    if (!readBlocks(reader, blockStep, used))
+        return std::nullopt;
+    header.read(reader, 0, &used);
+    std::optional<LoadReport> report = LoadReport::of(reader, *definitions, used, checkStep, extent);
+    if (report)
+        carry(reader, first, *report);
+    return report;
+}
+
+bool PluginValues::readBlocks(const TPluginReader& reader, const Step& step, ReadLines& used)
 {
     const int count = reader.CountScopes();
     const size_t first = blocks.size();
     blocks.reserve(first + static_cast<size_t>(std::max(count, 0)));
     for (int scope = 1; scope <= count; ++scope) {
-        blocks.push_back(BlockValues::readFrom(*definitions, reader, scope));
+        blocks.push_back(BlockValues::readFrom(*definitions, reader, scope, &used));
         if (step && !step(scope)) {
             blocks.resize(first);
-            return 0;
+            return false;
         }
     }
-    return std::max(count, 0);
+    return true;
 }
 
 void PluginValues::removeBlock(int index)
@@ -40,21 +74,16 @@ void PluginValues::replaceBlock(int index, std::shared_ptr<BlockValues> block)
     blocks[static_cast<size_t>(index)] = std::move(block);
 }
 
-std::optional<LoadReport> PluginValues::carryUnread(
-    const TPluginReader& reader, int firstBlock, const gui::files::ShareStep& step)
+void PluginValues::carry(const TPluginReader& reader, int firstBlock, const LoadReport& report)
 {
-    std::optional<LoadReport> report = LoadReport::of(reader, *definitions, step);
-    if (!report)
-        return report;
-    for (const LoadReport::KeptBlock& kept : report->keptBlocks())
+    for (const LoadReport::KeptBlock& kept : report.keptBlocks())
         block(firstBlock + kept.scope - 1)->keepWhole(kept.typeName);
-    for (const LoadReport::CarriedLine& carried : report->carriedLines()) {
+    for (const LoadReport::CarriedLine& carried : report.carriedLines()) {
         if (carried.scope == 0)
             carriedHeader.append(reader.line(carried.line));
         else
             block(firstBlock + carried.scope - 1)->carry(reader.line(carried.line));
     }
-    return report;
 }
 
 void PluginValues::insertBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& inserted)
@@ -117,4 +146,22 @@ std::vector<UnreadableValue> PluginValues::notReadBack() const
         found.insert(found.end(), inBlock.begin(), inBlock.end());
     }
     return found;
+}
+
+QString PluginValues::describe(const UnreadableValue& found) const
+{
+    const FieldValues& column = found.block < 0 ? header : block(found.block)->chosenValues();
+    const QString place = found.block < 0
+        ? QString::fromLatin1(headerTitle)
+        : QStringLiteral("Block „") + block(found.block)->name() + QStringLiteral("“");
+    const QString value = column.value(found.parameter);
+    QString line = place + QStringLiteral(", ") + column.parameter(found.parameter).edtName
+        + QStringLiteral(": ")
+        + (value.size() <= shownCharacters ? value : value.left(shownCharacters) + QStringLiteral("…"));
+    QStringList characters;
+    for (const char32_t character : found.characters)
+        characters << characterText(character);
+    if (!characters.isEmpty())
+        line += QStringLiteral(" – Zeichen ") + characters.join(QStringLiteral(", "));
+    return line;
 }

@@ -16,6 +16,7 @@ class TextWriter;
 } // namespace gui::files
 
 class TPlugin;
+class ReadLines;
 class TPluginReader;
 
 // The values of one plugin page: the header's values and the blocks, in file order. Saving writes this
@@ -31,18 +32,17 @@ public:
 
     // A new block of the first type, at its defaults, inserted before block `index`.
     std::shared_ptr<BlockValues> insertBlock(int index);
-    // Every block of the file, in file order, after the blocks held so far. Returns how many were read:
-    // none when the file has no block or its scope markers are out of order. A step that stops the work
-    // takes the blocks read so far out again: then none were read.
-    int readBlocks(const TPluginReader& reader, const Step& step = {});
+    // The file in one reading pass: the header's values and, after the blocks held so far, every block in
+    // file order; then what the definitions do not read goes with its scope, to be written back, and
+    // blocks of no known type are kept whole. The report is built from the lines the reading used, so
+    // what counts as read is decided only by the reading. `blockStep` is asked after each block (a stop
+    // takes the blocks read out again), `checkStep` while the lines left over are taken. Returns the
+    // report of the file; none when a step stopped the work.
+    std::optional<LoadReport> read(const TPluginReader& reader, const Step& blockStep = {},
+        const gui::files::ShareStep& checkStep = {}, LoadReport::Extent extent = LoadReport::Extent::Listed);
     void removeBlock(int index);
     // Block `index` becomes `block`.
     void replaceBlock(int index, std::shared_ptr<BlockValues> block);
-    // After the header and the blocks were read (the file's first block is block `firstBlock`): the
-    // lines the definitions do not read go with their scope, to be written back, and blocks of no known
-    // type are kept whole. Returns the report of the file; none when the step stopped the work.
-    std::optional<LoadReport> carryUnread(
-        const TPluginReader& reader, int firstBlock, const gui::files::ShareStep& step = {});
     // Blocks held elsewhere (a copy, or blocks taken out before) put back before block `index`.
     void insertBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& inserted);
     // `count` blocks from `index` on, taken out and handed back.
@@ -62,12 +62,23 @@ public:
     void writePart(gui::files::TextWriter& stream, int part) const;
     // Every value a reload would not give back unchanged, header first, then block by block.
     std::vector<UnreadableValue> notReadBack() const;
+    // What the window and the command-line check say of such a value: "Block „Mühle“, Name: >" and the
+    // characters at fault, " – Zeichen „–“ (U+2013)".
+    QString describe(const UnreadableValue& found) const;
+
+    // The header's name wherever it is shown.
+    static constexpr const char* headerTitle = "Plugininformationen";
 
     FieldValues header;
     // The header's lines that the definitions do not read.
     CarriedLines carriedHeader;
 
 private:
+    // The blocks of the file after those held so far; false when the step stopped the work, which takes
+    // them out again.
+    bool readBlocks(const TPluginReader& reader, const Step& step, ReadLines& used);
+    void carry(const TPluginReader& reader, int firstBlock, const LoadReport& report);
+
     const TPlugin* definitions;
     std::vector<std::shared_ptr<BlockValues>> blocks;
 };

@@ -38,6 +38,7 @@
 #include "plugin/FieldValues.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
+#include "plugin/ReadLines.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
 #include "plugin/ValueSearch.h"
@@ -203,13 +204,16 @@ void BM_OpenScale(benchmark::State& state)
     state.counters["peak_per_file_byte"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / fileBytes;
 }
 
-// What opening adds for the load report: the lines no lookup used, found with the lookups' index.
+// What opening adds for the load report: the lines that reading the values left over, taken in one pass.
 void BM_LoadReport(benchmark::State& state)
 {
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(pluginFile(int(state.range(0))));
-    benchmark::DoNotOptimize(reader->GetField(QStringLiteral("name"), 0, QString()));
+    ReadLines used(*reader);
+    FieldValues(definitions().parameters).read(*reader, 0, &used);
+    for (int scope = 1; scope <= reader->CountScopes(); ++scope)
+        BlockValues::readFrom(definitions(), *reader, scope, &used);
     for (auto _ : state)
-        benchmark::DoNotOptimize(LoadReport::of(*reader, definitions()).isEmpty());
+        benchmark::DoNotOptimize(LoadReport::of(*reader, definitions(), used)->isEmpty());
 }
 
 // A benchmark of the commands run with the real progress in place of a step that does nothing.

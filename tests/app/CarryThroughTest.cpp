@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Files, CarryThroughTest,
             {}, OnSave::Written},
         FileCase {"typeInOtherLetterCase", {">", "- plugintyp", "haus", "- name", "Villa", "<"},
             {u"Zeile 2: - plugintyp (Block \u201ehaus (unbekannter Typ)\u201c: unbekannter Plugintyp "
-             u"\u201ehaus\u201c)"_s,
+             u"\u201ehaus\u201c, bekannt ist \u201eHaus\u201c)"_s,
                 u"Zeile 4: - name (Block \u201ehaus (unbekannter Typ)\u201c: unbekannter Plugintyp "
-                u"\u201ehaus\u201c)"_s},
+                u"\u201ehaus\u201c, bekannt ist \u201eHaus\u201c)"_s},
             {}, OnSave::Written},
         FileCase {"duplicateKey",
             {">", "- plugintyp", "Haus", "- name", "A", "- anbau", "ja", "- name", "B", "<"},

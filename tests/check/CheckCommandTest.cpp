@@ -77,63 +77,64 @@ struct FileCase
 // report and save warning see it.
 TEST_F(CheckCommandTest, PrintsEachFindingOfAFileWithItsLine)
 {
+    const QString unknownKey = u"kein Parameter mit diesem Schl\u00fcssel"_s;
     const FileCase cases[] = {
         {"clean file",
             {u"- title"_s, u"T"_s, u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- name"_s, u"N"_s, u"<"_s},
             {}},
         {"unknown key in a block",
             {u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- bauzeitt"_s, u"5"_s, u"<"_s},
-            {u"f.ini:4: Schl\u00fcssel \u201ebauzeitt\u201c wird von keinem Parameter des Typs "
-             u"\u201eM\u00fchle\u201c "
-             u"gelesen"_s}},
+            {u"f.ini:4: - bauzeitt (Block \u201eNeue M\u00fchle\u201c: "_s + unknownKey + u")"_s}},
         {"unknown key in the header", {u"- autor"_s, u"X"_s},
-            {u"f.ini:1: Schl\u00fcssel \u201eautor\u201c wird von keinem Parameter der Plugininformationen gelesen"_s}},
+            {u"f.ini:1: - autor (Plugininformationen: "_s + unknownKey + u")"_s}},
         {"key twice in one block",
             {u">"_s, u"- plugintyp"_s, u"Park"_s, u"- name"_s, u"A"_s, u"- name"_s, u"B"_s, u"<"_s},
-            {u"f.ini:6: Schl\u00fcssel \u201ename\u201c doppelt, gelesen wird nur der erste Eintrag"_s}},
+            {u"f.ini:6: - name (Block \u201eA\u201c: Schl\u00fcssel doppelt, gelesen wird nur der erste Eintrag)"_s}},
         {"written key that is not read",
             {u">"_s, u"- plugintyp"_s, u"M\u00fchle"_s, u"- power"_s, u"7"_s, u"<"_s},
-            {u"f.ini:4: Schl\u00fcssel \u201epower\u201c wird von einem Parameter des Typs "
-             u"\u201eM\u00fchle\u201c "
-             u"geschrieben, aber unter einem anderen Schl\u00fcssel gelesen"_s}},
+            {u"f.ini:4: - power (Block \u201eNeue M\u00fchle\u201c: der Parameter wird unter einem anderen "
+             u"Schl\u00fcssel gelesen)"_s}},
         {"type in other letter case, named once for its block",
             {u">"_s, u"- plugintyp"_s, u"park"_s, u"- name"_s, u"X"_s, u"Notiz"_s, u"<"_s},
-            {u"f.ini:2: unbekannter Plugintyp \u201epark\u201c (bekannt ist \u201ePark\u201c), der Block "
-             u"wird nicht "
-             u"gelesen"_s}},
+            {u"f.ini:2: - plugintyp (Block \u201epark (unbekannter Typ)\u201c: unbekannter Plugintyp "
+             u"\u201epark\u201c, bekannt ist \u201ePark\u201c)"_s}},
         {"unknown type", {u">"_s, u"- plugintyp"_s, u"Drache"_s, u"<"_s},
-            {u"f.ini:2: unbekannter Plugintyp \u201eDrache\u201c, der Block wird nicht gelesen"_s}},
+            {u"f.ini:2: - plugintyp (Block \u201eDrache (unbekannter Typ)\u201c: unbekannter Plugintyp "
+             u"\u201eDrache\u201c)"_s}},
         {"block without a type", {u">"_s, u"- name"_s, u"X"_s, u"<"_s},
-            {u"f.ini:2: kein Plugintyp angegeben, der Block wird nicht gelesen"_s}},
+            {u"f.ini:2: - name (Block \u201e(unbekannter Typ)\u201c: kein Plugintyp angegeben)"_s}},
         {"marker opening a block inside a block, named once",
             {u"- title"_s, u"T"_s, u">"_s, u"- plugintyp"_s, u"Park"_s, u"<"_s, u">"_s, u"- plugintyp"_s,
                 u"Park"_s, u">"_s, u"- name"_s, u"X"_s, u"<"_s},
-            {u"f.ini:10: Blockmarke in falscher Reihenfolge, kein Block der Datei wird gelesen"_s}},
+            {u"f.ini:10: > (hier geraten die Blockmarken in falsche Reihenfolge: ein \u201e>\u201c beginnt "
+             u"einen Block, bevor der vorige mit \u201e<\u201c geendet hat)"_s}},
         {"marker closing outside a block, after a header finding", {u"- autor"_s, u"X"_s, u"<"_s},
-            {u"f.ini:1: Schl\u00fcssel \u201eautor\u201c wird von keinem Parameter der Plugininformationen gelesen"_s,
-                u"f.ini:3: Blockmarke in falscher Reihenfolge, kein Block der Datei wird gelesen"_s}},
+            {u"f.ini:1: - autor (Plugininformationen: "_s + unknownKey + u")"_s,
+                u"f.ini:3: < (hier geraten die Blockmarken in falsche Reihenfolge: ein \u201e<\u201c ohne "
+                u"\u201e>\u201c davor: hier ist kein Block offen)"_s}},
         {"other line", {u"- title"_s, u"T"_s, u"Notiz zum Plugin"_s},
-            {u"f.ini:3: weder Eintrag noch Blockmarke: \u201eNotiz zum Plugin\u201c"_s}},
+            {u"f.ini:3: Notiz zum Plugin (Plugininformationen: weder Eintrag noch Blockmarke)"_s}},
         {"key line without a value at the end", {u"- title"_s, u"T"_s, u"- autor"_s},
-            {u"f.ini:3: Eintrag \u201eautor\u201c ohne Wertzeile am Dateiende"_s}},
+            {u"f.ini:3: - autor (Plugininformationen: Eintrag ohne Wertzeile am Dateiende)"_s}},
         {"value that would be read as a marker", {u"- title"_s, u">"_s},
-            {u"f.ini:2: Wert von \u201eTitel\u201c w\u00fcrde nach dem Speichern nicht unver\u00e4ndert gelesen"_s}},
+            {u"f.ini:2: w\u00fcrde beim erneuten Laden nicht unver\u00e4ndert gelesen: Plugininformationen, "
+             u"Titel: >"_s}},
         {"value that would be read as a key line of its scope", {u"- title"_s, u"- title"_s},
-            {u"f.ini:2: Wert von \u201eTitel\u201c w\u00fcrde nach dem Speichern nicht unver\u00e4ndert gelesen"_s}},
+            {u"f.ini:2: w\u00fcrde beim erneuten Laden nicht unver\u00e4ndert gelesen: Plugininformationen, "
+             u"Titel: - title"_s}},
         {"control bytes of a line escaped, a terminal sequence among them",
             {u"- title"_s, u"Ein Titel, lang genug, dass die Datei als Text gilt"_s,
                 u"Notiz \u001b[2J\u001b]0;x\u0007 \u009b31m\tEnde\u007f"_s, u"- au\u001btor"_s, u"X"_s},
-            {u"f.ini:3: weder Eintrag noch Blockmarke: \u201eNotiz \\x1B[2J\\x1B]0;x\\x07 \\x9B31m\\x09Ende\\x7F\u201c"_s,
-                u"f.ini:4: Schl\u00fcssel \u201eau\\x1Btor\u201c wird von keinem Parameter der "
-                u"Plugininformationen gelesen"_s}},
+            {u"f.ini:3: Notiz \\x1B[2J\\x1B]0;x\\x07 \\x9B31m\\x09Ende\\x7F (Plugininformationen: weder "
+             u"Eintrag noch Blockmarke)"_s,
+                u"f.ini:4: - au\\x1Btor (Plugininformationen: "_s + unknownKey + u")"_s}},
         {"findings of several kinds in line order",
             {u"- autor"_s, u"X"_s, u">"_s, u"- plugintyp"_s, u"Ware"_s, u"<"_s, u">"_s, u"- plugintyp"_s,
                 u"M\u00fchle"_s, u"- lizenz"_s, u"frei"_s, u"<"_s},
-            {u"f.ini:1: Schl\u00fcssel \u201eautor\u201c wird von keinem Parameter der Plugininformationen gelesen"_s,
-                u"f.ini:4: unbekannter Plugintyp \u201eWare\u201c, der Block wird nicht gelesen"_s,
-                u"f.ini:10: Schl\u00fcssel \u201elizenz\u201c wird von keinem Parameter des Typs "
-                u"\u201eM\u00fchle\u201c "
-                u"gelesen"_s}},
+            {u"f.ini:1: - autor (Plugininformationen: "_s + unknownKey + u")"_s,
+                u"f.ini:4: - plugintyp (Block \u201eWare (unbekannter Typ)\u201c: unbekannter Plugintyp "
+                u"\u201eWare\u201c)"_s,
+                u"f.ini:10: - lizenz (Block \u201eNeue M\u00fchle\u201c: "_s + unknownKey + u")"_s}},
     };
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +159,7 @@ TEST_F(CheckCommandTest, SaysOnceThatAFileLooksBinary)
     EXPECT_EQ(output.out,
         QStringList({u"bild.ini: sieht nicht wie eine Plugindatei aus (enth\u00e4lt Bin\u00e4rdaten), ihre "
                      u"Zeilen werden nicht gepr\u00fcft"_s,
-            u"f\\x1B[1m.ini:1: weder Eintrag noch Blockmarke: \u201eNotiz\u201c"_s}));
+            u"f\\x1B[1m.ini:1: Notiz (Plugininformationen: weder Eintrag noch Blockmarke)"_s}));
     EXPECT_EQ(output.err, u"fehlt\\x1B.ini: Die Datei konnte nicht gelesen werden.\n"_s);
     EXPECT_EQ(output.status, CheckCommand::Unreadable);
     write(u"f.ini"_s, {u"- title"_s, u"T"_s});
@@ -174,8 +175,7 @@ TEST_F(CheckCommandTest, PrintsEveryFindingNotOnlyThoseAMessageLists)
     write(u"f.ini"_s, lines);
     const Output output = run({u"f.ini"_s});
     ASSERT_EQ(output.out.size(), 40);
-    EXPECT_TRUE(output.out.last().startsWith(u"f.ini:79: Schl\u00fcssel \u201eextra39\u201c"_s))
-        << output.out.last().toStdString();
+    EXPECT_TRUE(output.out.last().startsWith(u"f.ini:79: - extra39 "_s)) << output.out.last().toStdString();
 }
 
 struct CommandCase
@@ -194,16 +194,14 @@ TEST_F(CheckCommandTest, CommandLineFilesAndDefinitions)
     write(u"notiz.ini"_s, {u"Notiz"_s});
     write(u"other.def"_s, {u"Autor"_s, u"autor"_s, u"autor"_s, u""_s, u">Park"_s, u"<"_s});
     write(u"typeless.def"_s, {u"Titel"_s, u"title"_s, u"title"_s, u""_s});
-    const QString notiz = u"notiz.ini:1: weder Eintrag noch Blockmarke: \u201eNotiz\u201c"_s;
+    const QString notiz = u"notiz.ini:1: Notiz (Plugininformationen: weder Eintrag noch Blockmarke)"_s;
     const CommandCase cases[] = {
         {"clean file", {u"clean.ini"_s}, 0, {}, {}},
         {"files in order", {u"notiz.ini"_s, u"clean.ini"_s, u"notiz.ini"_s}, 1, {notiz, notiz}, {}},
         {"other definitions", {u"--definitions"_s, u"other.def"_s, u"clean.ini"_s}, 1,
-            {u"clean.ini:1: Schl\u00fcssel \u201etitle\u201c wird von keinem Parameter der Plugininformationen gelesen"_s},
-            {}},
+            {u"clean.ini:1: - title (Plugininformationen: kein Parameter mit diesem Schl\u00fcssel)"_s}, {}},
         {"other definitions with =", {u"--definitions=other.def"_s, u"clean.ini"_s}, 1,
-            {u"clean.ini:1: Schl\u00fcssel \u201etitle\u201c wird von keinem Parameter der Plugininformationen gelesen"_s},
-            {}},
+            {u"clean.ini:1: - title (Plugininformationen: kein Parameter mit diesem Schl\u00fcssel)"_s}, {}},
         {"a file after -- that looks like an option", {u"--"_s, u"--definitions"_s}, 2, {},
             u"--definitions: Die Datei konnte nicht gelesen werden."_s},
         {"unreadable file among others", {u"fehlt.ini"_s, u"notiz.ini"_s}, 2, {notiz},
@@ -340,7 +338,7 @@ TEST(CheckProgram, ChecksTheExamplesWithTheDefinitionsBesideIt)
     ASSERT_TRUE(check.waitForFinished(60000));
     EXPECT_EQ(check.exitCode(), 1);
     EXPECT_EQ(QString::fromUtf8(check.readAllStandardOutput()),
-        u"muehle.ini:1: Schl\u00fcssel \u201elizenz\u201c wird von keinem Parameter der Plugininformationen gelesen\n"_s);
+        u"muehle.ini:1: - lizenz (Plugininformationen: kein Parameter mit diesem Schl\u00fcssel)\n"_s);
 }
 
 } // namespace

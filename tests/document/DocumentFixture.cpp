@@ -29,9 +29,7 @@ PluginDocument& DocumentFixture::open(const QStringList& lines)
     QBuffer buffer(&bytes);
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(&buffer);
     auto document = std::make_unique<PluginDocument>(*definitions);
-    document->values().header.read(*reader, 0);
-    document->values().readBlocks(*reader);
-    document->values().carryUnread(*reader, 0);
+    document->values().read(*reader);
     document->loaded(QString(), {});
     documents.push_back(std::move(document));
     return *documents.back();

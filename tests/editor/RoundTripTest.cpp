@@ -56,12 +56,17 @@ QByteArray savedFromValuesAlone(const TPlugin& definitions, const QString& path,
 {
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path);
     PluginValues values(definitions);
-    values.header.read(*reader, 0);
-    const int blocks = values.readBlocks(*reader);
-    if (carrying)
-        values.carryUnread(*reader, 0);
+    if (carrying) {
+        values.read(*reader);
+    } else {
+        values.header.read(*reader, 0);
+        std::vector<std::shared_ptr<BlockValues>> blocks;
+        for (int scope = 1; scope <= reader->CountScopes(); ++scope)
+            blocks.push_back(BlockValues::readFrom(definitions, *reader, scope));
+        values.insertBlocks(0, blocks);
+    }
     // A page keeps its first, blank block when the file has none.
-    if (blocks == 0)
+    if (values.blockCount() == 0)
         values.insertBlock(0);
     return writtenBytes([&](gui::files::TextWriter& writer) { values.write(writer); }).value_or(QByteArray());
 }
@@ -140,7 +145,7 @@ TEST_F(CarryingTest, ChangesNoSaveOfAFileWithoutUnknownContent)
         for (const QString& file : folder.entryList({QStringLiteral("*.ini")}, QDir::Files)) {
             SCOPED_TRACE(file.toStdString());
             const QString path = folder.filePath(file);
-            if (!LoadReport::of(*TPluginReader::read(path), *definitions).isEmpty())
+            if (!PluginValues(*definitions).read(*TPluginReader::read(path))->isEmpty())
                 continue;
             ++withoutUnknown;
             EXPECT_EQ(escaped(savedFromValuesAlone(*definitions, path)),

@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(&file);
     failIf(!reader, "reading the plugin file");
     PluginValues values(*plugin);
-    values.header.read(*reader, 0);
-    values.readBlocks(*reader);
+    values.read(*reader);
     values.insertBlock(0);
     values.notReadBack();
     failIf(

@@ -103,9 +103,7 @@ void checkLookups(const TPluginReader& reader)
 void loadAndSave(const TPluginReader& reader)
 {
     PluginValues values(definitions());
-    values.header.read(reader, 0);
-    values.readBlocks(reader);
-    const LoadReport report = LoadReport::of(reader, definitions());
+    const LoadReport report = *values.read(reader);
     LoadReport::question(
         QString(), report.describe(QStringLiteral("Kopf"), [](int block) { return QString::number(block); }));
     values.notReadBack();

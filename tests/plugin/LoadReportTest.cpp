@@ -8,6 +8,7 @@
 
 #include "QtPrinters.h"
 #include "plugin/LoadReport.h"
+#include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
 
@@ -34,6 +35,13 @@ std::unique_ptr<TPlugin> definitions()
     return TPlugin::Load(&buffer);
 }
 
+// The report of a file as opening it gives it.
+LoadReport reportOf(const TPluginReader& reader, const TPlugin& plugin)
+{
+    PluginValues values(plugin);
+    return *values.read(reader);
+}
+
 QString blockTitle(int scope)
 {
     return u"B%1"_s.arg(scope);
@@ -58,7 +66,7 @@ TEST_P(LoadReportOf, ListsTheLinesASaveWouldDropAndThoseItCarries)
     ASSERT_TRUE(plugin);
     const auto reader = readerOfLines(GetParam().lines);
     ASSERT_TRUE(reader);
-    const LoadReport report = LoadReport::of(*reader, *plugin);
+    const LoadReport report = reportOf(*reader, *plugin);
     const int blocksRead = std::max(reader->CountScopes(), 0);
     const auto titleOfReadBlock = [&](int scope) {
         EXPECT_LE(scope, blocksRead) << "only blocks that were read have a title";
@@ -116,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(LoadReport, LoadReportOf,
             {u"Zeile 6: - plugintyp (Block \u201eB2\u201c: unbekannter Plugintyp \u201eWasserm\u00fchle\u201c)"_s,
                 u"Zeile 8: - name (Block \u201eB2\u201c: unbekannter Plugintyp \u201eWasserm\u00fchle\u201c)"_s}},
         ReportCase {"typeComparedExactly", {u">"_s, u"- plugintyp"_s, u"park"_s}, {},
-            {u"Zeile 2: - plugintyp (Block \u201eB1\u201c: unbekannter Plugintyp \u201epark\u201c)"_s}},
+            {u"Zeile 2: - plugintyp (Block \u201eB1\u201c: unbekannter Plugintyp \u201epark\u201c, "
+             u"bekannt ist \u201ePark\u201c)"_s}},
         ReportCase {"noType", {u">"_s, u"- name"_s, u"X"_s, u"<"_s}, {},
             {u"Zeile 2: - name (Block \u201eB1\u201c: kein Plugintyp angegeben)"_s}},
         ReportCase {"markersOutOfOrder",
@@ -174,7 +183,7 @@ TEST(LoadReport, MessageListsFifteenFindingsAndCountsTheRest)
     for (int i = 1; i <= 15; ++i)
         expected << u"Zeile %1: x%1 (Plugininformationen: weder Eintrag noch Blockmarke)"_s.arg(i);
     expected << u"\u2026 und 6 weitere"_s;
-    const LoadReport report = LoadReport::of(*reader, *plugin);
+    const LoadReport report = reportOf(*reader, *plugin);
     const QStringList carried = report.describeCarried(u"Plugininformationen"_s, blockTitle);
     EXPECT_EQ(carried, expected);
     EXPECT_EQ(report.describe(u"Plugininformationen"_s, blockTitle), QStringList());
@@ -203,7 +212,7 @@ TEST(LoadReport, NamesTheFirstMarkerOutOfOrderBeyondTheListedLines)
     lines[59] = u">"_s; // the closing marker of block 15: a block opens inside it
     const auto reader = readerOfLines(lines);
     ASSERT_TRUE(reader);
-    const LoadReport report = LoadReport::of(*reader, *plugin);
+    const LoadReport report = reportOf(*reader, *plugin);
     EXPECT_EQ(report.markerFault(), 59);
     const QStringList described = report.describe(u"Plugininformationen"_s, blockTitle);
     ASSERT_EQ(described.size(), 16);
@@ -241,7 +250,7 @@ TEST(LoadReport, FindsNothingInTheExamples)
     for (const QString& file : files) {
         const auto reader = TPluginReader::read(examples.filePath(file));
         ASSERT_TRUE(reader) << file.toStdString();
-        EXPECT_TRUE(LoadReport::of(*reader, *plugin).isEmpty()) << file.toStdString();
+        EXPECT_TRUE(reportOf(*reader, *plugin).isEmpty()) << file.toStdString();
     }
 }
 

@@ -46,16 +46,15 @@ TEST(PluginValues, ReadsEveryBlockAndWritesTheChosenTypesInFileOrder)
     PluginValues values(*plugin);
     const auto file = reader("- TITLE\nKopf\n>\n- plugintyp\nHaus\n- etagen\n4\n<\n>\n- plugintyp\nPark\n"
                              "- breite\n7\n<\n>\n- plugintyp\nPalast\n- name\nX\n<\n");
-    values.header.read(*file, 0);
-    ASSERT_EQ(values.readBlocks(*file), 3);
+    ASSERT_TRUE(values.read(*file));
+    ASSERT_EQ(values.blockCount(), 3);
     EXPECT_EQ(values.block(0)->name(), "<unnamed>");
     EXPECT_EQ(values.block(1)->name(), "Neuer Park");
-    EXPECT_EQ(values.block(2)->type(), 0) << "an unknown type stays the first type, unread";
-    EXPECT_EQ(values.block(2)->name(), "Neuer Park");
+    EXPECT_TRUE(values.block(2)->keptWhole()) << "a block of an unknown type is kept as it is";
+    EXPECT_EQ(values.block(2)->name(), "Palast (unbekannter Typ)");
     EXPECT_EQ(written(values),
         "- title\r\nKopf\r\n>\r\n- plugintyp\r\nHaus\r\n- etagen\r\n4\r\n<\r\n>\r\n- plugintyp\r\nPark\r\n"
-        "- name\r\nNeuer Park\r\n- width\r\n7\r\n<\r\n>\r\n- plugintyp\r\nPark\r\n- name\r\nNeuer Park\r\n"
-        "- width\r\n3\r\n<\r\n");
+        "- name\r\nNeuer Park\r\n- width\r\n7\r\n<\r\n>\r\n- plugintyp\r\nPalast\r\n- name\r\nX\r\n<\r\n");
 }
 
 TEST(PluginValues, FilesWithoutReadableBlocksGiveNone)
@@ -63,7 +62,7 @@ TEST(PluginValues, FilesWithoutReadableBlocksGiveNone)
     const auto plugin = definitions();
     for (const QByteArray& bytes : {QByteArray(), QByteArray("- title\nx\n"), QByteArray("<\n>\n")}) {
         PluginValues values(*plugin);
-        EXPECT_EQ(values.readBlocks(*reader(bytes)), 0) << bytes.toStdString();
+        EXPECT_TRUE(values.read(*reader(bytes))) << bytes.toStdString();
         EXPECT_EQ(values.blockCount(), 0);
     }
 }
@@ -162,9 +161,7 @@ std::unique_ptr<PluginValues> loaded(const TPlugin& plugin, const QByteArray& by
 {
     const auto file = reader(bytes);
     auto values = std::make_unique<PluginValues>(plugin);
-    values->header.read(*file, 0);
-    values->readBlocks(*file);
-    values->carryUnread(*file, 0);
+    values->read(*file);
     return values;
 }
 
@@ -249,8 +246,8 @@ TEST(PluginValues, BlocksMoveAndCopyWithTheirValues)
 {
     const auto plugin = definitions();
     PluginValues values(*plugin);
-    values.readBlocks(*reader(">\n- plugintyp\nPark\n- name\nA\n<\n>\n- plugintyp\nHaus\n- name\nB\n<\n"
-                              ">\n- plugintyp\nPark\n- name\nC\n<\n"));
+    values.read(*reader(">\n- plugintyp\nPark\n- name\nA\n<\n>\n- plugintyp\nHaus\n- name\nB\n<\n"
+                        ">\n- plugintyp\nPark\n- name\nC\n<\n"));
     const auto names = [&values] {
         QStringList names;
         for (int i = 0; i < values.blockCount(); ++i)
@@ -288,9 +285,7 @@ TEST(ValueSearch, FindsValuesLabelsKeysAndTypesInEveryBlock)
     const auto file = reader("- title\nM\xfchlental\n>\n- plugintyp\nPark\n- name\nObstwiese\n<\n>\n"
                              "- plugintyp\nHaus\n- name\nM\xdcHLE\n- etagen\n2\n<\n>\n- plugintyp\nDrache\n"
                              "- name\nObst\n<\n");
-    values.header.read(*file, 0);
-    values.readBlocks(*file);
-    values.carryUnread(*file, 0);
+    values.read(*file);
     ASSERT_TRUE(values.block(2)->keptWhole());
     // A text beyond one byte, kept wide.
     values.block(1)->values(1).setText(1, QString::fromUtf8("2 Łaźnie"));
@@ -337,7 +332,7 @@ TEST(BlockText, WritesABlockAsSavedAndReadsTheBlocksOfAText)
 {
     const auto plugin = definitions();
     PluginValues values(*plugin);
-    values.readBlocks(*reader(">\n- plugintyp\nHaus\n- name\nB\n- etagen\n2\n<\n"));
+    values.read(*reader(">\n- plugintyp\nHaus\n- name\nB\n- etagen\n2\n<\n"));
     EXPECT_EQ(
         BlockText::of(*values.block(0)), ">\r\n- plugintyp\r\nHaus\r\n- name\r\nB\r\n- etagen\r\n2\r\n<\r\n");
 
