@@ -5,7 +5,6 @@
 #include "app/PluginDocuments.h"
 #include "app/TApplet.h"
 #include "document/PluginDocument.h"
-#include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
 #include "gui/Gadget.h"
 #include "gui/files/NativePath.h"
@@ -26,121 +25,117 @@ QString OutsideChanges::goneMessage(const QString& path)
                          "diesem Tab.");
 }
 
-void OutsideChanges::watch(TPluginTab* page)
+void OutsideChanges::watch(PluginDocument& document)
 {
-    forget(page);
-    if (page->fileName().isEmpty())
+    forget(&document);
+    if (document.fileName().isEmpty())
         return;
-    // As the page read or wrote it: a change made right after is still one from outside.
-    pages[page] = Watched {page->fileName(), page->fileStatus(), std::nullopt, false};
-    // Looked at when next shown: a page brought back may know an older state of its file.
-    if (lastShown == page)
+    documents[&document] = Watched {document.fileName(), std::nullopt, false};
+    // Looked at when next shown: a document brought back may know an older state of its file.
+    if (lastShown == &document)
         lastShown = nullptr;
     // A file replaced by a rename (as saving does) is a new file: its watch is set again.
-    watcher.removePath(page->fileName());
-    watcher.addPath(page->fileName());
+    watcher.removePath(document.fileName());
+    watcher.addPath(document.fileName());
 }
 
-void OutsideChanges::watchRecovered(TPluginTab* page)
+void OutsideChanges::watchRecovered(PluginDocument& document)
 {
-    watch(page);
-    const auto found = pages.find(page);
-    if (found != pages.end() && gone(stampOf(found->second.path)))
-        page->document->setFileGone(true);
+    watch(document);
+    checkGone(document);
 }
 
-void OutsideChanges::forget(const TTab* page)
+void OutsideChanges::forget(const PluginDocument* document)
 {
-    const auto found = pages.find(page);
-    if (found == pages.end())
+    const auto found = documents.find(document);
+    if (found == documents.end())
         return;
     const QString path = found->second.path;
-    pages.erase(found);
-    if (lastShown == page)
+    documents.erase(found);
+    if (lastShown == document)
         lastShown = nullptr;
     const bool stillWatched = std::any_of(
-        pages.begin(), pages.end(), [&](const auto& entry) { return entry.second.path == path; });
+        documents.begin(), documents.end(), [&](const auto& entry) { return entry.second.path == path; });
     if (!stillWatched)
         watcher.removePath(path);
 }
 
-void OutsideChanges::checkGone(TPluginTab* page)
+void OutsideChanges::checkGone(PluginDocument& document)
 {
-    const auto found = pages.find(page);
-    if (found != pages.end() && gone(stampOf(found->second.path)))
-        page->document->setFileGone(true);
+    const auto found = documents.find(&document);
+    if (found != documents.end() && gone(stampOf(found->second.path)))
+        document.setFileGone(true);
 }
 
-bool OutsideChanges::changedOutside(const TTab* page) const
+bool OutsideChanges::changedOutside(const PluginDocument& document) const
 {
-    const auto found = pages.find(page);
-    return found != pages.end() && !stampOf(found->second.path).sameState(found->second.stamp);
+    const auto found = documents.find(&document);
+    return found != documents.end() && !stampOf(found->second.path).sameState(document.fileStatus());
 }
 
-bool OutsideChanges::noticed(const TTab* page) const
+bool OutsideChanges::noticed(const PluginDocument& document) const
 {
-    const auto found = pages.find(page);
-    return found != pages.end() && found->second.suspect;
+    const auto found = documents.find(&document);
+    return found != documents.end() && found->second.suspect;
 }
 
-void OutsideChanges::shown(TPluginTab* page)
+void OutsideChanges::shown(PluginDocument* document)
 {
     // Only a page that comes into view: the one in view is shown again by every close and resize.
-    if (page == lastShown)
+    if (document == lastShown)
         return;
-    lastShown = page;
-    if (page)
-        check(page);
+    lastShown = document;
+    if (document)
+        check(*document);
 }
 
-void OutsideChanges::activated(TPluginTab* page)
+void OutsideChanges::activated(PluginDocument* document)
 {
-    lastShown = page;
-    if (page)
-        check(page);
+    lastShown = document;
+    if (document)
+        check(*document);
 }
 
-// One look at the file's stamp; a change that turns out to be the page's own save is none.
-void OutsideChanges::check(TPluginTab* page)
+// One look at the file's stamp; a change that turns out to be the document's own save is none.
+void OutsideChanges::check(PluginDocument& document)
 {
-    const auto found = pages.find(page);
-    if (found == pages.end())
+    const auto found = documents.find(&document);
+    if (found == documents.end())
         return;
     Watched& watched = found->second;
     watched.suspect = false;
     const gui::files::FileStatus now = stampOf(watched.path);
-    if (now.sameState(watched.stamp) || (watched.told && now.sameState(*watched.told)))
+    if (now.sameState(document.fileStatus()) || (watched.told && now.sameState(*watched.told)))
         return;
     watched.told = now;
     const QString path = watched.path;
     if (gone(now)) {
-        page->document->setFileGone(true);
+        document.setFileGone(true);
         gui::Notify(goneMessage(path), false);
         return;
     }
-    if (page->isModified()) {
+    if (document.isModified()) {
         gui::Notify(message(path), false);
         return;
     }
     if (gui::Proceed(message(path) + QStringLiteral("\r\nWollen Sie die Datei neu laden?"), false) != 1) {
-        // The page stays as it is and no longer as the file is: it counts as modified.
-        page->document->keepDespiteFile();
+        // The document stays as it is and no longer as the file is: it counts as modified.
+        document.keepDespiteFile();
         return;
     }
     // Replaced once the event that showed it is handled: its handler may still use the page.
-    const auto at = std::find_if(
-        app.tabs.begin(), app.tabs.end(), [page](const auto& tab) { return tab.get() == page; });
-    if (at != app.tabs.end())
+    if (const std::shared_ptr<TTab> page = app.documents->pageOf(document))
         QMetaObject::invokeMethod(
-            this, [this, weak = std::weak_ptr<TTab>(*at)] { app.documents->reload(weak.lock()); },
+            this, [this, weak = std::weak_ptr<TTab>(page)] { app.documents->reload(weak.lock()); },
             Qt::QueuedConnection);
 }
 
-bool OutsideChanges::mayOverwrite(TPluginTab* page, const QString& path)
+bool OutsideChanges::mayOverwrite(const PluginDocument& document, const QString& path)
 {
-    const auto found = pages.find(page);
+    const auto found = documents.find(&document);
     // A file that is gone holds nothing a save could destroy: saving simply makes it again.
-    if (found == pages.end() || found->second.path != path || !changedOutside(page) || gone(stampOf(path)))
+    if (found == documents.end() || found->second.path != path || !changedOutside(document)
+        || gone(stampOf(path)))
         return true;
     // Enter never overwrites another program's change: Nein is the default, and there is nothing else.
     return gui::Confirm(message(path)
@@ -163,21 +158,21 @@ QString OutsideChanges::message(const QString& path) const
     return QStringLiteral("Die Datei ") + path + QStringLiteral(" wurde außerhalb von modBench geändert.");
 }
 
-// The change is looked at when the page is next shown or saved; a file that was replaced is watched again.
+// The change is looked at when the document's page is next shown or saved; a file that was replaced is
+// watched again.
 void OutsideChanges::onFileChanged(const QString& path)
 {
-    for (auto& [page, watched] : pages) {
-        if (watched.path == path)
-            watched.suspect = true;
-    }
-    if (gone(stampOf(path))) {
+    const bool isGone = gone(stampOf(path));
+    for (auto& [document, watched] : documents) {
+        if (watched.path != path)
+            continue;
+        watched.suspect = true;
         // Marked at once, not only when shown: every way of closing the page must ask.
-        for (const std::shared_ptr<TTab>& tab : app.tabs) {
-            if (auto* page = dynamic_cast<TPluginTab*>(tab.get()); page && pages.count(page))
-                checkGone(page);
-        }
-        return;
+        if (isGone)
+            document->setFileGone(true);
     }
+    if (isGone)
+        return;
     watcher.removePath(path);
     watcher.addPath(path);
 }

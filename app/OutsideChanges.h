@@ -9,14 +9,13 @@
 
 #include "gui/files/platform/FileCalls.h"
 
+class PluginDocument;
 class TApplet;
-class TPluginTab;
-class TTab;
 
-// Notices when another program changes or removes the file of an open plugin page, and says so when the
-// page is next shown or saved: an unmodified page is offered to be loaded again, saving over the change
-// asks first. A file as a page loaded or saved it is the page's own: a save by modBench itself is no
-// outside change.
+// Notices when another program changes or removes the file of an open document, and says so when its page
+// is next shown or saved: an unmodified document is offered to be loaded again, saving over the change
+// asks first. A file as the document loaded or saved it (its stamp) is its own: a save by modBench itself
+// is no outside change.
 class OutsideChanges : public QObject
 {
     Q_OBJECT
@@ -28,44 +27,47 @@ public:
     // What the user is told when the file of a page is gone.
     static QString goneMessage(const QString& path);
 
-    // After the page was loaded from or saved into its file: the file as it is now is the page's.
-    void watch(TPluginTab* page);
-    // As watch, for a page brought back from a recovery copy of work on its file: the stamp the page knew
-    // is its document's, so a change made to the file before or after the crash is told when the page is
-    // next shown, and saving over it asks first.
-    void watchRecovered(TPluginTab* page);
-    // When the page's file is gone now (deleted, moved away, replaced by something that is not a file),
-    // the page holds the only copy of its content and is marked so.
-    void checkGone(TPluginTab* page);
-    void forget(const TTab* page);
+    // After the document was loaded from or saved into its file: the file as the document knows it now
+    // is its own.
+    void watch(PluginDocument& document);
+    // As watch, for a document brought back from a recovery copy of work on its file: the stamp it knew
+    // before the crash is its own, so a change made to the file before or after the crash is told when its
+    // page is next shown, and saving over it asks first.
+    void watchRecovered(PluginDocument& document);
+    // When the document's file is gone now (deleted, moved away, replaced by something that is not a
+    // file), the document holds the only copy of its content and is marked so.
+    void checkGone(PluginDocument& document);
+    void forget(const PluginDocument* document);
 
-    // The page's file was changed or removed since the page loaded or saved it.
-    bool changedOutside(const TTab* page) const;
-    // The watcher saw the page's file change since the page was last shown (the change may still turn out
-    // to be the page's own save).
-    bool noticed(const TTab* page) const;
-    // The page is shown (null: a page that is no plugin page): when it just came into view, tells of a
-    // change made to its file and offers to load an unmodified page again.
-    void shown(TPluginTab* page);
-    // The window became active with `page` in view: as shown, whether or not it came into view.
-    void activated(TPluginTab* page);
-    // Before the page is saved into `path`: true when the save may go on, after asking when the save
+    // The document's file was changed or removed since it was loaded or saved.
+    bool changedOutside(const PluginDocument& document) const;
+    // The watcher saw the document's file change since its page was last shown (the change may still turn
+    // out to be the document's own save).
+    bool noticed(const PluginDocument& document) const;
+    // The page of `document` is shown (null: a page that is no plugin page): when it just came into view,
+    // tells of a change made to its file and offers to load an unmodified one again.
+    void shown(PluginDocument* document);
+    // The window became active with the page of `document` in view: as shown, whether or not it came into
+    // view.
+    void activated(PluginDocument* document);
+    // Before the document is saved into `path`: true when the save may go on, after asking when the save
     // would overwrite a change made outside (not when the file is gone).
-    bool mayOverwrite(TPluginTab* page, const QString& path);
+    bool mayOverwrite(const PluginDocument& document, const QString& path);
 
 private:
+    // The document's name and stamp are its own; what is kept here is what the watch has told.
     struct Watched
     {
+        // The file watched for the document: its name when the watch began.
         QString path;
-        gui::files::FileStatus stamp;
         // The file as last told to the user: each change is told once.
         std::optional<gui::files::FileStatus> told;
         // The watcher saw the file change since the page was last shown.
         bool suspect = false;
     };
 
-    // Tells of a change made to the page's file since it was last told.
-    void check(TPluginTab* page);
+    // Tells of a change made to the document's file since it was last told.
+    void check(PluginDocument& document);
 
     static gui::files::FileStatus stampOf(const QString& path);
     // Deleted, moved away, or replaced by something that is not a regular file.
@@ -78,6 +80,7 @@ private:
 
     TApplet& app;
     QFileSystemWatcher watcher;
-    std::map<const TTab*, Watched> pages;
-    const TTab* lastShown = nullptr;
+    // Looked up by a const document too.
+    std::map<PluginDocument*, Watched, std::less<>> documents;
+    const PluginDocument* lastShown = nullptr;
 };

@@ -34,7 +34,7 @@ bool PluginDocuments::open(TPluginTab& page, const QString& path)
 {
     if (!page.useFile(path))
         return false;
-    outside->watch(&page);
+    outside->watch(*page.document);
     return true;
 }
 
@@ -45,7 +45,7 @@ bool PluginDocuments::restore(
         return false;
     page.document->recovered(note.file, note.facts);
     copies->adopt(&page, bytes, noteFile);
-    outside->watchRecovered(&page);
+    outside->watchRecovered(*page.document);
     return true;
 }
 
@@ -80,7 +80,7 @@ int PluginDocuments::save(TPluginTab& page, const QString& path)
         && !gui::Confirm(QStringLiteral("Die Datei ") + path
             + QStringLiteral(" ist bereits vorhanden. Möchten Sie sie ersetzen?")))
         return 0;
-    if (refusedForMarkerFault(page, path) || !outside->mayOverwrite(&page, path)
+    if (refusedForMarkerFault(page, path) || !outside->mayOverwrite(*page.document, path)
         || !confirmUnreadableValues(page) || !confirmDroppedContent(page, path))
         return 0;
     if (!page.saveIn(path)) {
@@ -91,7 +91,7 @@ int PluginDocuments::save(TPluginTab& page, const QString& path)
     // The page now stands for the file it was saved in: further saves go there, not into the old one.
     page.document->saved(path);
     app.rebuildTabber();
-    outside->watch(&page);
+    outside->watch(*page.document);
     if (!page.accessKept())
         gui::Notify(QStringLiteral("Die Datei ") + path
             + QStringLiteral(
@@ -102,12 +102,12 @@ int PluginDocuments::save(TPluginTab& page, const QString& path)
 
 void PluginDocuments::closing(TPluginTab& page)
 {
-    outside->checkGone(&page);
+    outside->checkGone(*page.document);
 }
 
-void PluginDocuments::close(const TTab* page)
+void PluginDocuments::close(TTab* page)
 {
-    outside->forget(page);
+    outside->forget(documentOf(page));
     copies->drop(page);
 }
 
@@ -134,6 +134,19 @@ void PluginDocuments::reload(const std::shared_ptr<TTab>& page)
     page->freePanel();
     app.updateTabber();
     report(*fresh);
+}
+
+std::shared_ptr<TTab> PluginDocuments::pageOf(const PluginDocument& document) const
+{
+    const auto found = std::find_if(app.tabs.begin(), app.tabs.end(),
+        [&](const std::shared_ptr<TTab>& tab) { return documentOf(tab.get()) == &document; });
+    return found == app.tabs.end() ? nullptr : *found;
+}
+
+PluginDocument* PluginDocuments::documentOf(TTab* page)
+{
+    auto* pluginPage = dynamic_cast<TPluginTab*>(page);
+    return pluginPage ? pluginPage->document.get() : nullptr;
 }
 
 TPluginTab* PluginDocuments::pageWithFile(const QString& path) const

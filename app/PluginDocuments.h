@@ -4,6 +4,7 @@
 #include <memory>
 
 class OutsideChanges;
+class PluginDocument;
 class Recovery;
 class RecoveryNote;
 class TApplet;
@@ -44,9 +45,13 @@ public:
     // Before the close question: a file gone meanwhile is marked, so that the question says so.
     void closing(TPluginTab& page);
     // The page goes, with its watch and its copy.
-    void close(const TTab* page);
+    void close(TTab* page);
     // The page gives way to a new one read from its file, in its place among the pages.
     void reload(const std::shared_ptr<TTab>& page);
+    // The page that shows `document`, or null.
+    std::shared_ptr<TTab> pageOf(const PluginDocument& document) const;
+    // The document of a plugin page; null for any other page.
+    static PluginDocument* documentOf(TTab* page);
     // The plugin page that holds the file at `path` already, or null.
     TPluginTab* pageWithFile(const QString& path) const;
 

@@ -529,7 +529,7 @@ int TApplet::updateTabber()
         current->OnResize();
     }
     updateToolbar();
-    documents->outsideChanges().shown(dynamic_cast<TPluginTab*>(currentTab()));
+    documents->outsideChanges().shown(PluginDocuments::documentOf(currentTab()));
     return 0;
 }
 
@@ -611,7 +611,7 @@ int TApplet::onWindowEvent(int id, const gui::Event& event)
         // Asked once the activation is over: a question shown meanwhile would take the activation away.
         QMetaObject::invokeMethod(
             &documents->outsideChanges(),
-            [this] { documents->outsideChanges().activated(dynamic_cast<TPluginTab*>(currentTab())); },
+            [this] { documents->outsideChanges().activated(PluginDocuments::documentOf(currentTab())); },
             Qt::QueuedConnection);
         break;
     case gui::HotKeyHit:

@@ -45,7 +45,7 @@ protected:
     // The watcher reports through the event loop.
     void waitUntilNoticed(const TPluginTab* page)
     {
-        QTRY_VERIFY(applet->documents->outsideChanges().noticed(page));
+        QTRY_VERIFY(applet->documents->outsideChanges().noticed(*page->document));
     }
     void select(int index) { send(gui::GadgetAction, applet->tabber, index); }
     static QString changed(const TPluginTab* page)
