@@ -122,6 +122,19 @@ void PluginDocument::editField(
         history_.push(new FieldEditCommand(*this, block, type, parameter, text));
 }
 
+std::optional<LoadReport> PluginDocument::read(const TPluginReader& reader,
+    const std::function<bool(int)>& blockStep, const gui::files::ShareStep& checkStep)
+{
+    ++revision_;
+    return values_->read(reader, blockStep, checkStep);
+}
+
+std::shared_ptr<BlockValues> PluginDocument::addFirstBlock()
+{
+    ++revision_;
+    return values_->insertBlock(values_->blockCount());
+}
+
 void PluginDocument::endTyping()
 {
     ++typingRound_;
@@ -157,7 +170,8 @@ void PluginDocument::replaceBlock(int index, std::shared_ptr<BlockValues> block,
     history_.push(new BlockReplaceCommand(*this, index, std::move(block), what));
 }
 
-int PluginDocument::changeValues(const std::vector<ValueChange>& changes, const QString& what)
+std::vector<ValuesChangeCommand::Change> PluginDocument::changesMade(
+    const std::vector<ValueChange>& changes) const
 {
     std::vector<ValuesChangeCommand::Change> made;
     for (const ValueChange& change : changes) {
@@ -168,12 +182,38 @@ int PluginDocument::changeValues(const std::vector<ValueChange>& changes, const 
         if (column.value(change.place.parameter) != change.text)
             made.push_back({change.place, column.text(change.place.parameter), change.text});
     }
+    return made;
+}
+
+int PluginDocument::changeValues(const std::vector<ValueChange>& changes, const QString& what)
+{
+    std::vector<ValuesChangeCommand::Change> made = changesMade(changes);
     if (made.empty())
         return 0;
     const auto count = static_cast<int>(made.size());
     endTyping();
     history_.push(new ValuesChangeCommand(*this, std::move(made), what));
     return count;
+}
+
+void PluginDocument::readIntoBlock(int index, int type, const FieldValues& read)
+{
+    std::vector<ValueChange> changes;
+    for (int parameter = 0; parameter < read.count(); ++parameter)
+        changes.push_back({{index, type, parameter}, read.value(parameter)});
+    std::vector<ValuesChangeCommand::Change> made = changesMade(changes);
+    const std::shared_ptr<BlockValues>& block = values_->block(index);
+    const bool typeChanges = block->type() != type;
+    if (!typeChanges && made.empty())
+        return;
+    const QString what = QStringLiteral("Block einlesen");
+    endTyping();
+    history_.beginMacro(what);
+    if (typeChanges)
+        history_.push(new TypeChoiceCommand(*this, block, type));
+    if (!made.empty())
+        history_.push(new ValuesChangeCommand(*this, std::move(made), what));
+    history_.endMacro();
 }
 
 void PluginDocument::undo()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QObject>
@@ -10,11 +12,16 @@
 
 #include "document/FileFacts.h"
 #include "document/ValueChange.h"
+#include "document/ValuesChangeCommand.h"
 #include "gui/files/FileError.h"
+#include "gui/files/ShareStep.h"
+#include "plugin/LoadReport.h"
 
 class BlockValues;
+class FieldValues;
 class PluginValues;
 class TPlugin;
+class TPluginReader;
 
 // What one plugin page is about: the values of its file, the file they belong to with everything known of
 // it (FileFacts, gone, the last failure), and the history of the user's changes. Every change the user
@@ -33,8 +40,14 @@ public:
     ~PluginDocument() override;
 
     const TPlugin& definitions() const { return *definitions_; }
-    PluginValues& values() { return *values_; }
+    // The values are changed only by the document's commands and by reading a file into them.
     const PluginValues& values() const { return *values_; }
+    // Reads a file into the values, after the blocks held so far (see PluginValues::read). Not a step of
+    // the history: what a file holds is where the history begins.
+    std::optional<LoadReport> read(const TPluginReader& reader,
+        const std::function<bool(int)>& blockStep = {}, const gui::files::ShareStep& checkStep = {});
+    // A block of the first type at its defaults at the end, as a new page begins; not a step either.
+    std::shared_ptr<BlockValues> addFirstBlock();
     const QString& fileName() const { return fileName_; }
     const FileFacts& file() const { return file_; }
     // The lines of the load report: what of the file a save would not write back.
@@ -95,19 +108,12 @@ public:
     // Sets many values as one step named `what` ("Umbenennen", "Alle ersetzen"); values that would not
     // change are left out, and no step is made when none would. Returns the number of values changed.
     int changeValues(const std::vector<ValueChange>& changes, const QString& what);
+    // Block `index` becomes as a block of type `type` with the values `read` (a column of that type), as one
+    // step "Block einlesen"; no step when it already is so.
+    void readIntoBlock(int index, int type, const FieldValues& read);
     void undo();
     void redo();
 
-    // For the commands: the changes as such, told to the views.
-    void setText(BlockValues* block, int type, int parameter, const QString& text);
-    // The value at `place` (block -1: the header), found by its index.
-    void setTextAt(const SearchHit& place, const QString& text);
-    void setType(BlockValues* block, int type);
-    void putBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& blocks);
-    std::vector<std::shared_ptr<BlockValues>> takeBlocks(int index, int count);
-    // Block `index` gives way to `block`, which is shown; the block it replaced is handed back.
-    std::shared_ptr<BlockValues> swapBlock(int index, std::shared_ptr<BlockValues> block);
-    void shiftBlock(int from, int to);
     // Edits of one field made in the same round of typing merge into one step.
     int typingRound() const { return typingRound_; }
     // Grows with every change of the values: what was worked out from them holds while it stays the same.
@@ -125,6 +131,25 @@ signals:
     void changeShown(int block, int type, int parameter);
 
 private:
+    // The changes as such, told to the views: only the commands make them, and only from the history.
+    friend class BlockInsertCommand;
+    friend class BlockMoveCommand;
+    friend class BlockRemoveCommand;
+    friend class BlockReplaceCommand;
+    friend class FieldEditCommand;
+    friend class TypeChoiceCommand;
+    friend class ValuesChangeCommand;
+    // For the commands: the changes as such, told to the views.
+    void setText(BlockValues* block, int type, int parameter, const QString& text);
+    // The value at `place` (block -1: the header), found by its index.
+    void setTextAt(const SearchHit& place, const QString& text);
+    void setType(BlockValues* block, int type);
+    void putBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& blocks);
+    std::vector<std::shared_ptr<BlockValues>> takeBlocks(int index, int count);
+    // Block `index` gives way to `block`, which is shown; the block it replaced is handed back.
+    std::shared_ptr<BlockValues> swapBlock(int index, std::shared_ptr<BlockValues> block);
+    void shiftBlock(int from, int to);
+
     struct Place
     {
         int block = -1;
@@ -132,6 +157,8 @@ private:
         int parameter = -1;
     };
 
+    // The changes that would change a value, each with the text it replaces.
+    std::vector<ValuesChangeCommand::Change> changesMade(const std::vector<ValueChange>& changes) const;
     void noteChange(int block, int type, int parameter);
     void showChange();
     // Tells the views when a change of the file's state changes whether the document counts as modified.

@@ -37,14 +37,14 @@ constexpr int pageIcon = 7;
 } // namespace
 
 std::vector<std::unique_ptr<TTextField>> TPluginTab::createFieldColumn(
-    gui::Gadget* parent, FieldValues& values)
+    gui::Gadget* parent, const FieldValues& values, const std::function<void(int, const QString&)>& edit)
 {
     const int rowWidth = parent->ClientWidth() - 2 * margin;
     std::vector<std::unique_ptr<TTextField>> rows;
     rows.reserve(static_cast<size_t>(values.count()));
     for (int index = 0; index < values.count(); ++index) {
         rows.push_back(TTextField::Create(
-            margin, rowTop(index), fieldLabelWidth, rowWidth, fieldHeight, parent, values, index));
+            margin, rowTop(index), fieldLabelWidth, rowWidth, fieldHeight, parent, values, index, edit));
     }
     return rows;
 }
@@ -113,7 +113,7 @@ const QString& TPluginTab::fileName() const
     return document->fileName();
 }
 
-PluginValues& TPluginTab::values() const
+const PluginValues& TPluginTab::values() const
 {
     return document->values();
 }
@@ -239,7 +239,8 @@ void TPluginTab::generate()
 
     gui::Gadget* box = gui::CreatePanel(
         margin, margin, width, 0, panel, gui::PanelGroup, QString::fromLatin1(PluginValues::headerTitle));
-    headerInformations = createFieldColumn(box, values().header);
+    headerInformations = createFieldColumn(
+        box, values().header, [this](int parameter, const QString& text) { editHeader(parameter, text); });
     const int rows = values().header.count();
     box->SetShape(margin, margin, width - 2 * margin, rowTop(rows) + fieldHeight);
     box->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
@@ -300,7 +301,7 @@ bool TPluginTab::load(const QString& path)
     const int first = values().blockCount();
     const int total = std::max(reader->CountScopes(), 1);
     // Before the blank page goes: the blocks of the file are still where `first` says.
-    const std::optional<LoadReport> report = values().read(
+    const std::optional<LoadReport> report = document->read(
         *reader,
         [&](int done) {
             return goOn(*progress, readEnd + (blocksReadEnd - readEnd) * done / total,
@@ -385,7 +386,7 @@ std::shared_ptr<TPluginTabGroup> TPluginTab::addTab()
     if (tabber->CountItems() <= 0)
         addAddTab();
     const int index = values().blockCount();
-    std::shared_ptr<TPluginTabGroup> group = insertGroupItem(index, values().insertBlock(index));
+    std::shared_ptr<TPluginTabGroup> group = insertGroupItem(index, document->addFirstBlock());
     followBlockCount();
     SelectItem(index);
     updateTabber();
@@ -514,6 +515,19 @@ void TPluginTab::replaceBlock(TPluginTabGroup* group, std::shared_ptr<BlockValue
 {
     document->replaceBlock(blockIndex(group), std::move(block), what);
     focusCurrentBlock();
+}
+
+int TPluginTab::readIntoBlock(TPluginTabGroup* group, const TPluginReader& reader, int scope)
+{
+    const TPlugin& definitions = document->definitions();
+    const int type
+        = definitions.typeNamed(reader.GetField(QString::fromLatin1(BlockValues::typeKey), scope, {}));
+    if (type < 0)
+        return 0;
+    FieldValues read(definitions.groups[size_t(type)]->parameters);
+    read.read(reader, scope);
+    document->readIntoBlock(blockIndex(group), type, read);
+    return 1;
 }
 
 void TPluginTab::chooseType(TPluginTabGroup* group, int type)

@@ -53,7 +53,7 @@ public:
 
     // A column of rows, one per value, laid out across the client width of `parent`.
     static std::vector<std::unique_ptr<TTextField>> createFieldColumn(
-        gui::Gadget* parent, FieldValues& values);
+        gui::Gadget* parent, const FieldValues& values, const std::function<void(int, const QString&)>& edit);
 
     TPluginTab();
     ~TPluginTab() override;
@@ -105,6 +105,9 @@ public:
     void editHeader(int parameter, const QString& text);
     void editField(TPluginTabGroup* group, int parameter, const QString& text);
     void chooseType(TPluginTabGroup* group, int type);
+    // The block of `group` as block `scope` of `reader` gives it, as one step; 0 when no type has the
+    // name it gives.
+    int readIntoBlock(TPluginTabGroup* group, const TPluginReader& reader, int scope);
     // The block of `group` gives way to `block`, as one step named `what`.
     void replaceBlock(TPluginTabGroup* group, std::shared_ptr<BlockValues> block, const QString& what);
     void undo();
@@ -134,7 +137,7 @@ public:
 
     // The path the page was loaded from or last saved into; empty for a page without file.
     const QString& fileName() const;
-    PluginValues& values() const;
+    const PluginValues& values() const;
     // What of the file the page was loaded from a save would not write back, as the lines of the load
     // report's message (see LoadReport); emptied by the first successful save.
     const QStringList& unknownContent() const;

@@ -120,9 +120,10 @@ void TPluginTabGroup::release()
 
 int TPluginTabGroup::selectPluginTypeByText(const QString& text)
 {
-    if (!block->chooseByName(text))
+    const int type = tab->document->definitions().typeNamed(text);
+    if (type < 0)
         return 0;
-    choose(block->type());
+    tab->chooseType(this, type);
     return 1;
 }
 
@@ -140,11 +141,7 @@ int TPluginTabGroup::updateTypes()
 
 int TPluginTabGroup::ReadIn(const TPluginReader& reader, int scope)
 {
-    if (!block->read(reader, scope))
-        return 0;
-    choose(block->type());
-    showValues();
-    return 1;
+    return tab->readIntoBlock(this, reader, scope);
 }
 
 int TPluginTabGroup::WriteToStream(gui::files::TextWriter& stream) const
@@ -156,7 +153,7 @@ int TPluginTabGroup::WriteToStream(gui::files::TextWriter& stream) const
 int TPluginTabGroup::SelectItem(int index)
 {
     if (index >= 0 && index < static_cast<int>(groups().size()))
-        choose(index);
+        tab->chooseType(this, index);
     return 0;
 }
 
@@ -235,7 +232,6 @@ TPluginType* TPluginTabGroup::builtForm(int index) const
 
 void TPluginTabGroup::choose(int index)
 {
-    block->choose(index);
     currentItem = index;
     if (!panel || !comboBox)
         return;

@@ -78,7 +78,7 @@ public:
 
 private:
     const std::vector<std::unique_ptr<TPluginGroup>>& groups() const;
-    // The block's type becomes type `index`, and the gadgets, when built, show it.
+    // The gadgets, when built, show type `index`: the type the block has now.
     void choose(int index);
     // The built forms show the block's values again.
     void showValues();

@@ -23,14 +23,14 @@ TPluginType::TPluginType() = default;
 TPluginType::~TPluginType() = default;
 
 std::shared_ptr<TPluginType> TPluginType::Create(
-    TPluginTabGroup* tab, const TPluginGroup* group, FieldValues& values, int top)
+    TPluginTabGroup* tab, const TPluginGroup* group, const FieldValues& values, int top)
 {
     auto form = std::make_shared<TPluginType>();
     form->generate(tab, group, values, top);
     return form;
 }
 
-int TPluginType::generate(TPluginTabGroup* tab, const TPluginGroup* group, FieldValues& values, int top)
+int TPluginType::generate(TPluginTabGroup* tab, const TPluginGroup* group, const FieldValues& values, int top)
 {
     this->tab = tab;
     this->group = group;
@@ -123,7 +123,9 @@ TTextField* TPluginType::row(int index)
     std::unique_ptr<TTextField>& slot = textfields[static_cast<size_t>(index)];
     if (!slot) {
         slot = TTextField::Create(TPluginTab::margin, TPluginTab::rowTop(index), TPluginTab::fieldLabelWidth,
-            panel->ClientWidth() - 2 * TPluginTab::margin, TPluginTab::fieldHeight, panel, *values, index);
+            panel->ClientWidth() - 2 * TPluginTab::margin, TPluginTab::fieldHeight, panel, *values, index,
+            [group = tab](
+                int parameter, const QString& text) { group->tab->editField(group, parameter, text); });
         placeInTabOrder(index);
     }
     return slot.get();

@@ -34,8 +34,8 @@ public:
     ~TPluginType() override;
 
     static std::shared_ptr<TPluginType> Create(
-        TPluginTabGroup* tab, const TPluginGroup* group, FieldValues& values, int top);
-    int generate(TPluginTabGroup* tab, const TPluginGroup* group, FieldValues& values, int top);
+        TPluginTabGroup* tab, const TPluginGroup* group, const FieldValues& values, int top);
+    int generate(TPluginTabGroup* tab, const TPluginGroup* group, const FieldValues& values, int top);
     QString GetName() const;
     int OnEvent(const gui::Event& event);
     int OnResize();
@@ -59,7 +59,7 @@ public:
     std::vector<std::unique_ptr<TTextField>> textfields;
     gui::Gadget* slider = nullptr;
     TTextField* nameTF = nullptr;
-    FieldValues* values = nullptr;
+    const FieldValues* values = nullptr;
 
 private:
     // The field panel's width that the made rows were last laid out for.

@@ -8,12 +8,13 @@
 #include "plugin/FieldValues.h"
 #include "plugin/FileCharacters.h"
 #include "plugin/TPluginParameter.h"
+#include "plugin/TPluginReader.h"
 
 std::unique_ptr<TTextField> TTextField::Create(int x, int y, int labelWidth, int rowWidth, int rowHeight,
-    gui::Gadget* parent, FieldValues& values, int index)
+    gui::Gadget* parent, const FieldValues& values, int index, Edit edit)
 {
     auto row = std::make_unique<TTextField>();
-    row->generate(x, y, labelWidth, rowWidth, rowHeight, parent, values, index);
+    row->generate(x, y, labelWidth, rowWidth, rowHeight, parent, values, index, std::move(edit));
     return row;
 }
 
@@ -32,10 +33,11 @@ TTextField* TTextField::editedRow(
 }
 
 void TTextField::generate(int x, int y, int labelWidth, int rowWidth, int rowHeight, gui::Gadget* parent,
-    FieldValues& values, int index)
+    const FieldValues& values, int index, Edit edit)
 {
     this->values = &values;
     this->index = index;
+    this->edit = std::move(edit);
     param = &values.parameter(index);
     lblField = gui::CreateLabel(param->edtName, x, y, labelWidth, rowHeight, parent, 0);
     lblField->SetLayout(gui::EdgeAligned, gui::EdgeFree, gui::EdgeAligned, gui::EdgeFree);
@@ -59,7 +61,7 @@ QString TTextField::GetTooltip() const
 
 void TTextField::SetValue(const QString& value)
 {
-    values->setValue(index, value);
+    edit(index, value);
     showText();
 }
 
@@ -70,8 +72,7 @@ QString TTextField::getValue() const
 
 void TTextField::fromReader(const TPluginReader& reader, int scope)
 {
-    values->read(index, reader, scope);
-    showText();
+    SetValue(reader.GetField(param->loadName, scope, param->defaultValue));
 }
 
 void TTextField::WriteToStream(gui::files::TextWriter& stream) const

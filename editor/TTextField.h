@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,15 +28,19 @@ public:
     // How long the note about a refused character stays at the field.
     static constexpr int refusalShownMs = 4000;
 
+    // Where a row's changes go: the page's document, as a step of its history. The row shows the values;
+    // it never writes them itself.
+    using Edit = std::function<void(int parameter, const QString& text)>;
+
     static std::unique_ptr<TTextField> Create(int x, int y, int labelWidth, int rowWidth, int rowHeight,
-        gui::Gadget* parent, FieldValues& values, int index);
+        gui::Gadget* parent, const FieldValues& values, int index, Edit edit);
     // The row of `column` in which the user made the edit `event` (its text is the event's `extra`); null
     // for any other event.
     static TTextField* editedRow(
         const std::vector<std::unique_ptr<TTextField>>& column, const gui::Event& event);
 
     virtual void generate(int x, int y, int labelWidth, int rowWidth, int rowHeight, gui::Gadget* parent,
-        FieldValues& values, int index);
+        const FieldValues& values, int index, Edit edit);
     virtual QString GetTooltip() const;
     virtual void SetValue(const QString& value);
     virtual QString getValue() const;
@@ -61,6 +66,7 @@ public:
     const TPluginParameter* param = nullptr;
 
 private:
-    FieldValues* values = nullptr;
+    const FieldValues* values = nullptr;
     int index = 0;
+    Edit edit;
 };

@@ -65,7 +65,7 @@ std::unique_ptr<PluginDocument> generatedPage(int page)
     QBuffer buffer(&bytes);
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(&buffer);
     auto document = std::make_unique<PluginDocument>(*definitions);
-    document->values().read(*reader);
+    document->read(*reader);
     document->loaded(QStringLiteral("page%1.ini").arg(page), {});
     return document;
 }

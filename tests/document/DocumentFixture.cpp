@@ -29,7 +29,7 @@ PluginDocument& DocumentFixture::open(const QStringList& lines)
     QBuffer buffer(&bytes);
     const std::unique_ptr<TPluginReader> reader = TPluginReader::read(&buffer);
     auto document = std::make_unique<PluginDocument>(*definitions);
-    document->values().read(*reader);
+    document->read(*reader);
     document->loaded(QString(), {});
     documents.push_back(std::move(document));
     return *documents.back();

@@ -7,10 +7,12 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <QtTest/qtestspontaneevent.h>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "EditorFixture.h"
+#include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
@@ -389,6 +391,71 @@ TEST_F(TPluginTabGroupTest, ABlockOfNoKnownTypeShowsItsLinesAndIsReadAsTheTypeIt
     EXPECT_FALSE(page->isModified());
     EXPECT_EQ(itemTexts(*page),
         QStringList({"Drache (unbekannter Typ)", "haus (unbekannter Typ)", QString::fromUtf8("Hinzufügen")}));
+}
+
+} // namespace
+
+namespace {
+
+// The page's own methods that set values change them as the user's edits do: one step of the document's
+// history, undone as a whole; a call that changes nothing is no step.
+TEST_F(TPluginTabGroupTest, MethodsThatSetValuesAreStepsOfTheHistory)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(TPluginTab&, TPluginTabGroup&)> act;
+        int steps;
+    };
+    const Case cases[] = {
+        {"header value",
+            [](TPluginTab& page, TPluginTabGroup&) { page.headerInformations[0]->SetValue("Neu"); }, 1},
+        {"header value unchanged",
+            [](TPluginTab& page, TPluginTabGroup&) {
+                page.headerInformations[0]->SetValue(page.headerInformations[0]->getValue());
+            },
+            0},
+        {"header value from a reader",
+            [](TPluginTab& page, TPluginTabGroup&) {
+                page.headerInformations[0]->fromReader(*reader("- title\nGelesen\n"), 0);
+            },
+            1},
+        {"block value",
+            [](TPluginTab&, TPluginTabGroup& group) {
+                group.currentPluginType()->textfields[0]->SetValue("Werk");
+            },
+            1},
+        {"type by index", [](TPluginTab&, TPluginTabGroup& group) { group.SelectItem(1); }, 1},
+        {"type by name", [](TPluginTab&, TPluginTabGroup& group) { group.selectPluginTypeByText("Haus"); },
+            1},
+        {"type by an unknown name",
+            [](TPluginTab&, TPluginTabGroup& group) { group.selectPluginTypeByText("haus"); }, 0},
+        {"block read in, type and values",
+            [](TPluginTab&, TPluginTabGroup& group) {
+                group.ReadIn(*reader(">\n- plugintyp\nHaus\n- name\nVilla\n- wert\n3\n<\n"), 1);
+            },
+            1},
+        {"block read in as it is",
+            [](TPluginTab&, TPluginTabGroup& group) {
+                group.ReadIn(*reader(">\n- plugintyp\nPark\n<\n"), 1);
+            },
+            0},
+    };
+    define(QStringList {"Titel", "title", "title", ""} + groupsNamed({"Park", "Haus"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto page = newPage();
+        const auto group = page->CurrentTabGroup();
+        const QByteArray before = written(*group);
+        const QString title = page->headerInformations[0]->getValue();
+        c.act(*page, *group);
+        EXPECT_EQ(page->document->history().count(), c.steps);
+        EXPECT_EQ(page->isModified(), c.steps > 0);
+        page->document->undo();
+        EXPECT_EQ(written(*page->CurrentTabGroup()), before);
+        EXPECT_EQ(page->headerInformations[0]->getValue(), title);
+        EXPECT_FALSE(page->isModified());
+    }
 }
 
 } // namespace

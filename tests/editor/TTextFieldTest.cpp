@@ -31,7 +31,9 @@ protected:
         params.push_back(TPluginParameter::Create("Beschriftung", loadName, "Key", defaultValue));
         values = std::make_unique<FieldValues>(params);
         parent = gui::CreatePanel(0, 0, 400, 200, applet.Window, gui::PanelPlain);
-        return TTextField::Create(2, 27, 100, 300, 20, parent, *values, 0);
+        // What the page's document does with a row's change, without its history.
+        return TTextField::Create(2, 27, 100, 300, 20, parent, *values, 0,
+            [this](int parameter, const QString& text) { values->setValue(parameter, text); });
     }
 
     // The user's edit of the row's field, as the page's document takes it into the values.
@@ -205,7 +207,8 @@ TEST_F(TTextFieldTest, ShippedLabelsFitTheirColumn)
     const auto expectWhole = [this](const FieldValues::Parameters& column) {
         FieldValues shown(column);
         for (int i = 0; i < shown.count(); ++i) {
-            const auto row = TTextField::Create(2, 2, TPluginTab::fieldLabelWidth, 300, 20, parent, shown, i);
+            const auto row = TTextField::Create(
+                2, 2, TPluginTab::fieldLabelWidth, 300, 20, parent, shown, i, [](int, const QString&) {});
             EXPECT_EQ(static_cast<QLabel*>(row->lblField->widget())->text(), shown.parameter(i).edtName);
         }
     };
