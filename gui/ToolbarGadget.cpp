@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -107,8 +106,10 @@ void ToolbarGadget::iconStripChanged()
 
 QString ToolbarGadget::firstLine(const QString& text)
 {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    return text.left(end);
+    // A plain scan: a regular expression would be compiled at every call, six times at start-up.
+    const auto end = std::find_if(
+        text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+    return text.left(end - text.cbegin());
 }
 
 QString ToolbarGadget::toolTip(int index) const
