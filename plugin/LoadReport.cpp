@@ -1,6 +1,7 @@
 #include "plugin/LoadReport.h"
 
 #include <algorithm>
+#include <map>
 
 #include "plugin/BlockValues.h"
 #include "plugin/KeyMatching.h"
@@ -69,7 +70,7 @@ struct LoadReport::Scan
     const TPlugin& definitions;
     std::vector<bool> used;
     std::vector<const TPluginGroup*> blockTypes; // by scope; the header has none
-    std::vector<QString> typeNames; // by scope, as the blocks give them
+    std::map<int, QString> typeNames; // by scope, as the blocks of no known type give them
 
     void markEntry(int keyLine)
     {
@@ -90,14 +91,17 @@ struct LoadReport::Scan
     {
         const QString typeKey = QString::fromLatin1(BlockValues::typeKey);
         blockTypes.assign(size_t(blocks) + 1, nullptr);
-        typeNames.resize(size_t(blocks) + 1);
         return gui::files::inPieces(blocks, pieceBlocks, step, [&](qint64 begin, qint64 end) {
             for (int scope = int(begin) + 1; scope <= end; ++scope) {
                 const int typeLine = reader.fieldLine(typeKey, scope);
-                typeNames[size_t(scope)] = typeLine < 0 ? QString() : reader.line(typeLine + 1);
-                const int index = definitions.typeNamed(typeNames[size_t(scope)]);
-                if (index < 0)
+                QString typeName = typeLine < 0 ? QString() : reader.line(typeLine + 1);
+                const int index = definitions.typeNamed(typeName);
+                if (index < 0) {
+                    // Only these names are shown; keeping every block's would add a string per block to
+                    // the memory a large file needs while it loads.
+                    typeNames[scope] = std::move(typeName);
                     continue;
+                }
                 const TPluginGroup* type = definitions.groups[size_t(index)].get();
                 blockTypes[size_t(scope)] = type;
                 markEntry(typeLine);
@@ -173,7 +177,7 @@ std::optional<LoadReport> LoadReport::take(const TPluginReader& reader, const TP
                 const int scope = scopes.counter();
                 const bool keptWhole = blocks >= 0 && scope > 0 && !scan.blockTypes[size_t(scope)];
                 if (keptWhole)
-                    report.keep(scope, scan.typeNames[size_t(scope)], line);
+                    report.keep(scope, scan.typeNames.at(scope), line);
                 // The markers of a readable file are written again, one pair per block.
                 if (scan.used[size_t(line)] || bytes.isEmpty() || (blocks >= 0 && isMarker(bytes)))
                     continue;
@@ -183,7 +187,7 @@ std::optional<LoadReport> LoadReport::take(const TPluginReader& reader, const TP
                     finding.reason = Reason::MarkersOutOfOrder;
                 } else if (keptWhole) {
                     finding.reason = Reason::UnknownType;
-                    finding.typeName = scan.typeNames[size_t(scope)];
+                    finding.typeName = scan.typeNames.at(scope);
                 } else if (keyLine) {
                     finding.reason = Reason::UnreadEntry;
                     finding.entry = scan.entryProblem(line, scope);
