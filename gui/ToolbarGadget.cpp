@@ -20,6 +20,9 @@ ToolbarGadget::ToolbarGadget(WindowGadget* window, int style)
     toolBar()->setFloatable(false);
     toolBar()->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar()->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The button that offers the items a narrow window has no room for; Qt gives it no name.
+    if (auto* more = toolBar()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("Weitere Schaltflächen"));
     window->setToolbar(toolBar());
 }
 
