@@ -36,14 +36,6 @@ Recovery::Recovery(const QString& folder)
 {
     // A run holds its lock as long as it lives, however long that is: only a run that is gone leaves it.
     lock.setStaleLockTime(0);
-    // Unsaved work is the user's alone: the folders are 0700, and one that is a link or another user's is
-    // not used (every copy then fails, and the user is told).
-    usable
-        = gui::files::PrivateFolder::ensure(gui::files::NativePath::encode(QFileInfo(folder_).absolutePath()))
-        && gui::files::PrivateFolder::ensure(gui::files::NativePath::encode(folder_));
-    if (usable)
-        lock.tryLock(0);
-    usable = usable && gui::files::PrivateFolder::ensure(gui::files::NativePath::encode(runFolder_));
     // Within the time promised, not up to a twentieth later.
     quiet.setTimerType(Qt::PreciseTimer);
     quiet.setSingleShot(true);
@@ -58,8 +50,39 @@ Recovery::~Recovery()
 {
     endWriting();
     // A normal end: every page was saved or its changes dropped.
-    if (!keep && usable)
+    if (!keep && runFolderMade)
         removeRun(runFolder_);
+}
+
+bool Recovery::makeRunFolder(gui::files::FileError* error)
+{
+    if (!foldersChecked) {
+        foldersChecked = true;
+        // Unsaved work is the user's alone: the folders are 0700, and one that is a link or another user's
+        // is not used (every copy then fails, and the user is told).
+        usable = gui::files::PrivateFolder::ensure(
+                     gui::files::NativePath::encode(QFileInfo(folder_).absolutePath()))
+            && gui::files::PrivateFolder::ensure(gui::files::NativePath::encode(folder_));
+    }
+    if (!usable) {
+        *error = gui::files::FileError::NoPrivateFolder;
+        return false;
+    }
+    // Before the run's folder: copies without the lock would look like those of a run that is gone, and the
+    // next start would offer them.
+    if (!lock.isLocked() && !lock.tryLock(0)) {
+        // Qt tells only a lock that may not be made from one it could not write, on a full disk.
+        *error = lock.error() == QLockFile::PermissionError ? gui::files::FileError::NoPermission
+                                                            : gui::files::FileError::NoSpace;
+        return false;
+    }
+    if (!runFolderMade) {
+        usable = gui::files::PrivateFolder::ensure(gui::files::NativePath::encode(runFolder_));
+        runFolderMade = usable;
+    }
+    if (!usable)
+        *error = gui::files::FileError::NoPrivateFolder;
+    return usable;
 }
 
 void Recovery::removeRun(const QString& runFolder)
@@ -132,7 +155,8 @@ void Recovery::adopt(const TPluginTab* page, const QString& bytes, const QString
         return;
     abort(*copy);
     removeFiles(*copy);
-    if (!QFile::rename(bytes, fileOf(*copy, bytesSuffix))
+    gui::files::FileError error;
+    if (!makeRunFolder(&error) || !QFile::rename(bytes, fileOf(*copy, bytesSuffix))
         || !QFile::rename(note, fileOf(*copy, noteSuffix))) {
         // Half taken over, the copy would be offered no more: the page's own is written instead.
         changed(page);
@@ -250,11 +274,9 @@ bool Recovery::begin(Copy& copy)
 {
     copy.due = false;
     gui::files::FileError error;
-    std::unique_ptr<gui::files::TextWriter> writer = usable
+    std::unique_ptr<gui::files::TextWriter> writer = makeRunFolder(&error)
         ? gui::files::TextWriter::WriteFile(fileOf(copy, bytesSuffix), &error, gui::files::SaveFile::Private)
         : nullptr;
-    if (!usable)
-        error = gui::files::FileError::NoPrivateFolder;
     if (!writer) {
         failed(copy, error);
         return false;

@@ -87,6 +87,10 @@ private:
     };
 
     QString fileOf(const Copy& copy, const char* suffix) const;
+    // The folders and the lock are made when the first copy is: a run that copies nothing leaves nothing
+    // behind, and its start does not wait for the lock to reach the disk. False, with the reason in
+    // `error`, when no copy can be written there.
+    bool makeRunFolder(gui::files::FileError* error);
     void changed(const TPluginTab* page);
     void saved(const TPluginTab* page);
     void forget(const TPluginTab* page);
@@ -118,6 +122,8 @@ private:
     // The next slice, once the events that came in meanwhile are handled.
     QTimer slice;
     bool keep = false;
+    bool foldersChecked = false;
     // The folders are private: the user's own and closed to others.
     bool usable = false;
+    bool runFolderMade = false;
 };

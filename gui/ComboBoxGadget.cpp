@@ -1,5 +1,6 @@
 #include "gui/ComboBoxGadget.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -70,6 +71,12 @@ QString ComboBoxGadget::GetText() const
     return comboBox()->currentText();
 }
 
+void ComboBoxGadget::SetAccessibleName(const QString& name)
+{
+    Gadget::SetAccessibleName(name);
+    nameList();
+}
+
 int ComboBoxGadget::CountItems() const
 {
     return list_ ? list_->rowCount() : Gadget::CountItems();
@@ -90,7 +97,14 @@ void ComboBoxGadget::ShowItemList(QAbstractItemModel* list)
         view->setUniformItemSizes(true);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
+    nameList();
     selected_ = comboBox()->currentIndex();
+}
+
+void ComboBoxGadget::nameList()
+{
+    if (auto* list = comboBox()->findChild<QAbstractItemView*>())
+        list->setAccessibleName(comboBox()->accessibleName());
 }
 
 void ComboBoxGadget::itemInserted(int index)

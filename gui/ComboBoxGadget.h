@@ -19,6 +19,8 @@ public:
     ComboBoxGadget(Gadget* parent, int style);
 
     QString GetText() const override;
+    // The box's name, and its list's.
+    void SetAccessibleName(const QString& name) override;
     int CountItems() const override;
     void ShowItemList(QAbstractItemModel* list) override;
 
@@ -34,6 +36,9 @@ protected:
 private:
     QComboBox* comboBox() const;
     void showItem(int index);
+    // The list the user picks an item in goes by the box's name. Only once the list is made: making it
+    // here would make it before ShowItemList gives it its style.
+    void nameList();
 
     QPointer<QAbstractItemModel> list_;
 };

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -21,6 +20,9 @@ ToolbarGadget::ToolbarGadget(WindowGadget* window, int style)
     toolBar()->setFloatable(false);
     toolBar()->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar()->setContextMenuPolicy(Qt::PreventContextMenu);
+    // The button that offers the items a narrow window has no room for; Qt gives it no name.
+    if (auto* more = toolBar()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("Weitere Schaltflächen"));
     window->setToolbar(toolBar());
 }
 
@@ -107,8 +109,10 @@ void ToolbarGadget::iconStripChanged()
 
 QString ToolbarGadget::firstLine(const QString& text)
 {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    return text.left(end);
+    // A plain scan: a regular expression would be compiled at every call, six times at start-up.
+    const auto end = std::find_if(
+        text.cbegin(), text.cend(), [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
+    return text.left(end - text.cbegin());
 }
 
 QString ToolbarGadget::toolTip(int index) const

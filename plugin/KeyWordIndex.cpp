@@ -12,11 +12,7 @@
 namespace {
 
 // Most key lines ("- key") bring one new word; their other words, "-" and "", recur in every scope.
-constexpr size_t sharedWordsPerScope = 2;
-// Clearing the table asks whether to go on after this many slots; a few milliseconds of work.
-constexpr qint64 pieceSlots = qint64(1) << 20;
-// Laying out and clearing the table takes this share of building, in thousandths.
-constexpr int layOutShare = 400;
+constexpr size_t sharedWords = 2;
 
 } // namespace
 
@@ -25,27 +21,36 @@ KeyWordIndex::KeyWordIndex(const gui::files::TextReader& text, const ScopeRanges
     , scopes(scopes)
 { }
 
-// The scopes lie back to back, so one walk over the reachable lines visits them in order.
 bool KeyWordIndex::build(const gui::files::ShareStep& step)
 {
-    if (!layOut(spread, gui::files::partOf(step, 0, layOutShare)))
-        return false;
-    int scope = 0;
-    return gui::files::inPieces(scopes.end(scopes.count() - 1), ScopeRanges::pieceLines,
-        gui::files::partOf(step, layOutShare, 1000), [&](qint64 begin, qint64 end) {
-            for (int line = int(begin); line < end; ++line) {
-                while (line >= scopes.end(scope))
-                    ++scope;
-                if (KeyMatching::isKeyLine(text.lineBytes(line)))
-                    add(scope, line);
-            }
-            return true;
-        });
+    std::vector<int> largeScopes;
+    qint64 lines = 0;
+    for (int scope = 0; scope < scopes.count(); ++scope) {
+        if (scopes.keyLineCount(scope) > largeScope) {
+            largeScopes.push_back(scope);
+            lines += scopes.end(scope) - scopes.begin(scope);
+        }
+    }
+    qint64 done = 0;
+    for (const int scope : largeScopes) {
+        const qint64 scopeLines = scopes.end(scope) - scopes.begin(scope);
+        const auto share = [&](qint64 at) { return static_cast<int>(1000 * at / lines); };
+        if (!large[scope].make(*this, scope, gui::files::partOf(step, share(done), share(done + scopeLines))))
+            return false;
+        done += scopeLines;
+    }
+    return true;
 }
 
 int KeyWordIndex::firstMatch(int scope, QByteArrayView matchedKey) const
 {
-    return find(scope, matchedKey, hash(matchedKey.chopped(1)));
+    if (scope < 0 || scope >= scopes.count() || scopes.keyLineCount(scope) == 0)
+        return -1;
+    const auto kept = large.find(scope);
+    if (kept == large.end() && recent.scope() != scope)
+        recent.make(*this, scope, {});
+    const ScopeWords& words = kept == large.end() ? recent : kept->second;
+    return words.find(text, matchedKey, hash(matchedKey.chopped(1)));
 }
 
 // FNV-1a, finished so that the low bits spread.
@@ -61,54 +66,55 @@ quint32 KeyWordIndex::hash(QByteArrayView word)
     return h;
 }
 
-// A scope without key lines gets no region: no lookup in it can succeed. The table of a large file takes
-// a while to clear, so it is cleared in pieces.
-bool KeyWordIndex::layOut(int newSpread, const gui::files::ShareStep& step)
+// The table of a large scope takes a while to clear, so it is cleared in pieces too.
+bool KeyWordIndex::ScopeWords::make(const KeyWordIndex& index, int scope, const gui::files::ShareStep& step)
 {
-    spread = newSpread;
-    regionStarts.assign(1, 0);
-    for (int scope = 0; scope < scopes.count(); ++scope) {
-        const size_t keyLines = size_t(scopes.keyLineCount(scope));
-        const size_t region = keyLines ? std::bit_ceil(keyLines + sharedWordsPerScope) << spread : 0;
-        regionStarts.push_back(regionStarts.back() + region);
-    }
+    constexpr qint64 pieceSlots = qint64(1) << 20;
+    const int first = index.scopes.begin(scope);
+    const int end = index.scopes.end(scope);
+    const size_t size = std::bit_ceil(size_t(index.scopes.keyLineCount(scope)) + sharedWords) * 2;
+    madeFor = -1;
     used = 0;
     table.clear();
-    table.reserve(regionStarts.back());
-    return gui::files::inPieces(qint64(regionStarts.back()), pieceSlots, step, [&](qint64, qint64 end) {
-        table.resize(size_t(end), Slot {0, 0});
-        return true;
-    });
+    table.reserve(size);
+    const bool cleared = gui::files::inPieces(
+        qint64(size), pieceSlots, gui::files::partOf(step, 0, 100), [&](qint64, qint64 to) {
+            table.resize(size_t(to), Slot {0, 0});
+            return true;
+        });
+    if (!cleared)
+        return false;
+    int line = first;
+    const bool entered = gui::files::inPieces(
+        end - first, ScopeRanges::pieceLines, gui::files::partOf(step, 100, 1000), [&](qint64, qint64 to) {
+            for (; line < first + to; ++line) {
+                if (KeyMatching::isKeyLine(index.text.lineBytes(line)))
+                    add(index.text, line);
+            }
+            return true;
+        });
+    if (entered)
+        madeFor = scope;
+    return entered;
 }
 
-size_t KeyWordIndex::home(int scope, quint32 wordHash) const
-{
-    const size_t region = regionStarts[scope + 1] - regionStarts[scope];
-    return regionStarts[scope] + (wordHash & (region - 1));
-}
-
-size_t KeyWordIndex::next(size_t slot) const
-{
-    return slot + 1 == table.size() ? 0 : slot + 1;
-}
-
-// Several slots of one chain may hold lines that match (a line enters each of its words, and hashes can
+// Several table of one chain may hold lines that match (a line enters each of its words, and hashes can
 // collide); the earliest of them is the answer.
-int KeyWordIndex::find(int scope, QByteArrayView matchedKey, quint32 keyHash) const
+int KeyWordIndex::ScopeWords::find(
+    const gui::files::TextReader& text, QByteArrayView matchedKey, quint32 keyHash) const
 {
-    if (scope < 0 || scope >= scopes.count() || scopes.keyLineCount(scope) == 0)
-        return -1;
+    const size_t mask = table.size() - 1;
     int first = -1;
-    for (size_t i = home(scope, keyHash); table[i].lineAfter != 0; i = next(i)) {
+    for (size_t i = keyHash & mask; table[i].lineAfter != 0; i = (i + 1) & mask) {
         const int line = table[i].lineAfter - 1;
-        if (table[i].hash == keyHash && (first < 0 || line < first) && scopes.contains(scope, line)
+        if (table[i].hash == keyHash && (first < 0 || line < first)
             && KeyMatching::matches(text.lineBytes(line), matchedKey))
             first = line;
     }
     return first;
 }
 
-void KeyWordIndex::add(int scope, int line)
+void KeyWordIndex::ScopeWords::add(const gui::files::TextReader& text, int line)
 {
     const QByteArrayView bytes = text.lineBytes(line);
     QVarLengthArray<char, 64> word; // in matched form
@@ -118,29 +124,30 @@ void KeyWordIndex::add(int scope, int line)
             word.append(KeyMatching::keyByte(*at));
         const quint32 wordHash = hash(QByteArrayView(word.constData(), word.size()));
         word.append(KeyMatching::blank);
-        if (find(scope, QByteArrayView(word.constData(), word.size()), wordHash) < 0)
-            place(scope, Slot {wordHash, line + 1});
+        if (find(text, QByteArrayView(word.constData(), word.size()), wordHash) < 0)
+            place(Slot {wordHash, line + 1});
     }
 }
 
-void KeyWordIndex::place(int scope, Slot slot)
+void KeyWordIndex::ScopeWords::place(Slot slot)
 {
     if (2 * (used + 1) > table.size())
         grow();
-    size_t i = home(scope, slot.hash);
+    const size_t mask = table.size() - 1;
+    size_t i = slot.hash & mask;
     while (table[i].lineAfter != 0)
-        i = next(i);
+        i = (i + 1) & mask;
     table[i] = slot;
     ++used;
 }
 
-// Lines with several new words (such as "-key") can outgrow the expected size: every region doubles.
-void KeyWordIndex::grow()
+void KeyWordIndex::ScopeWords::grow()
 {
     const std::vector<Slot> previous = std::move(table);
-    layOut(spread + 1, {});
+    table.assign(previous.size() * 2, Slot {0, 0});
+    used = 0;
     for (const Slot& slot : previous) {
         if (slot.lineAfter != 0)
-            place(scopes.scopeOf(slot.lineAfter - 1), slot);
+            place(slot);
     }
 }

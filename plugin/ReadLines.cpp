@@ -7,7 +7,6 @@
 ReadLines::ReadLines(const TPluginReader& reader)
     : lines(size_t(reader.lineCount()))
     , types(size_t(std::max(reader.CountScopes(), 0)) + 1, nullptr)
-    , typeNames(types.size())
 { }
 
 void ReadLines::useEntry(int keyLine)
@@ -17,8 +16,9 @@ void ReadLines::useEntry(int keyLine)
         lines[size_t(keyLine)] = lines[size_t(keyLine) + 1] = true;
 }
 
-void ReadLines::readAs(int scope, const TPluginGroup* type, const QString& typeName)
+void ReadLines::readAs(int scope, const TPluginGroup* type, QString typeName)
 {
     types[size_t(scope)] = type;
-    typeNames[size_t(scope)] = typeName;
+    if (!type)
+        unknownTypeNames[scope] = std::move(typeName);
 }

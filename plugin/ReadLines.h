@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include <QString>
@@ -20,14 +21,17 @@ public:
     void useEntry(int keyLine);
     // Block `scope` gives `typeName` as its type; `type` is the type it was read as, null when none has
     // that name.
-    void readAs(int scope, const TPluginGroup* type, const QString& typeName);
+    void readAs(int scope, const TPluginGroup* type, QString typeName);
 
     bool used(int line) const { return lines[size_t(line)]; }
     const TPluginGroup* typeOf(int scope) const { return types[size_t(scope)]; }
-    const QString& typeNameOf(int scope) const { return typeNames[size_t(scope)]; }
+    // Of a block read as no type.
+    const QString& typeNameOf(int scope) const { return unknownTypeNames.at(scope); }
 
 private:
     std::vector<bool> lines;
     std::vector<const TPluginGroup*> types; // by scope; the header has none
-    std::vector<QString> typeNames;
+    // Only these names are shown; keeping every block's would add a string per block to the memory a
+    // large file needs while it loads.
+    std::map<int, QString> unknownTypeNames;
 };

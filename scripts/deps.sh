@@ -15,7 +15,7 @@ packages=(
     imagemagick                     # screenshots of the end-to-end tests
     desktop-file-utils appstream    # checks of the desktop entry and the AppStream metadata
     at-spi2-core python3-pyatspi dbus # the accessibility tree as a screen reader reads it (AT-SPI)
-    dpkg-dev file lintian           # the Debian package: its library dependencies, and checking it
+    dpkg-dev file lintian man-db    # the Debian package: its library dependencies, checking it, its manual pages
     clang libclang-rt-14-dev        # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
     g++-mingw-w64-x86-64-posix      # compiling every source for Windows, syntax only
     "$@"

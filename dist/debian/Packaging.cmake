@@ -16,6 +16,23 @@ add_custom_target(modbench_changelog ALL DEPENDS ${MODBENCH_CHANGELOG})
 set(MODBENCH_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/modbench)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${MODBENCH_CHANGELOG} DESTINATION ${MODBENCH_DOC_DIR})
 
+# The manual pages of both programs, compressed the same way.
+set(MODBENCH_MAN_PAGES)
+foreach(page IN ITEMS modbench modbench-check)
+    set(source ${PROJECT_SOURCE_DIR}/dist/man/${page}.1)
+    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${page}.1.gz)
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND ${MODBENCH_GZIP} -9 -n -c ${source} > ${compressed}
+        DEPENDS ${source}
+        VERBATIM)
+    list(APPEND MODBENCH_MAN_PAGES ${compressed})
+endforeach()
+add_custom_target(modbench_man_pages ALL DEPENDS ${MODBENCH_MAN_PAGES})
+install(FILES ${MODBENCH_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# What lintian says of the package on purpose.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME modbench)
+
 set(CPACK_PACKAGE_NAME modbench)
 set(CPACK_PACKAGE_VENDOR "modBench developers")
 # To be set to a real address when the project is published, as the licence in the AppStream metadata.

@@ -110,7 +110,7 @@ bool TextReader::looksBinary(QByteArrayView bytes)
 
 int TextReader::lineCount() const
 {
-    return int(lineStarts.size()) - 1;
+    return int(wideStarts.empty() ? lineStarts.size() : wideStarts.size()) - 1;
 }
 
 QString TextReader::line(int index) const
@@ -122,8 +122,8 @@ QByteArrayView TextReader::lineBytes(int index) const
 {
     if (index < 0 || index >= lineCount())
         return {};
-    const qsizetype start = lineStarts[index];
-    return QByteArrayView(text.constData() + start, lineStarts[index + 1] - 1 - start);
+    const qsizetype start = lineStart(index);
+    return QByteArrayView(text.constData() + start, lineStart(index + 1) - 1 - start);
 }
 
 // A file is read up to the size it had when reading began, so one that keeps growing still ends. The
@@ -186,11 +186,8 @@ bool TextReader::readToEnd(QIODevice* device, QByteArray& bytes, const ShareStep
 bool TextReader::split(QByteArray bytes, const ShareStep& step)
 {
     const qsizetype size = bytes.size();
-    const bool lastLineOpen = size > 0 && !isTerminator(bytes.back());
     bytes.resize(size + 1);
     char* const begin = bytes.data();
-    const char* in = begin;
-    char* out = begin;
     qsizetype terminators = 0;
     const bool counted = inPieces(size, pieceBytes, partOf(step, 0, countShare), [&](qint64 from, qint64 to) {
         terminators += std::count_if(begin + from, begin + to, isTerminator);
@@ -198,17 +195,38 @@ bool TextReader::split(QByteArray bytes, const ShareStep& step)
     });
     if (!counted || terminators >= std::numeric_limits<int>::max() - 1)
         return false;
+    const ShareStep rest = partOf(step, countShare, 1000);
+    // With the separator a last line may get, the text is one byte longer than the file at most.
+    const bool rewritten = size < qsizetype(std::numeric_limits<quint32>::max())
+        ? rewrite(begin, size, lineStarts, terminators, rest)
+        : rewrite(begin, size, wideStarts, terminators, rest);
+    if (!rewritten)
+        return false;
+    if (!wideStarts.empty())
+        lineStarts.clear();
+    bytes.resize(lineStart(lineCount()));
+    text = std::move(bytes);
+    return true;
+}
+
+template <typename Offset>
+bool TextReader::rewrite(char* const begin, qsizetype size, std::vector<Offset>& starts,
+    qsizetype terminators, const ShareStep& step)
+{
+    const bool lastLineOpen = size > 0 && !isTerminator(begin[size - 1]);
+    const char* in = begin;
+    char* out = begin;
     // Sized once: growing it line by line would copy it again and again.
-    lineStarts.reserve(terminators + 2);
-    lineStarts.assign(1, 0);
-    const bool rewritten = inPieces(size, pieceBytes, partOf(step, countShare, 1000), [&](qint64, qint64 to) {
+    starts.reserve(size_t(terminators) + 2);
+    starts.assign(1, 0);
+    const bool rewritten = inPieces(size, pieceBytes, step, [&](qint64, qint64 to) {
         for (const char* const end = begin + to; in != end;) {
             const char c = *in++;
             if (static_cast<unsigned char>(c) > '\r') {
                 *out++ = c;
             } else if (isTerminator(c)) {
                 *out++ = separator;
-                lineStarts.push_back(out - begin);
+                starts.push_back(Offset(out - begin));
             } else if (c != '\r') {
                 *out++ = c;
             }
@@ -219,10 +237,8 @@ bool TextReader::split(QByteArray bytes, const ShareStep& step)
         return false;
     if (lastLineOpen) {
         *out++ = separator;
-        lineStarts.push_back(out - begin);
+        starts.push_back(Offset(out - begin));
     }
-    bytes.resize(out - begin);
-    text = std::move(bytes);
     return true;
 }
 

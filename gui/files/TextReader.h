@@ -53,10 +53,21 @@ private:
     static bool readSized(QIODevice* device, qint64 expected, QByteArray& bytes, const ShareStep& step);
     static bool readToEnd(QIODevice* device, QByteArray& bytes, const ShareStep& step);
     bool split(QByteArray bytes, const ShareStep& step);
+    template <typename Offset>
+    bool rewrite(char* begin, qsizetype size, std::vector<Offset>& starts, qsizetype terminators,
+        const ShareStep& step);
+    qsizetype lineStart(int index) const
+    {
+        return wideStarts.empty() ? qsizetype(lineStarts[size_t(index)]) : wideStarts[size_t(index)];
+    }
 
     QByteArray text;
     bool binaryBytes = false;
-    std::vector<qsizetype> lineStarts {0}; // lineCount() + 1 entries; the last is one past the last separator
+    // Where each line starts, lineCount() + 1 entries, the last one past the last separator. Lines are the
+    // most numerous thing a file holds, so they take four bytes each; a text of 4 GiB or more takes eight,
+    // in `wideStarts`, and leaves `lineStarts` empty.
+    std::vector<quint32> lineStarts {0};
+    std::vector<qsizetype> wideStarts;
 };
 
 } // namespace gui::files

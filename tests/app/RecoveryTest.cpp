@@ -129,6 +129,9 @@ TEST_F(RecoveryTest, UnmodifiedPagesHaveNoCopy)
     type(page, "Alt");
     QTest::qWait(copyWaitMs);
     EXPECT_TRUE(filesBelow(recoveryFolder()).filter(".ini").isEmpty());
+    // Nothing was copied: the run made neither its folder nor its lock.
+    EXPECT_EQ(QDir(recoveryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList());
 }
 
 enum class Ending { Saved, ClosedWithNein, UndoneToTheFile, NormalExit };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under a window manager, with accessibility switched on as a screen reader switches it on: the tree that
-# AT-SPI gives a screen reader names every toolbar button, both tab strips with their tabs, the type
-# chooser, the form fields and the remove button, with their roles (tests/e2e/atspi.py).
+# AT-SPI gives a screen reader names every toolbar button and the toolbar's button for the buttons without
+# room, both tab strips with their tabs, the type chooser and its list, the form fields and the remove
+# button, with their roles (tests/e2e/atspi.py).
 . "$(dirname "$0")/lib.sh"
 # Debian's Python, which python3-pyatspi installs into; another python3 may come first on the PATH.
 readonly PYTHON=/usr/bin/python3

@@ -126,8 +126,19 @@ def check(pid, plugin):
     check_tabs(nodes, "Plugins", ["Hilfe", file_name], file_name)
     blocks = block_names(plugin)
     check_tabs(nodes, "Blöcke", blocks + ["Hinzufügen"], blocks[0])
-    one(nodes, pyatspi.ROLE_COMBO_BOX, "Plugintyp", "type chooser")
+    chooser = one(nodes, pyatspi.ROLE_COMBO_BOX, "Plugintyp", "type chooser")
+    if chooser is not None:
+        # The list the type is picked from, closed now, goes by the chooser's name.
+        lists = [chooser.getChildAtIndex(i) for i in range(chooser.childCount)]
+        found = [(Atspi.role_get_name(n.getRole()), n.name) for n in lists]
+        if found != [(Atspi.role_get_name(pyatspi.ROLE_LIST), "Plugintyp")]:
+            fail("the type chooser holds %s, not its list named 'Plugintyp'" % found)
     one(nodes, pyatspi.ROLE_PUSH_BUTTON, "Block entfernen", "remove button")
+    # The toolbar's button for the buttons a narrow window has no room for, hidden while they all fit.
+    more = [n for n in nodes if n.name == "Weitere Schaltflächen"]
+    if [n.getRole() for n in more] != [pyatspi.ROLE_PUSH_BUTTON]:
+        fail("no one push button 'Weitere Schaltflächen' for the toolbar's hidden buttons: %s"
+             % [n.getRoleName() for n in more])
     # A field of the header and one of the block's form, by their labels.
     for label in ("Autor", "Bauzeit (Tage)"):
         one(nodes, pyatspi.ROLE_TEXT, label, "form field")

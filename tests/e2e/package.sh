@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package, as a user installs it: cpack -G DEB makes modbench_<version>_<arch>.deb from the build
-# tree, lintian finds no error in it, it holds the programs, the data files, the desktop entry, the metadata
-# and the icons under /usr with the dependencies that dpkg-shlibdeps found, and the programs run from a copy
-# unpacked with dpkg-deb -x: modbench-check --help and on the examples, the window on Xvfb.
+# tree, lintian finds no error in it, it holds the programs, the data files, the desktop entry, the metadata,
+# the icons and the manual pages under /usr with the dependencies that dpkg-shlibdeps found, and the programs
+# run from a copy unpacked with dpkg-deb -x: modbench-check --help and on the examples, the window on Xvfb.
 # Called with the build tree's CPackConfig.cmake after the usual arguments.
 . "$(dirname "$0")/lib.sh"
 readonly CPACK_CONFIG=$6
@@ -39,6 +39,8 @@ expected=(
     /usr/share/metainfo/io.github.modbench.ModBench.metainfo.xml
     /usr/share/icons/hicolor/scalable/apps/io.github.modbench.ModBench.svg
     /usr/share/doc/modbench/copyright /usr/share/doc/modbench/changelog.gz
+    /usr/share/man/man1/modbench.1.gz /usr/share/man/man1/modbench-check.1.gz
+    /usr/share/lintian/overrides/modbench
 )
 for size in 16 24 32 48 64 128 256 512; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/io.github.modbench.ModBench.png")
@@ -53,6 +55,11 @@ grep -E 'wmtool|_tests|\.a$|CMake' "$work/files" && fail "the package holds file
 root="$work/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
 [ "$(readlink "$root/usr/bin/modbench")" = ../lib/modbench/modbench ] || fail "/usr/bin/modbench is no relative link"
+# The manual pages, compressed, each a page of its program that man can show.
+for page in modbench modbench-check; do
+    man -l "$root/usr/share/man/man1/$page.1.gz" >"$work/$page.man" 2>&1 || fail "man cannot show the page of $page"
+    grep -q "^ *$page - " "$work/$page.man" || fail "the manual page of $page does not name it: $(head -5 "$work/$page.man")"
+done
 "$root/usr/bin/modbench-check" --help >"$work/help.txt" || fail "modbench-check --help failed"
 grep -q '^Aufruf: modbench-check' "$work/help.txt" || fail "modbench-check --help says: $(cat "$work/help.txt")"
 "$root/usr/bin/modbench-check" "$EXAMPLES"/*.ini || fail "modbench-check from the package finds fault with the examples"

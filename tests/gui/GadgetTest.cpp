@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -280,8 +281,9 @@ TEST_F(GadgetTest, LabelIsOneLineCutShortWithAnEllipsis)
 }
 
 // Assistive technology hears each gadget by its name, not by what it happens to show: a toolbar button by
-// the first line of its tooltip, a combo box by its name with the row chosen as its value (Qt would name it
-// after the row), a tabber's strip and its list of all tabs by the tabber's name.
+// the first line of its tooltip, the toolbar's button for the items without room by what it offers, a combo
+// box by its name with the row chosen as its value (Qt would name it after the row) and its list of rows by
+// the same name, a tabber's strip and its list of all tabs by the tabber's name.
 TEST_F(GadgetTest, AssistiveTechnologyHearsEachGadgetByItsName)
 {
     gui::Gadget* toolbar = gui::CreateToolbar({}, 0, 0, 193, 32, window, 0);
@@ -295,6 +297,9 @@ TEST_F(GadgetTest, AssistiveTechnologyHearsEachGadgetByItsName)
     };
     EXPECT_EQ(buttonName(0), "Speichern unter...");
     EXPECT_EQ(buttonName(1), "Text");
+    auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_TRUE(more);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(more)->text(QAccessible::Name), "Weitere Schaltflächen");
 
     gui::Gadget* chooser = gui::CreateComboBox(2, 40, 200, 20, window, 0);
     for (const char* item : {"Gebäude", "Ware"})
@@ -313,6 +318,17 @@ TEST_F(GadgetTest, AssistiveTechnologyHearsEachGadgetByItsName)
     EXPECT_TRUE(box->state().expanded) << "the press opens the list";
     box->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     EXPECT_TRUE(box->state().collapsed);
+    // A list shown from a model, named as the type chooser is, before and after the list is made.
+    QStringListModel types({QStringLiteral("Gebäude"), QStringLiteral("Ware")});
+    gui::Gadget* typeChooser = gui::CreateComboBox(2, 62, 200, 20, window, 0);
+    typeChooser->SetAccessibleName(QStringLiteral("Plugintyp"));
+    typeChooser->ShowItemList(&types);
+    QAccessibleInterface* typeBox = QAccessible::queryAccessibleInterface(typeChooser->widget());
+    ASSERT_EQ(typeBox->childCount(), 1);
+    EXPECT_EQ(typeBox->child(0)->role(), QAccessible::List);
+    EXPECT_EQ(typeBox->child(0)->text(QAccessible::Name), "Plugintyp");
+    typeChooser->SetAccessibleName(QStringLiteral("Typ"));
+    EXPECT_EQ(typeBox->child(0)->text(QAccessible::Name), "Typ");
 
     gui::Gadget* tabber = gui::CreateTabber(0, 70, 60, 100, window, 0);
     for (int i = 0; i < 20; ++i)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
+#include "plugin/KeyWordIndex.h"
 #include "plugin/TPluginReader.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -293,6 +294,46 @@ TEST(TPluginReader, FindsEveryWordOfManyLinesWithThreeWords)
         EXPECT_EQ(reader->GetField(QString::number(i), 1, fallback), value);
     }
     EXPECT_EQ(reader->GetField(u"k%1"_s.arg(keys), 1, fallback), fallback);
+}
+
+// Lookups that go back and forth between a header of more key lines than a scope whose index is made anew
+// for each lookup, and blocks: each finds what the scope holds, first line first. The header's index is
+// made while the file is read, which asks between its pieces and stops where the step says.
+TEST(TPluginReader, FindsKeysOfAScopeOfManyKeyLinesBetweenLookupsOfOtherScopes)
+{
+    constexpr int keys = KeyWordIndex::largeScope + 5000;
+    QByteArray bytes;
+    for (int i = 0; i < keys; ++i)
+        bytes += "- k" + QByteArray::number(i) + "\nv" + QByteArray::number(i) + "\n";
+    bytes += "- k7\nsecond\n";
+    for (int block = 1; block <= 3; ++block)
+        bytes += ">\n- k7\nBlock " + QByteArray::number(block) + "\n<\n";
+    const auto reader = readerOf(bytes);
+    ASSERT_TRUE(reader);
+    ASSERT_EQ(reader->CountScopes(), 3);
+    for (const int i : {7, keys - 1, 0, keys / 2}) {
+        EXPECT_EQ(reader->GetField(u"K%1"_s.arg(i), 0, fallback), u"v%1"_s.arg(i));
+        for (int block = 1; block <= 3; ++block)
+            EXPECT_EQ(reader->GetField(u"k7"_s, block, fallback), u"Block %1"_s.arg(block));
+        EXPECT_EQ(reader->GetField(u"k%1"_s.arg(i), 2, fallback), i == 7 ? u"Block 2"_s : fallback);
+    }
+    EXPECT_EQ(reader->GetField(u"k%1"_s.arg(keys), 0, fallback), fallback);
+
+    std::vector<int> shares;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    ASSERT_TRUE(TPluginReader::read(&buffer, [&](int permille) {
+        shares.push_back(permille);
+        return true;
+    }));
+    ASSERT_FALSE(shares.empty());
+    for (size_t stop = 1; stop <= shares.size(); ++stop) {
+        SCOPED_TRACE(stop);
+        size_t asked = 0;
+        QBuffer stopped;
+        stopped.setData(bytes);
+        EXPECT_FALSE(TPluginReader::read(&stopped, [&](int) { return ++asked < stop; }));
+    }
 }
 
 // A key line of millions of blanks: keys made of blanks are found by their exact length.
