@@ -20,11 +20,14 @@ struct MenuEntry
     bool enabled = true;
 };
 
-// What a search found, as the find field lists it: the first lines, and how many there are in all.
+// What a search found, as the find field lists it: the first lines, and how many there are in all. A
+// search of a big page goes on a part at a time: until it is complete, the lines and the count are those
+// found so far, and the same search asked again goes on.
 struct FoundLines
 {
     QStringList lines;
     int total = 0;
+    bool complete = true;
 };
 using FindSearch = std::function<FoundLines(const QString& text)>;
 

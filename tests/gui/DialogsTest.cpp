@@ -13,12 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "gui/Dialogs.h"
 #include "gui/FileRequester.h"
+#include "gui/FindPopup.h"
 #include "gui/WidgetDialogProvider.h"
 #include "gui/WidgetProgress.h"
 #include "tests/support/QtPrinters.h"
@@ -482,4 +484,37 @@ TEST(WidgetDialogsTest, ReplaceDialogSearchesAsTypedAndHandsOnItsButtons)
     ASSERT_FALSE(searched.empty());
     EXPECT_EQ(searched.front().text, QStringLiteral("Mehl"));
     EXPECT_EQ(searched.back().text, QStringLiteral("Mehle"));
+}
+
+// A search of a big page goes on between events, a part at a time: the field shows what is found so far
+// and then the whole count; a new text leaves the search of the old one.
+TEST(WidgetDialogsTest, FindFieldGoesOnWithASearchUntilItIsComplete)
+{
+    QWidget window;
+    std::vector<QString> asked;
+    // Three parts per text: one more line and one more hit each time.
+    const gui::FindSearch search = [&asked](const QString& text) {
+        asked.push_back(text);
+        const auto parts = std::count(asked.begin(), asked.end(), text);
+        gui::FoundLines found;
+        for (qsizetype line = 0; line < std::min<qsizetype>(parts, 3); ++line)
+            found.lines.append(text + QString::number(line));
+        found.total = static_cast<int>(found.lines.size());
+        found.complete = parts >= 3;
+        return found;
+    };
+    gui::FindPopup popup(search, &window);
+    auto* count = popup.findChild<QLabel*>();
+    ASSERT_NE(count, nullptr);
+
+    popup.field()->setText("ab");
+    EXPECT_TRUE(popup.searching());
+    EXPECT_EQ(count->text(), "1 Treffer bisher, die Suche geht weiter …");
+    EXPECT_EQ(popup.list()->count(), 1);
+    popup.field()->setText("abc");
+    QTRY_VERIFY(!popup.searching());
+    EXPECT_EQ(asked, std::vector<QString>({"ab", "abc", "abc", "abc"}));
+    EXPECT_EQ(count->text(), "3 Treffer");
+    EXPECT_EQ(popup.list()->count(), 3);
+    EXPECT_EQ(popup.list()->item(2)->text(), "abc2");
 }

@@ -129,7 +129,10 @@ gui::FindChoice ScriptedDialogs::find(const gui::FindSearch& search, const QStri
     }
     answer = answers_.front();
     answers_.pop_front();
-    const gui::FoundLines found = search(answer.path);
+    // The field is given the time a search of a big page takes.
+    gui::FoundLines found = search(answer.path);
+    while (!found.complete)
+        found = search(answer.path);
     record(Shown {Kind::Find, found.lines.join(u'\n') + QStringLiteral("\n(%1)").arg(found.total)});
     return gui::FindChoice {answer.path, answer.answer};
 }
