@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gui/Progress.h"
@@ -104,6 +105,9 @@ public:
     virtual RenameAnswer rename(const RenameQuestion& question) = 0;
     // The find and replace dialog, open until the user closes it; it starts with `request`.
     virtual void replace(const ReplaceActions& actions, const ReplaceRequest& request) = 0;
+    // A value too long for its field, to be edited whole: the text edited, or nothing when the user
+    // cancelled or the text cannot be shown exactly as it is.
+    virtual std::optional<QString> editLongText(const QString& text) = 0;
 };
 
 // Replaces the dialogs; passing nullptr goes back to the real ones.
@@ -119,5 +123,6 @@ int PopupMenu(const std::vector<MenuEntry>& entries, QPoint at);
 FindChoice Find(const FindSearch& search, const QString& text = {});
 RenameAnswer AskRename(const RenameQuestion& question);
 void Replace(const ReplaceActions& actions, const ReplaceRequest& request);
+std::optional<QString> EditLongText(const QString& text);
 
 } // namespace gui

@@ -1,17 +1,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -517,4 +520,43 @@ TEST(WidgetDialogsTest, FindFieldGoesOnWithASearchUntilItIsComplete)
     EXPECT_EQ(count->text(), "3 Treffer");
     EXPECT_EQ(popup.list()->count(), 3);
     EXPECT_EQ(popup.list()->item(2)->text(), "abc2");
+}
+
+// A long value is edited in lines of its own, each laid out when seen; what comes back is the value with
+// the edit, byte for byte: the line breaks are not part of it, a non-breaking space stays one. A value the
+// editor cannot show unchanged is not edited, and the user is told.
+TEST(WidgetDialogsTest, LongValueEditorGivesTheValueBackExactly)
+{
+    gui::WidgetDialogProvider dialogs;
+    QString value;
+    for (int part = 0; value.size() < 2500; ++part)
+        value += QStringLiteral("Teil\u00a0%1\t").arg(part);
+    whenDialogShows([](QWidget* dialog) {
+        auto* editor = dialog->findChild<QPlainTextEdit*>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->document()->blockCount(), 3);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(dialogs.editLongText(value), value);
+
+    whenDialogShows([](QWidget* dialog) {
+        auto* editor = dialog->findChild<QPlainTextEdit*>();
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor, QStringLiteral("Ende"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("!"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(dialogs.editLongText(value), value + QStringLiteral("Ende!"));
+
+    whenDialogShows([](QWidget* dialog) {
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_EQ(dialogs.editLongText(value), std::nullopt);
+
+    // The message goes through the dialogs in place, as every message does.
+    ScriptedDialogs* script = ScriptedDialogs::install();
+    script->expectNotify();
+    EXPECT_EQ(dialogs.editLongText(value + QStringLiteral("\r\n") + value), std::nullopt);
+    EXPECT_TRUE(script->shown().back().text.startsWith(QStringLiteral("Dieser Wert enthält Zeichen")));
 }
