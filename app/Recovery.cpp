@@ -33,6 +33,7 @@ Recovery::Recovery(const QString& folder)
     : folder_(folder)
     , runFolder_(folder + QLatin1Char('/') + runName())
     , lock(lockOf(runFolder_))
+    , diskWork(new QObject)
 {
     // A run holds its lock as long as it lives, however long that is: only a run that is gone leaves it.
     lock.setStaleLockTime(0);
@@ -44,11 +45,19 @@ Recovery::Recovery(const QString& folder)
     slice.setInterval(0);
     connect(&quiet, &QTimer::timeout, this, &Recovery::work);
     connect(&slice, &QTimer::timeout, this, &Recovery::work);
+    diskWork->moveToThread(&disk);
+    disk.setObjectName(QStringLiteral("recovery disk"));
+    disk.start();
 }
 
 Recovery::~Recovery()
 {
     endWriting();
+    // A copy being put on the disk is finished, one not begun is dropped: either way no half copy stays.
+    ending = true;
+    disk.quit();
+    disk.wait();
+    delete diskWork;
     // A normal end: every page was saved or its changes dropped.
     if (!keep && runFolderMade)
         removeRun(runFolder_);
@@ -155,6 +164,8 @@ void Recovery::adopt(const TPluginTab* page, const QString& bytes, const QString
         return;
     abort(*copy);
     removeFiles(*copy);
+    // The files go before the copies brought back take their names.
+    waitForDisk();
     gui::files::FileError error;
     if (!makeRunFolder(&error) || !QFile::rename(bytes, fileOf(*copy, bytesSuffix))
         || !QFile::rename(note, fileOf(*copy, noteSuffix))) {
@@ -172,13 +183,14 @@ void Recovery::keepAll()
     quiet.stop();
     slice.stop();
     endWriting();
+    waitForDisk();
     for (auto& [page, copy] : copies) {
         if (!copy.page->isModified() || (copy.written && !copy.due))
             continue;
         // Failures are not told: the program is ending and asks nothing more.
         copy.failureTold = true;
         if (begin(copy) && writeParts(-1))
-            finish();
+            finish(true);
     }
     lock.unlock();
 }
@@ -193,7 +205,7 @@ QString Recovery::copyOf(const TTab* page) const
 
 Recovery::State Recovery::state() const
 {
-    if (writing.copy)
+    if (writing.copy || committing)
         return State::Writing;
     for (const auto& [page, copy] : copies) {
         if (copy.due)
@@ -245,17 +257,30 @@ void Recovery::forget(const TPluginTab* page)
 
 void Recovery::removeFiles(Copy& copy)
 {
-    gui::files::PrivateFolder::removeOwnFile(gui::files::NativePath::encode(fileOf(copy, bytesSuffix)));
-    gui::files::PrivateFolder::removeOwnFile(gui::files::NativePath::encode(fileOf(copy, noteSuffix)));
+    const QByteArray bytes = gui::files::NativePath::encode(fileOf(copy, bytesSuffix));
+    const QByteArray note = gui::files::NativePath::encode(fileOf(copy, noteSuffix));
+    const auto remove = [bytes, note] {
+        gui::files::PrivateFolder::removeOwnFile(bytes);
+        gui::files::PrivateFolder::removeOwnFile(note);
+    };
+    // A copy on its way to the disk would take their place again: they go after it.
+    if (committing)
+        onDisk(remove);
+    else
+        remove();
     copy.written = false;
+    ++copy.removals;
 }
 
 void Recovery::work()
 {
+    // The next copy waits for the one on its way to the disk.
+    if (committing)
+        return;
     if (!writing.copy && !beginNext())
         return;
     if (writeParts(sliceMs))
-        finish();
+        finish(false);
     // A change meanwhile restarted the wait: the copies due wait for it.
     if (writing.copy || (!quiet.isActive() && state() != State::Idle))
         slice.start();
@@ -299,32 +324,82 @@ bool Recovery::writeParts(int ms)
     return writing.part >= values.partCount();
 }
 
-void Recovery::finish()
+void Recovery::finish(bool now)
 {
     Copy& copy = *writing.copy;
-    const bool written = writing.writer->Close();
-    gui::files::FileError error = writing.writer->error();
-    endWriting();
-    if (!written || !writeNote(copy, &error)) {
-        failed(copy, error);
-        return;
-    }
-    copy.written = true;
-    copy.failureTold = false;
-}
-
-bool Recovery::writeNote(const Copy& copy, gui::files::FileError* error)
-{
+    // The note tells of the page as it is now, with the bytes written: the page may change meanwhile.
     const PluginDocument& document = *copy.page->document;
     const QByteArray note = RecoveryNote::of(document.fileName(), document.file()).toJson();
+    const QString notePath = fileOf(copy, noteSuffix);
+    const std::shared_ptr<gui::files::TextWriter> writer = std::move(writing.writer);
+    Committed result {copy.number, copy.removals, false, {}};
+    endWriting();
+    if (now) {
+        const Committed done = commit(*writer, notePath, note);
+        committed(Committed {result.number, result.removals, done.written, done.error});
+        return;
+    }
+    committing = copy.number;
+    onDisk([this, writer, notePath, note, result]() mutable {
+        // Dropped, the writer takes its temporary file with it.
+        if (!ending) {
+            const Committed done = commit(*writer, notePath, note);
+            result.written = done.written;
+            result.error = done.error;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, result] { committed(result); }, Qt::QueuedConnection);
+    });
+}
+
+Recovery::Committed Recovery::commit(
+    gui::files::TextWriter& writer, const QString& notePath, const QByteArray& note)
+{
+    Committed done;
+    if (!writer.Close()) {
+        done.error = writer.error();
+        return done;
+    }
     const std::unique_ptr<gui::files::SaveFile> file
-        = gui::files::SaveFile::open(fileOf(copy, noteSuffix), error, gui::files::SaveFile::Private);
+        = gui::files::SaveFile::open(notePath, &done.error, gui::files::SaveFile::Private);
     if (!file)
-        return false;
-    if (file->write(note.constData(), note.size()) && file->commit())
-        return true;
-    *error = file->error();
-    return false;
+        return done;
+    done.written = file->write(note.constData(), note.size()) && file->commit();
+    if (!done.written)
+        done.error = file->error();
+    return done;
+}
+
+// On the window's thread, once the disk's thread is done with a copy.
+void Recovery::committed(const Committed& result)
+{
+    if (committing == result.number)
+        committing.reset();
+    for (auto& [page, copy] : copies) {
+        // A copy whose files were removed meanwhile, or that was dropped, is not the page's copy.
+        if (copy.number != result.number || copy.removals != result.removals)
+            continue;
+        if (result.written) {
+            copy.written = true;
+            copy.failureTold = false;
+        } else {
+            failed(copy, result.error);
+        }
+    }
+    if (!keep && !quiet.isActive() && state() != State::Idle)
+        slice.start();
+}
+
+void Recovery::onDisk(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(diskWork, std::move(work), Qt::QueuedConnection);
+}
+
+void Recovery::waitForDisk()
+{
+    QMetaObject::invokeMethod(
+        diskWork, [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void Recovery::abort(const Copy& copy)

@@ -1,16 +1,22 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+
+#include "gui/files/FileError.h"
 
 class TPluginTab;
 class TTab;
 namespace gui::files {
-class FileError;
 class TextWriter;
 } // namespace gui::files
 
@@ -20,7 +26,10 @@ class TextWriter;
 // plugin file: the game loads every file of its plugin folder), marked by a lock while the run is alive.
 // A copy is written once the user has paused (`quietMs` after the last change), in slices between events
 // so that typing is never held up, and goes when the page is saved, undone back to its file or closed, and
-// when the program ends normally.
+// when the program ends normally. Putting the bytes on the disk can take seconds for a big page: that, the
+// note after it and the removal of copies run on a thread of their own, one after the other in the order
+// asked for, while the window goes on. The bytes are those of the page when its copy began; a copy is
+// offered only once it and its note are on the disk.
 class Recovery : public QObject
 {
     Q_OBJECT
@@ -63,7 +72,7 @@ public:
         Idle,
         // A copy is due, once the user pauses.
         Waiting,
-        // A copy is being written, slice by slice.
+        // A copy is being written, slice by slice, or put on the disk.
         Writing,
     };
     State state() const;
@@ -77,6 +86,17 @@ private:
         bool due = false;
         bool written = false;
         bool failureTold = false;
+        // Counts the removals of the copy's files: a copy put on the disk before the last one is not the
+        // page's copy.
+        int removals = 0;
+    };
+    // What putting a copy on the disk gave.
+    struct Committed
+    {
+        int number = 0;
+        int removals = 0;
+        bool written = false;
+        gui::files::FileError error;
     };
     // The copy being written, slice by slice.
     struct Writing
@@ -103,9 +123,15 @@ private:
     bool begin(Copy& copy);
     // True once every part is written; a negative `ms` writes them all.
     bool writeParts(int ms);
-    void finish();
-    // False, with the reason in `error`, when the note could not be written.
-    bool writeNote(const Copy& copy, gui::files::FileError* error);
+    // Every part is written: the copy goes to the disk, on the disk's thread or, `now`, at once.
+    void finish(bool now);
+    // Puts the bytes of `writer` on the disk in place of the copy before, then `note` beside them.
+    static Committed commit(gui::files::TextWriter& writer, const QString& notePath, const QByteArray& note);
+    void committed(const Committed& result);
+    // Runs `work` on the disk's thread after the work asked for before.
+    void onDisk(std::function<void()> work);
+    // Until the disk's thread has done everything asked for, and its results are taken.
+    void waitForDisk();
     void abort(const Copy& copy);
     // Drops the copy being written; the file it replaces stays as it was.
     void endWriting();
@@ -126,4 +152,11 @@ private:
     // The folders are private: the user's own and closed to others.
     bool usable = false;
     bool runFolderMade = false;
+    QThread disk;
+    // Lives on `disk`: the work sent there arrives in order.
+    QObject* const diskWork;
+    // The copy on its way to the disk: none begins meanwhile, so that copies never interleave.
+    std::optional<int> committing;
+    // The program ends normally: work not begun on the disk is dropped, with its temporary file.
+    std::atomic<bool> ending = false;
 };

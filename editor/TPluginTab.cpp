@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "app/AcrossPages.h"
@@ -604,15 +605,26 @@ gui::FoundLines TPluginTab::foundLines(const QString& text)
 {
     // Enough lines to fill the list; the count tells how many there are in all.
     constexpr size_t listedHits = 50;
-    // A block without the text typed so far holds no text that contains it.
-    const bool grown = countedRevision == document->revision() && !countedText.isEmpty()
-        && text.contains(countedText, Qt::CaseInsensitive);
-    ValueSearch::Counted counted
-        = ValueSearch::count(values(), text, listedHits, grown ? &countedBlocks : nullptr);
-    countedBlocks = std::move(counted.blocks);
-    countedText = text;
-    countedRevision = document->revision();
-    gui::FoundLines found {{}, static_cast<int>(counted.count)};
+    // The longest stretch of counting before the next event is handled.
+    constexpr qint64 countingMs = 6;
+    if (findCount.text != text || findCount.revision != document->revision()) {
+        // A block without the text typed so far holds no text that contains it.
+        const bool grown = findCount.revision == document->revision() && !findCount.text.isEmpty()
+            && text.contains(findCount.text, Qt::CaseInsensitive);
+        std::vector<bool> within;
+        if (grown) {
+            within = std::move(findCount.counted.blocks);
+            std::fill(within.begin() + std::max(findCount.counted.next, 0), within.end(), true);
+        }
+        findCount = FindCount {text, document->revision(), {}, std::move(within)};
+    }
+    QElapsedTimer clock;
+    clock.start();
+    ValueSearch::count(
+        values(), text, listedHits, findCount.counted, [&clock] { return clock.elapsed() < countingMs; },
+        findCount.within.empty() ? nullptr : &findCount.within);
+    const ValueSearch::Counted& counted = findCount.counted;
+    gui::FoundLines found {{}, static_cast<int>(counted.count), counted.next >= values().blockCount()};
     for (const SearchHit& hit : counted.first)
         found.lines.append(hitLine(hit));
     return found;

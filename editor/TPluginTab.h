@@ -14,12 +14,12 @@
 #include "gui/files/FileError.h"
 #include "gui/files/ShareStep.h"
 #include "gui/files/platform/FileCalls.h"
+#include "plugin/ValueSearch.h"
 
 class BlockValues;
 class FieldValues;
 class PluginDocument;
 class PluginValues;
-struct SearchHit;
 namespace gui {
 class Gadget;
 class Progress;
@@ -121,7 +121,8 @@ public:
     void pasteBlocks();
     // Opens the find field; a hit chosen is shown.
     void find();
-    // What the find field lists for `text` as the user types it: the first hits and the count of all.
+    // What the find field lists for `text` as the user types it: the first hits and the count of all. On a
+    // big page the count goes on in parts, each short enough that typing on is never held up.
     gui::FoundLines foundLines(const QString& text);
     // The next (1) or previous (-1) hit of the last search after the field shown; round the page.
     void findNext(int step);
@@ -172,11 +173,17 @@ private:
     std::vector<SearchHit> foundHits;
     QString foundText;
     std::optional<quint64> foundRevision;
-    // The blocks that hold `countedText`, at the revision `countedRevision`: the find field looks for the
-    // text the user types on in these only, as long as the text grows.
-    std::vector<bool> countedBlocks;
-    QString countedText;
-    std::optional<quint64> countedRevision;
+    // The count of the find field for `text` at the document's revision `revision`, made a part at a time
+    // between events. A text that grows is looked for only in `within`: the blocks that held the text
+    // before it, and those not looked at yet (empty: every block).
+    struct FindCount
+    {
+        QString text;
+        std::optional<quint64> revision;
+        ValueSearch::Counted counted;
+        std::vector<bool> within;
+    };
+    FindCount findCount;
 
     void followDocument();
     // A Ctrl+click on the label of a row: F12 from its field. False for any other gadget.

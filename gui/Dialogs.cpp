@@ -64,4 +64,9 @@ void Replace(const ReplaceActions& actions, const ReplaceRequest& request)
     provider()->replace(actions, request);
 }
 
+std::optional<QString> EditLongText(const QString& text)
+{
+    return provider()->editLongText(text);
+}
+
 } // namespace gui

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gui/Progress.h"
@@ -20,11 +21,14 @@ struct MenuEntry
     bool enabled = true;
 };
 
-// What a search found, as the find field lists it: the first lines, and how many there are in all.
+// What a search found, as the find field lists it: the first lines, and how many there are in all. A
+// search of a big page goes on a part at a time: until it is complete, the lines and the count are those
+// found so far, and the same search asked again goes on.
 struct FoundLines
 {
     QStringList lines;
     int total = 0;
+    bool complete = true;
 };
 using FindSearch = std::function<FoundLines(const QString& text)>;
 
@@ -101,6 +105,9 @@ public:
     virtual RenameAnswer rename(const RenameQuestion& question) = 0;
     // The find and replace dialog, open until the user closes it; it starts with `request`.
     virtual void replace(const ReplaceActions& actions, const ReplaceRequest& request) = 0;
+    // A value too long for its field, to be edited whole: the text edited, or nothing when the user
+    // cancelled or the text cannot be shown exactly as it is.
+    virtual std::optional<QString> editLongText(const QString& text) = 0;
 };
 
 // Replaces the dialogs; passing nullptr goes back to the real ones.
@@ -116,5 +123,6 @@ int PopupMenu(const std::vector<MenuEntry>& entries, QPoint at);
 FindChoice Find(const FindSearch& search, const QString& text = {});
 RenameAnswer AskRename(const RenameQuestion& question);
 void Replace(const ReplaceActions& actions, const ReplaceRequest& request);
+std::optional<QString> EditLongText(const QString& text);
 
 } // namespace gui

@@ -36,6 +36,9 @@ FindPopup::FindPopup(FindSearch search, QWidget* window)
         [this](QListWidgetItem* item) { choose(list_->row(item)); });
     connect(
         list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(list_->row(item)); });
+    more_.setSingleShot(true);
+    more_.setInterval(0);
+    connect(&more_, &QTimer::timeout, this, &FindPopup::searchNow);
     resize(popupWidth, popupHeight);
     if (window) {
         const QRect area = window->geometry();
@@ -79,6 +82,7 @@ bool FindPopup::eventFilter(QObject* watched, QEvent* event)
 void FindPopup::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
+    more_.stop();
     if (loop_)
         loop_->quit();
 }
@@ -86,12 +90,24 @@ void FindPopup::hideEvent(QHideEvent* event)
 void FindPopup::searchNow()
 {
     const FoundLines found = search_(field_->text());
-    list_->clear();
-    list_->addItems(found.lines);
-    if (!found.lines.isEmpty())
-        list_->setCurrentRow(0);
+    // The lines stay while a search goes on without finding one more: the line marked stays marked.
+    QStringList listed;
+    for (int row = 0; row < list_->count(); ++row)
+        listed.append(list_->item(row)->text());
+    if (listed != found.lines) {
+        list_->clear();
+        list_->addItems(found.lines);
+        if (!found.lines.isEmpty())
+            list_->setCurrentRow(0);
+    }
+    if (found.complete)
+        more_.stop();
+    else
+        more_.start();
     if (field_->text().isEmpty())
         count_->clear();
+    else if (!found.complete)
+        count_->setText(QStringLiteral("%1 Treffer bisher, die Suche geht weiter …").arg(found.total));
     else if (found.total == found.lines.size())
         count_->setText(QStringLiteral("%1 Treffer").arg(found.total));
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QTimer>
 
 #include "gui/Dialogs.h"
 
@@ -13,7 +14,8 @@ namespace gui {
 
 // A find field over the active window: a line to type into, the count of what is found and a list of the
 // first hits, updated as the user types. Enter or a click chooses a line; Escape or a click outside closes
-// it without a choice.
+// it without a choice. A search that is not complete goes on between events until it is, or until the text
+// changes.
 class FindPopup : public QFrame
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ public:
 
     QLineEdit* field() const { return field_; }
     QListWidget* list() const { return list_; }
+    // A search goes on between events.
+    bool searching() const { return more_.isActive(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +42,8 @@ private:
     QLineEdit* const field_;
     QLabel* const count_;
     QListWidget* const list_;
+    // The next part of a search not complete yet.
+    QTimer more_;
     QEventLoop* loop_ = nullptr;
     int chosen_ = -1;
 };

@@ -2,9 +2,13 @@
 
 #include <limits>
 
+#include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+
+#include "gui/Dialogs.h"
 
 namespace gui {
 
@@ -22,16 +26,41 @@ TextFieldGadget::TextFieldGadget(Gadget* parent, int style)
 void TextFieldGadget::SetText(const QString& text)
 {
     // The text shown already: the cursor and selection stay where the user has them.
-    if (lineEdit()->text() == text)
+    if (GetText() == text)
         return;
-    lineEdit()->setText(text);
+    cut = text.size() > shownLength;
+    whole = cut ? text : QString();
+    lineEdit()->setReadOnly(cut);
+    if (cut && !editAction) {
+        editAction
+            = lineEdit()->addAction(lineEdit()->style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                QLineEdit::TrailingPosition);
+        connect(editAction, &QAction::triggered, this, &TextFieldGadget::editWhole);
+    }
+    if (editAction) {
+        editAction->setVisible(cut);
+        editAction->setToolTip(QStringLiteral("Der Wert ist %L1 Zeichen lang und hier gekürzt gezeigt. Enter "
+                                              "oder ein Doppelklick bearbeitet ihn ganz.")
+                                   .arg(text.size()));
+    }
+    lineEdit()->setText(cut ? text.left(shownLength) + QStringLiteral(" …") : text);
     // A value set by the program is read from its start, like a file opened in an editor.
     lineEdit()->setCursorPosition(0);
 }
 
 QString TextFieldGadget::GetText() const
 {
-    return lineEdit()->text();
+    return cut ? whole : lineEdit()->text();
+}
+
+void TextFieldGadget::editWhole()
+{
+    const std::optional<QString> edited = EditLongText(whole);
+    if (!edited || *edited == whole)
+        return;
+    // As typed: the field holds the new text when the edit is sent.
+    SetText(*edited);
+    emitEvent(GadgetAction, 0, *edited);
 }
 
 void TextFieldGadget::SetPlaceholder(const QString& text)
@@ -65,6 +94,14 @@ bool TextFieldGadget::eventFilter(QObject* watched, QEvent* event)
     // Left unaccepted, the key goes to the window's shortcut instead of the field.
     if (watched == widget() && event->type() == QEvent::ShortcutOverride && windowClaims(*event))
         return true;
+    if (cut && watched == widget()
+        && (event->type() == QEvent::MouseButtonDblClick
+            || (event->type() == QEvent::KeyPress
+                && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
+                    || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)))) {
+        editWhole();
+        return true;
+    }
     // A context menu takes the focus only for a moment; the edit goes on. The field may be in its
     // destructor here (it drops the focus there), so it is compared as a plain widget.
     if (watched == widget() && event->type() == QEvent::FocusOut

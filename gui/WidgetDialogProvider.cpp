@@ -2,9 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
 
 #include "gui/FileRequester.h"
 #include "gui/FindPopup.h"
@@ -127,6 +134,50 @@ void WidgetDialogProvider::replace(const ReplaceActions& actions, const ReplaceR
 {
     ReplaceDialog dialog(actions, request, QApplication::activeWindow());
     dialog.exec();
+}
+
+// One line laid out costs as much as all its characters: the text is shown in lines of `lineLength`
+// characters, each laid out only when it is seen, and the line breaks are taken out again. A value holds no
+// paragraph separator (U+2029, beyond one byte), so nothing of the value is taken out with them.
+std::optional<QString> WidgetDialogProvider::editLongText(const QString& text)
+{
+    constexpr qsizetype lineLength = 1000;
+    const auto joined = [](QString shown) { return shown.remove(QChar::ParagraphSeparator); };
+    QPlainTextEdit* const editor = new QPlainTextEdit;
+    QString lines;
+    lines.reserve(text.size() + text.size() / lineLength + 1);
+    for (qsizetype at = 0; at < text.size(); at += lineLength) {
+        if (at > 0)
+            lines += u'\n';
+        lines += QStringView(text).mid(at, lineLength);
+    }
+    editor->setPlainText(lines);
+    // Characters the editor would change (line breaks and controls of the value) are not edited here.
+    if (joined(editor->document()->toRawText()) != text) {
+        delete editor;
+        Notify(QStringLiteral("Dieser Wert enthält Zeichen, die der Editor für lange Werte nicht unverändert "
+                              "zeigen kann. Er bleibt, wie er ist."));
+        return std::nullopt;
+    }
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Langen Wert bearbeiten"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Der Wert ist %L1 Zeichen lang. Er steht hier in Zeilen zu "
+                                                "%L2 Zeichen; die Zeilenumbrüche gehören nicht zum Wert.")
+                                     .arg(text.size())
+                                     .arg(lineLength)));
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(editor);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(720, 480);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return joined(editor->document()->toRawText());
 }
 
 } // namespace gui

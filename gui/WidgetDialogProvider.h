@@ -19,6 +19,7 @@ public:
     FindChoice find(const FindSearch& search, const QString& text) override;
     RenameAnswer rename(const RenameQuestion& question) override;
     void replace(const ReplaceActions& actions, const ReplaceRequest& request) override;
+    std::optional<QString> editLongText(const QString& text) override;
 
     // "ini,txt" -> "*.ini *.txt".
     static QString nameFilter(const QString& extensions);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -54,6 +55,8 @@ public:
     const std::vector<quint32>& keptEnds() const { return ends; }
     bool hasWideTexts() const { return !wide.empty(); }
     const QString* wideText(int index) const;
+    // Every wide text with its index, in no particular order.
+    const std::vector<std::pair<int, QString>>& keptWideTexts() const { return wide; }
     // The bytes of a text of one byte per character, without a copy; empty for the default and for a text
     // with a wider character, which valueView gives. Searches look at the bytes as they are kept.
     QLatin1String oneByteText(int index) const;

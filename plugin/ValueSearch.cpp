@@ -115,8 +115,12 @@ private:
 // key, each parameter's default (the value of an empty text), and the type's name or its row.
 struct TypeHolding
 {
-    std::vector<bool> names;
-    std::vector<bool> defaults;
+    // One byte per parameter, not packed bits: counting reads it once per text found.
+    std::vector<char> names;
+    std::vector<char> defaults;
+    // How many labels or keys hold the text, and the parameters whose default alone does.
+    qint64 namesHeld = 0;
+    std::vector<int> defaultsOnly;
     bool type = false;
     bool made = false;
 };
@@ -135,8 +139,13 @@ TypeHolding holdingOf(const FieldValues& column, const QString& typeName, const 
     holding.defaults.resize(static_cast<size_t>(column.count()));
     for (int index = 0; index < column.count(); ++index) {
         const TPluginParameter& param = column.parameter(index);
-        holding.names[static_cast<size_t>(index)] = needle.in(param.edtName) || needle.in(param.saveName);
-        holding.defaults[static_cast<size_t>(index)] = needle.in(param.defaultValue);
+        const bool name = needle.in(param.edtName) || needle.in(param.saveName);
+        const bool byDefault = needle.in(param.defaultValue);
+        holding.names[static_cast<size_t>(index)] = name;
+        holding.defaults[static_cast<size_t>(index)] = byDefault;
+        holding.namesHeld += name;
+        if (byDefault && !name)
+            holding.defaultsOnly.push_back(index);
     }
     holding.type = typeHolds(typeName, needle);
     return holding;
@@ -175,67 +184,155 @@ void findInColumn(
     }
 }
 
-// Hands every hit to `found`, in order; with `within`, in the blocks it marks only.
-template <typename Found>
-void search(const PluginValues& values, const QString& text, const Found& found,
-    const std::vector<bool>* within = nullptr)
+// How many texts of `column` findInColumn finds, without looking at each text in turn: the texts whose
+// label or key holds the text count at once, the empty ones by their default, and in the run of bytes only
+// the places where the needle may begin are looked at, each text passed over once it holds the text.
+qint64 countInColumn(const FieldValues& column, const TypeHolding& holding, const Needle& needle)
 {
-    if (text.isEmpty())
-        return;
-    const Needle needle(text);
-    findInColumn(values.header, holdingOf(values.header, QString(), needle), needle, [&](int index) {
-        found(SearchHit {-1, -1, index});
-    });
-    // By type; made when a block of the type is first met.
-    std::vector<TypeHolding> byType;
-    for (int block = 0; block < values.blockCount(); ++block) {
-        if (within && !(*within)[static_cast<size_t>(block)])
-            continue;
-        const BlockValues& held = *values.block(block);
-        // A block kept whole shows its lines, not a form: only the type it names is a value of it.
-        if (held.keptWhole()) {
-            if (typeHolds(held.keptTypeName(), needle))
-                found(SearchHit {block, held.type(), SearchHit::typeParameter});
-            continue;
+    const std::vector<quint32>& ends = column.keptEnds();
+    qint64 count = holding.namesHeld;
+    for (const int index : holding.defaultsOnly) {
+        const quint32 start = index == 0 ? 0 : ends[static_cast<size_t>(index) - 1];
+        if (ends[static_cast<size_t>(index)] == start && !column.wideText(index))
+            ++count;
+    }
+    for (const auto& [index, text] : column.keptWideTexts())
+        count += !holding.names[static_cast<size_t>(index)] && needle.in(text);
+    const QLatin1String kept = column.keptBytes();
+    const auto* bytes = reinterpret_cast<const Byte*>(kept.data());
+    const Byte* const end = bytes + kept.size();
+    Starts starts(needle, bytes, end);
+    size_t index = 0;
+    for (const Byte* at = starts.from(bytes); at < end;) {
+        // The text the place lies in: texts are never empty where a byte is.
+        const auto offset = static_cast<quint32>(at - bytes);
+        while (ends[index] <= offset)
+            ++index;
+        const Byte* const textEnd = bytes + ends[index];
+        // A text whose label or key holds the text is counted already.
+        if (holding.names[index] || needle.startsAt(at, textEnd)) {
+            count += !holding.names[index];
+            at = starts.from(textEnd);
+        } else {
+            at = starts.from(at + 1);
         }
-        const FieldValues& column = held.chosenValues();
+    }
+    return count;
+}
+
+// The walk of a search over a page: the header, then every block, each block's type looked at once.
+class PageSearch
+{
+public:
+    PageSearch(const PluginValues& values, const QString& text)
+        : values(values)
+        , needle(text)
+    { }
+
+    // Hands every hit to `found`, in order, while `listing()` holds; after that, the hits of each block
+    // are counted only, and their number handed to `counted` with the block. Begins with the header when
+    // `from` is -1, else with block `from`; asks `more()` every few hundred blocks and stops when it says
+    // no. With `within`, only the blocks it marks are looked at. Returns the first block not looked at.
+    template <typename Found, typename Listing, typename Counted, typename More>
+    int run(const Found& found, const Listing& listing, const Counted& counted, int from, const More& more,
+        const std::vector<bool>* within)
+    {
+        // Enough blocks between two questions that asking costs nothing.
+        constexpr int blocksPerQuestion = 256;
+        if (from < 0) {
+            findInColumn(values.header, holdingOf(values.header, QString(), needle), needle, [&](int index) {
+                found(SearchHit {-1, -1, index});
+            });
+            from = 0;
+        }
+        int block = from;
+        for (; block < values.blockCount(); ++block) {
+            if ((block - from) % blocksPerQuestion == blocksPerQuestion - 1 && !more())
+                break;
+            if (within && !(*within)[static_cast<size_t>(block)])
+                continue;
+            const BlockValues& held = *values.block(block);
+            // A block kept whole shows its lines, not a form: only the type it names is a value of it.
+            if (held.keptWhole()) {
+                if (typeHolds(held.keptTypeName(), needle))
+                    found(SearchHit {block, held.type(), SearchHit::typeParameter});
+                continue;
+            }
+            const FieldValues& column = held.chosenValues();
+            const TypeHolding& holding = holdingOfType(held, column);
+            if (holding.type)
+                found(SearchHit {block, held.type(), SearchHit::typeParameter});
+            if (listing()) {
+                findInColumn(column, holding, needle, [&](int index) {
+                    found(SearchHit {block, held.type(), index});
+                });
+            } else if (const qint64 count = countInColumn(column, holding, needle)) {
+                counted(block, count);
+            }
+        }
+        return block;
+    }
+
+private:
+    const TypeHolding& holdingOfType(const BlockValues& held, const FieldValues& column)
+    {
         const auto type = static_cast<size_t>(held.type());
         if (type >= byType.size())
             byType.resize(type + 1);
         if (!byType[type].made)
             byType[type] = holdingOf(column, held.group().groupName, needle);
-        const TypeHolding& holding = byType[type];
-        if (holding.type)
-            found(SearchHit {block, held.type(), SearchHit::typeParameter});
-        findInColumn(column, holding, needle, [&](int index) {
-            found(SearchHit {block, held.type(), index});
-        });
+        return byType[type];
     }
-}
+
+    const PluginValues& values;
+    const Needle needle;
+    // By type; made when a block of the type is first met.
+    std::vector<TypeHolding> byType;
+};
 
 } // namespace
 
 std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QString& text)
 {
     std::vector<SearchHit> hits;
-    search(values, text, [&](const SearchHit& hit) { hits.push_back(hit); });
+    if (text.isEmpty())
+        return hits;
+    PageSearch(values, text)
+        .run([&](const SearchHit& hit) { hits.push_back(hit); }, [] { return true; }, [](int, qint64) {}, -1,
+            [] { return true; }, nullptr);
     return hits;
+}
+
+void ValueSearch::count(const PluginValues& values, const QString& text, size_t listed, Counted& counted,
+    const std::function<bool()>& more, const std::vector<bool>* within)
+{
+    counted.blocks.resize(static_cast<size_t>(values.blockCount()));
+    if (text.isEmpty()) {
+        counted.next = values.blockCount();
+        return;
+    }
+    counted.next = PageSearch(values, text)
+                       .run(
+                           [&](const SearchHit& hit) {
+                               if (counted.first.size() < listed)
+                                   counted.first.push_back(hit);
+                               ++counted.count;
+                               if (hit.block >= 0)
+                                   counted.blocks[static_cast<size_t>(hit.block)] = true;
+                           },
+                           [&] { return counted.first.size() < listed; },
+                           [&](int block, qint64 count) {
+                               counted.count += count;
+                               counted.blocks[static_cast<size_t>(block)] = true;
+                           },
+                           counted.next, more, within);
 }
 
 ValueSearch::Counted ValueSearch::count(
     const PluginValues& values, const QString& text, size_t listed, const std::vector<bool>* within)
 {
     Counted counted;
-    counted.blocks.resize(static_cast<size_t>(values.blockCount()));
-    search(
-        values, text,
-        [&](const SearchHit& hit) {
-            if (counted.first.size() < listed)
-                counted.first.push_back(hit);
-            ++counted.count;
-            if (hit.block >= 0)
-                counted.blocks[static_cast<size_t>(hit.block)] = true;
-        },
-        within);
+    count(
+        values, text, listed, counted, [] { return true; }, within);
     return counted;
 }

@@ -463,9 +463,11 @@ void BM_WalkValues(benchmark::State& state)
     closeAll();
 }
 
-// Find as you type on a page of 100,000 blocks: one keystroke in the find field, searched and listed, after
-// the keystrokes before it. The texts: one letter and two letters found in nearly every value (about a
-// million hits), a rare word typed letter by letter, and the same word pasted at once.
+// Find as you type on a page of 100,000 blocks: one keystroke in the find field, after the keystrokes before
+// it, each of them counted to the end. Measured: the keystroke until the window takes the next event (0),
+// and until its count is complete, in parts between events (1). The texts: one letter and two letters
+// found in nearly every value (about a million hits), a rare word typed letter by letter, and the same word
+// pasted at once.
 struct Typed
 {
     QString text;
@@ -480,19 +482,28 @@ void BM_FindAsYouType(benchmark::State& state)
     gui::FindPopup popup(
         [&](const QString& text) { return page->foundLines(text); }, applet->Window->widget());
     const Typed& typed = typedTexts[state.range(0)];
-    qint64 lines = 0;
+    const bool counted = state.range(1) == 1;
+    const auto countAll = [&popup] {
+        while (popup.searching())
+            QCoreApplication::processEvents();
+    };
     for (auto _ : state) {
         state.PauseTiming();
         popup.field()->clear();
-        for (qsizetype length = 1; typed.letterByLetter && length < typed.text.size(); ++length)
+        for (qsizetype length = 1; typed.letterByLetter && length < typed.text.size(); ++length) {
             popup.field()->setText(typed.text.left(length));
+            countAll();
+        }
         state.ResumeTiming();
         popup.field()->setText(typed.text);
-        lines += popup.list()->count();
+        if (counted)
+            countAll();
     }
-    if (lines == 0)
+    countAll();
+    const gui::FoundLines found = page->foundLines(typed.text);
+    if (!found.complete || found.lines.isEmpty())
         state.SkipWithError("nothing found");
-    state.counters["hits"] = static_cast<double>(page->foundLines(typed.text).total);
+    state.counters["hits"] = static_cast<double>(found.total);
     closeAll();
 }
 
@@ -694,7 +705,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("PasteLongName", BM_PasteLongName)->Iterations(5)->Unit(unit)->UseRealTime();
     benchmark::RegisterBenchmark("ReadLongName", BM_ReadLongName)->Iterations(5)->Unit(unit)->UseRealTime();
     benchmark::RegisterBenchmark("FindAsYouType", BM_FindAsYouType)
-        ->DenseRange(0, 3)
+        ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
         ->Unit(micro)
         ->UseRealTime();
 
@@ -734,11 +745,15 @@ int main(int argc, char** argv)
         {"FindInValues/20000/real_time", "WalkValues/20000/real_time", 2.0},
         {"PasteLongName/iterations:5/real_time", "ReadLongName/iterations:5/real_time", 3.0},
         // A keystroke in the find field at 100,000 blocks: one letter, two letters, a rare word typed, the
-        // word pasted.
-        {"FindAsYouType/0/real_time", "WalkValues/100000/real_time", 1.0},
-        {"FindAsYouType/1/real_time", "WalkValues/100000/real_time", 1.0},
-        {"FindAsYouType/2/real_time", "WalkValues/100000/real_time", 0.1},
-        {"FindAsYouType/3/real_time", "WalkValues/100000/real_time", 1.0},
+        // word pasted; until the next event is taken, then until the count is complete.
+        {"FindAsYouType/0/0/real_time", "WalkValues/100000/real_time", 0.5},
+        {"FindAsYouType/1/0/real_time", "WalkValues/100000/real_time", 0.5},
+        {"FindAsYouType/2/0/real_time", "WalkValues/100000/real_time", 0.1},
+        {"FindAsYouType/3/0/real_time", "WalkValues/100000/real_time", 0.5},
+        {"FindAsYouType/0/1/real_time", "WalkValues/100000/real_time", 1.0},
+        {"FindAsYouType/1/1/real_time", "WalkValues/100000/real_time", 1.0},
+        {"FindAsYouType/2/1/real_time", "WalkValues/100000/real_time", 0.1},
+        {"FindAsYouType/3/1/real_time", "WalkValues/100000/real_time", 1.0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -49,6 +49,11 @@ public:
     gui::FindChoice find(const gui::FindSearch&, const QString& text) override { return {text, -1}; }
     gui::RenameAnswer rename(const gui::RenameQuestion&) override { return {}; }
     void replace(const gui::ReplaceActions&, const gui::ReplaceRequest&) override { }
+    std::optional<QString> editLongText(const QString& text) override
+    {
+        run.shown.append(text.left(100));
+        return std::nullopt;
+    }
     std::unique_ptr<gui::Progress> progress(const QString& heading) override
     {
         if (run.realProgress)

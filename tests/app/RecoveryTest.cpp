@@ -1,3 +1,8 @@
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -18,6 +23,7 @@
 #include "gui/files/TextWriter.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
+#include "tests/support/FailingCall.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/UserTyping.h"
@@ -480,4 +486,179 @@ TEST_F(RecoveryTest, LinksInTheRecoveryFolderAreNeverFollowed)
     EXPECT_TRUE(script->shown().empty()) << "a copy behind a link was offered";
     EXPECT_EQ(filesBelow(outside), QStringList({"1.ini", "1.json", "keep.txt"}));
     EXPECT_EQ(readBytes(outside + "/1.ini"), "- title\r\nFremd\r\n");
+}
+
+namespace {
+
+// A disk that takes its time: every sync of a file waits until the test releases it. The copies are put
+// on the disk on a thread of their own, so the sync waits there.
+class SlowSync
+{
+public:
+    SlowSync()
+        : saved(gui::files::FileCalls::current())
+    {
+        std::lock_guard guard(mutex);
+        held = true;
+        waiting = 0;
+        gui::files::FileCalls::current().sync = &sync;
+    }
+    ~SlowSync()
+    {
+        release();
+        gui::files::FileCalls::current() = saved;
+    }
+    SlowSync(const SlowSync&) = delete;
+    SlowSync& operator=(const SlowSync&) = delete;
+
+    // How many syncs wait now.
+    static int waitingSyncs()
+    {
+        std::lock_guard guard(mutex);
+        return waiting;
+    }
+    static void release()
+    {
+        std::lock_guard guard(mutex);
+        held = false;
+        released.notify_all();
+    }
+
+private:
+    static int sync(int handle)
+    {
+        {
+            std::unique_lock guard(mutex);
+            ++waiting;
+            released.wait(guard, [] { return !held; });
+            --waiting;
+        }
+        return gui::files::FileCalls::system().sync(handle);
+    }
+
+    gui::files::FileCalls saved;
+    static inline std::mutex mutex;
+    static inline std::condition_variable released;
+    static inline bool held = false;
+    static inline int waiting = 0;
+};
+
+// Every file of a folder, hidden ones too: the temporary file of a copy on its way is hidden.
+QStringList allFilesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+// While a copy is put on the disk, the window goes on: edits are taken, the copy is not offered before it
+// and its note are on the disk, and a newer copy waits for it instead of being written beside it.
+TEST_F(RecoveryTest, TheWindowGoesOnWhileACopyIsPutOnTheDisk)
+{
+    TPluginTab* page = openFile("first.ini");
+    const QString run = applet->documents->recovery().runFolder();
+    SlowSync disk;
+    type(page, "Neu 1");
+    QTRY_COMPARE_WITH_TIMEOUT(SlowSync::waitingSyncs(), 1, copyWaitMs);
+    type(page, "Neu 2");
+    EXPECT_EQ(titleOf(page), "Neu 2");
+    EXPECT_TRUE(copyOf(page).isEmpty());
+    EXPECT_EQ(applet->documents->recovery().state(), Recovery::State::Writing);
+    // Long after the pause: the newer copy has not begun.
+    QTest::qWait(Recovery::quietMs + 500);
+    const QStringList waitingFiles = allFilesOf(run);
+    ASSERT_EQ(waitingFiles.size(), 1) << waitingFiles.join(", ").toStdString();
+    EXPECT_TRUE(waitingFiles.front().endsWith(".tmp"));
+    EXPECT_TRUE(copyOf(page).isEmpty());
+
+    SlowSync::release();
+    waitForCopy(page);
+    EXPECT_EQ(readBytes(copyOf(page)), saveBytes(page));
+    EXPECT_TRUE(saveBytes(page).contains("Neu 2"));
+    EXPECT_EQ(allFilesOf(run), QStringList({"1.ini", "1.json"}));
+    EXPECT_TRUE(script->shown().empty());
+}
+
+// Saved while its copy is still on its way to the disk: the copy goes after it, and is never offered.
+TEST_F(RecoveryTest, ACopyOnItsWayToTheDiskGoesWhenTheWorkIsSaved)
+{
+    TPluginTab* page = openFile("first.ini");
+    const QString run = applet->documents->recovery().runFolder();
+    SlowSync disk;
+    type(page, "Neu");
+    QTRY_COMPARE_WITH_TIMEOUT(SlowSync::waitingSyncs(), 1, copyWaitMs);
+    // The save syncs on the window's thread: the disk lets it through, the copy's sync waits on.
+    std::thread releaser([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        SlowSync::release();
+    });
+    clickToolbar(Save);
+    releaser.join();
+    EXPECT_TRUE(readBytes(path("first.ini")).contains("Neu"));
+    QTRY_COMPARE_WITH_TIMEOUT(applet->documents->recovery().state(), Recovery::State::Idle, copyWaitMs);
+    EXPECT_TRUE(copyOf(page).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(allFilesOf(run).isEmpty(), copyWaitMs);
+    EXPECT_TRUE(script->shown().empty());
+}
+
+// A sync that fails is told once, as a write that fails; no copy and no temporary file stay.
+TEST_F(RecoveryTest, ACopyWhoseSyncFailsIsToldAndLeavesNothing)
+{
+    TPluginTab* page = openFile("first.ini");
+    const QString run = applet->documents->recovery().runFolder();
+    {
+        const FailingCall failing(FailingCall::Sync, EIO);
+        script->expectNotify();
+        type(page, "Neu 1");
+        QTRY_COMPARE_WITH_TIMEOUT(script->shown().size(), 1u, copyWaitMs);
+        EXPECT_TRUE(script->shown().back().text.startsWith(
+            "Die Wiederherstellungskopie von " + path("first.ini") + " konnte nicht geschrieben werden."))
+            << script->shown().back().text.toStdString();
+        QTRY_COMPARE_WITH_TIMEOUT(applet->documents->recovery().state(), Recovery::State::Idle, copyWaitMs);
+        EXPECT_TRUE(copyOf(page).isEmpty());
+        EXPECT_TRUE(allFilesOf(run).isEmpty()) << allFilesOf(run).join(", ").toStdString();
+    }
+    type(page, "Neu 2");
+    waitForCopy(page);
+    EXPECT_EQ(readBytes(copyOf(page)), saveBytes(page));
+}
+
+// The program ends while a copy is on its way to the disk: a normal end waits for it and then removes
+// every copy; an end at a request (a logout) waits too and then writes the newest work, which comes back.
+TEST_F(RecoveryTest, AnEndWaitsForTheCopyOnItsWayToTheDisk)
+{
+    for (const bool atRequest : {false, true}) {
+        SCOPED_TRACE(atRequest ? "at a request" : "normal");
+        if (!applet)
+            start();
+        TPluginTab* page = openFile("first.ini");
+        const QString run = applet->documents->recovery().runFolder();
+        {
+            SlowSync disk;
+            type(page, "Neu 1");
+            QTRY_COMPARE_WITH_TIMEOUT(SlowSync::waitingSyncs(), 1, copyWaitMs);
+            type(page, "Neu 2");
+            const QByteArray newest = saveBytes(page);
+            std::thread releaser([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                SlowSync::release();
+            });
+            if (atRequest) {
+                endAtRequest();
+            } else {
+                script->answerProceed(0);
+                applet->Window->widget()->close();
+                applet.reset();
+            }
+            releaser.join();
+            if (!atRequest) {
+                EXPECT_FALSE(QFile::exists(run));
+                continue;
+            }
+            EXPECT_EQ(allFilesOf(run), QStringList({"1.ini", "1.json"}));
+            EXPECT_EQ(readBytes(run + "/1.ini"), newest);
+        }
+        restart({true});
+        EXPECT_EQ(titleOf(pluginPage(1)), "Neu 2");
+    }
 }

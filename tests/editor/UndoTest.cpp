@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 #include <functional>
+#include <optional>
 
 #include "EditorFixture.h"
 #include "document/PluginDocument.h"
@@ -13,6 +14,7 @@
 #include "gui/Clipboard.h"
 #include "gui/EventQueue.h"
 #include "gui/Gadget.h"
+#include "gui/TextFieldGadget.h"
 #include "gui/files/TextWriter.h"
 #include "plugin/BlockValues.h"
 #include "plugin/PluginValues.h"
@@ -474,3 +476,48 @@ TEST_F(UndoTest, FindShowsTheHitInItsBlockWithTheTextSelected)
 }
 
 } // namespace
+
+// A pasted block whose name is too long to lay out is shown with its name cut, in a field that cannot be
+// typed into: the value stays whole, and Enter edits it whole, as one step that undo takes back exactly.
+TEST_F(UndoTest, AValueTooLongForItsFieldIsShownCutAndEditedWhole)
+{
+    const auto page = openPage(threeBlocks);
+    const QByteArray name(gui::TextFieldGadget::shownLength * 3, 'n');
+    gui::SetClipboardText(QString::fromLatin1(">\n- plugintyp\nPark\n- name\nA\xa0" + name + "\n<\n"));
+    page->pasteBlocks();
+    const QByteArray pasted = bytes(*page);
+    ASSERT_TRUE(pasted.contains("A\xa0" + name + "\r\n"));
+    auto* gadget = static_cast<gui::TextFieldGadget*>(field(*page, 0));
+    auto* shown = static_cast<QLineEdit*>(gadget->widget());
+    EXPECT_TRUE(gadget->showsCut());
+    EXPECT_TRUE(shown->isReadOnly());
+    EXPECT_EQ(shown->text().size(), gui::TextFieldGadget::shownLength + 2);
+    EXPECT_EQ(gadget->GetText(), QString::fromLatin1("A\xa0" + name));
+
+    // Typing does nothing to the value; Enter hands it whole to the editor for long values.
+    QTest::keyClicks(shown, "xyz");
+    EXPECT_EQ(bytes(*page), pasted);
+    script->answerEditLongText([](const QString& text) { return text + "!"; });
+    QTest::keyClick(shown, Qt::Key_Return);
+    EXPECT_EQ(script->shown().back().text,
+        QString::number(name.size() + 2) + QStringLiteral(": A\u00a0") + QString(18, u'n'));
+    EXPECT_TRUE(bytes(*page).contains("A\xa0" + name + "!\r\n"));
+    EXPECT_EQ(gadget->GetText(), QString::fromLatin1("A\xa0" + name + "!"));
+    page->undo();
+    EXPECT_EQ(bytes(*page), pasted);
+    EXPECT_EQ(field(*page, 0)->GetText(), QString::fromLatin1("A\xa0" + name));
+
+    // Cancelled, nothing changes; made short, the field takes typing again.
+    script->answerEditLongText([](const QString&) { return std::nullopt; });
+    QTest::mouseDClick(static_cast<QLineEdit*>(field(*page, 0)->widget()), Qt::LeftButton);
+    EXPECT_EQ(bytes(*page), pasted);
+    script->answerEditLongText([](const QString&) { return QString("Kurz"); });
+    QTest::keyClick(static_cast<QLineEdit*>(field(*page, 0)->widget()), Qt::Key_Return);
+    gadget = static_cast<gui::TextFieldGadget*>(field(*page, 0));
+    EXPECT_FALSE(gadget->showsCut());
+    EXPECT_FALSE(static_cast<QLineEdit*>(gadget->widget())->isReadOnly());
+    EXPECT_EQ(itemTexts(*page).at(1), "Kurz");
+    page->undo();
+    EXPECT_EQ(bytes(*page), pasted);
+    EXPECT_EQ(script->pending(), 0);
+}

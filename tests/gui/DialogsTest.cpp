@@ -1,24 +1,29 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "gui/Dialogs.h"
 #include "gui/FileRequester.h"
+#include "gui/FindPopup.h"
 #include "gui/WidgetDialogProvider.h"
 #include "gui/WidgetProgress.h"
 #include "tests/support/QtPrinters.h"
@@ -482,4 +487,76 @@ TEST(WidgetDialogsTest, ReplaceDialogSearchesAsTypedAndHandsOnItsButtons)
     ASSERT_FALSE(searched.empty());
     EXPECT_EQ(searched.front().text, QStringLiteral("Mehl"));
     EXPECT_EQ(searched.back().text, QStringLiteral("Mehle"));
+}
+
+// A search of a big page goes on between events, a part at a time: the field shows what is found so far
+// and then the whole count; a new text leaves the search of the old one.
+TEST(WidgetDialogsTest, FindFieldGoesOnWithASearchUntilItIsComplete)
+{
+    QWidget window;
+    std::vector<QString> asked;
+    // Three parts per text: one more line and one more hit each time.
+    const gui::FindSearch search = [&asked](const QString& text) {
+        asked.push_back(text);
+        const auto parts = std::count(asked.begin(), asked.end(), text);
+        gui::FoundLines found;
+        for (qsizetype line = 0; line < std::min<qsizetype>(parts, 3); ++line)
+            found.lines.append(text + QString::number(line));
+        found.total = static_cast<int>(found.lines.size());
+        found.complete = parts >= 3;
+        return found;
+    };
+    gui::FindPopup popup(search, &window);
+    auto* count = popup.findChild<QLabel*>();
+    ASSERT_NE(count, nullptr);
+
+    popup.field()->setText("ab");
+    EXPECT_TRUE(popup.searching());
+    EXPECT_EQ(count->text(), "1 Treffer bisher, die Suche geht weiter …");
+    EXPECT_EQ(popup.list()->count(), 1);
+    popup.field()->setText("abc");
+    QTRY_VERIFY(!popup.searching());
+    EXPECT_EQ(asked, std::vector<QString>({"ab", "abc", "abc", "abc"}));
+    EXPECT_EQ(count->text(), "3 Treffer");
+    EXPECT_EQ(popup.list()->count(), 3);
+    EXPECT_EQ(popup.list()->item(2)->text(), "abc2");
+}
+
+// A long value is edited in lines of its own, each laid out when seen; what comes back is the value with
+// the edit, byte for byte: the line breaks are not part of it, a non-breaking space stays one. A value the
+// editor cannot show unchanged is not edited, and the user is told.
+TEST(WidgetDialogsTest, LongValueEditorGivesTheValueBackExactly)
+{
+    gui::WidgetDialogProvider dialogs;
+    QString value;
+    for (int part = 0; value.size() < 2500; ++part)
+        value += QStringLiteral("Teil\u00a0%1\t").arg(part);
+    whenDialogShows([](QWidget* dialog) {
+        auto* editor = dialog->findChild<QPlainTextEdit*>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->document()->blockCount(), 3);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(dialogs.editLongText(value), value);
+
+    whenDialogShows([](QWidget* dialog) {
+        auto* editor = dialog->findChild<QPlainTextEdit*>();
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor, QStringLiteral("Ende"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, QStringLiteral("!"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(dialogs.editLongText(value), value + QStringLiteral("Ende!"));
+
+    whenDialogShows([](QWidget* dialog) {
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_EQ(dialogs.editLongText(value), std::nullopt);
+
+    // The message goes through the dialogs in place, as every message does.
+    ScriptedDialogs* script = ScriptedDialogs::install();
+    script->expectNotify();
+    EXPECT_EQ(dialogs.editLongText(value + QStringLiteral("\r\n") + value), std::nullopt);
+    EXPECT_TRUE(script->shown().back().text.startsWith(QStringLiteral("Dieser Wert enthält Zeichen")));
 }

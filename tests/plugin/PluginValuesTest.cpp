@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include <QBuffer>
@@ -277,14 +278,14 @@ TEST(PluginValues, BlocksMoveAndCopyWithTheirValues)
 
 // A search looks at the header and every block's plugin type and chosen type: values, labels and written
 // keys, in any letter case. A block kept whole has its type only. Counting gives as many hits as finding,
-// and the first of them.
+// and the first of them, however many are listed before the rest is only counted.
 TEST(ValueSearch, FindsValuesLabelsKeysAndTypesInEveryBlock)
 {
     const auto plugin = definitions();
     PluginValues values(*plugin);
     const auto file = reader("- title\nM\xfchlental\n>\n- plugintyp\nPark\n- name\nObstwiese\n<\n>\n"
                              "- plugintyp\nHaus\n- name\nM\xdcHLE\n- etagen\n2\n<\n>\n- plugintyp\nDrache\n"
-                             "- name\nObst\n<\n");
+                             "- name\nObst\n<\n>\n- plugintyp\nHaus\n- name\nAb\n- etagen\ncd\n<\n");
     values.read(*file);
     ASSERT_TRUE(values.block(2)->keptWhole());
     // A text beyond one byte, kept wide.
@@ -299,31 +300,78 @@ TEST(ValueSearch, FindsValuesLabelsKeysAndTypesInEveryBlock)
         {"OBST", {{0, 0, 0}}},
         {"titel", {{-1, -1, 0}}},
         {"width", {{0, 0, 1}}},
-        {"etag", {{1, 1, 1}}},
+        {"etag", {{1, 1, 1}, {3, 1, 1}}},
         {"łaź", {{1, 1, 1}}},
         {"Neuer Park", {}},
+        // An empty value is its default.
+        {"3", {{0, 0, 1}}},
         {"park", {{0, 0, type}}},
-        {"HAUS", {{1, 1, type}}},
+        {"HAUS", {{1, 1, type}, {3, 1, type}}},
         {"drache", {{2, 0, type}}},
-        {"Plugintyp", {{0, 0, type}, {1, 1, type}, {2, 0, type}}},
-        {"e", {{-1, -1, 0}, {0, 0, 0}, {0, 0, 1}, {1, 1, 0}, {1, 1, 1}, {2, 0, type}}},
+        {"Plugintyp", {{0, 0, type}, {1, 1, type}, {2, 0, type}, {3, 1, type}}},
+        {"e", {{-1, -1, 0}, {0, 0, 0}, {0, 0, 1}, {1, 1, 0}, {1, 1, 1}, {2, 0, type}, {3, 1, 0}, {3, 1, 1}}},
+        {"cd", {{3, 1, 1}}},
+        // Two values one after the other are kept in one run of bytes, but a text is found in one only.
+        {"bc", {}},
         {"", {}},
         {"nichts", {}},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(ValueSearch::find(values, text), c.hits) << c.text;
-        const ValueSearch::Counted counted = ValueSearch::count(values, text, 2);
-        EXPECT_EQ(counted.count, qint64(c.hits.size())) << c.text;
-        EXPECT_EQ(counted.first,
-            std::vector<SearchHit>(c.hits.begin(), c.hits.begin() + std::min<size_t>(2, c.hits.size())))
-            << c.text;
-        // Typed letter by letter: each text looked for only in the blocks that held the one before.
-        const ValueSearch::Counted before = ValueSearch::count(values, text.left(1), 2);
-        const ValueSearch::Counted refined = ValueSearch::count(values, text, 2, &before.blocks);
-        EXPECT_EQ(refined.count, counted.count) << c.text;
-        EXPECT_EQ(refined.first, counted.first) << c.text;
-        EXPECT_EQ(refined.blocks, counted.blocks) << c.text;
+        for (const size_t listed : {size_t(0), size_t(2), c.hits.size()}) {
+            const ValueSearch::Counted counted = ValueSearch::count(values, text, listed);
+            EXPECT_EQ(counted.count, qint64(c.hits.size())) << c.text << " listing " << listed;
+            EXPECT_EQ(counted.first,
+                std::vector<SearchHit>(c.hits.begin(), c.hits.begin() + std::min(listed, c.hits.size())))
+                << c.text << " listing " << listed;
+            for (int block = 0; block < values.blockCount(); ++block) {
+                const bool held = std::any_of(
+                    c.hits.begin(), c.hits.end(), [&](const SearchHit& hit) { return hit.block == block; });
+                EXPECT_EQ(counted.blocks[static_cast<size_t>(block)], held) << c.text << " block " << block;
+            }
+            // Typed letter by letter: each text looked for only in the blocks that held the one before.
+            const ValueSearch::Counted before = ValueSearch::count(values, text.left(1), listed);
+            const ValueSearch::Counted refined = ValueSearch::count(values, text, listed, &before.blocks);
+            EXPECT_EQ(refined.count, counted.count) << c.text;
+            EXPECT_EQ(refined.first, counted.first) << c.text;
+            EXPECT_EQ(refined.blocks, counted.blocks) << c.text;
+        }
+    }
+}
+
+// A count made a part at a time, the next part after the events between, gives what a count made at once
+// gives: the same number, the same first hits, the same blocks; refined too.
+TEST(ValueSearch, CountsAPartAtATimeAsAtOnce)
+{
+    const auto plugin = definitions();
+    PluginValues values(*plugin);
+    QByteArray file;
+    for (int block = 0; block < 1000; ++block) {
+        const QByteArray number = QByteArray::number(block);
+        file += block % 3 ? ">\n- plugintyp\nPark\n- name\nWiese " + number + "\n<\n"
+                          : ">\n- plugintyp\nHaus\n- name\nHof " + number + "\n- etagen\n"
+                + QByteArray::number(block % 7) + "\n<\n";
+    }
+    values.readBlocks(*reader(file));
+    for (const char* text : {"e", "wiese 1", "hof 99", "3", "nichts"}) {
+        for (const size_t listed : {size_t(0), size_t(2), size_t(50)}) {
+            const ValueSearch::Counted whole = ValueSearch::count(values, text, listed);
+            const ValueSearch::Counted shorter = ValueSearch::count(values, QString(text).left(1), listed);
+            for (const std::vector<bool>* within : {(const std::vector<bool>*)nullptr, &shorter.blocks}) {
+                ValueSearch::Counted parts;
+                int part = 0;
+                while (parts.next < values.blockCount()) {
+                    ValueSearch::count(
+                        values, text, listed, parts, [] { return false; }, within);
+                    ++part;
+                }
+                EXPECT_GT(part, 2) << text;
+                EXPECT_EQ(parts.count, whole.count) << text << " listing " << listed;
+                EXPECT_EQ(parts.first, whole.first) << text << " listing " << listed;
+                EXPECT_EQ(parts.blocks, whole.blocks) << text << " listing " << listed;
+            }
+        }
     }
 }
 

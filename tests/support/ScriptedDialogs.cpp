@@ -77,6 +77,22 @@ void ScriptedDialogs::answerReplace(std::function<void(const gui::ReplaceActions
     answers_.push_back(Answer {Kind::Replace, 0, {}, {}, std::move(script)});
 }
 
+void ScriptedDialogs::answerEditLongText(std::function<std::optional<QString>(const QString&)> edit)
+{
+    answers_.push_back(Answer {Kind::EditLongText, 0, {}, {}, {}, std::move(edit)});
+}
+
+// Records the length and the first characters only: the text is long.
+std::optional<QString> ScriptedDialogs::editLongText(const QString& text)
+{
+    const QString shown = QStringLiteral("%1: %2").arg(text.size()).arg(text.left(20));
+    record(Shown {Kind::EditLongText, shown});
+    Answer answer;
+    if (!take(Kind::EditLongText, shown, &answer))
+        return std::nullopt;
+    return answer.editLongText(text);
+}
+
 gui::RenameAnswer ScriptedDialogs::rename(const gui::RenameQuestion& question)
 {
     const QString text = question.title + u'\n' + question.lines.join(u'\n');
@@ -129,7 +145,10 @@ gui::FindChoice ScriptedDialogs::find(const gui::FindSearch& search, const QStri
     }
     answer = answers_.front();
     answers_.pop_front();
-    const gui::FoundLines found = search(answer.path);
+    // The field is given the time a search of a big page takes.
+    gui::FoundLines found = search(answer.path);
+    while (!found.complete)
+        found = search(answer.path);
     record(Shown {Kind::Find, found.lines.join(u'\n') + QStringLiteral("\n(%1)").arg(found.total)});
     return gui::FindChoice {answer.path, answer.answer};
 }
@@ -193,6 +212,8 @@ QString ScriptedDialogs::kindName(Kind kind)
         return QStringLiteral("rename question");
     case Kind::Replace:
         return QStringLiteral("replace dialog");
+    case Kind::EditLongText:
+        return QStringLiteral("long value editor");
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "gui/Dialogs.h"
@@ -14,7 +15,7 @@
 class ScriptedDialogs : public gui::DialogProvider
 {
 public:
-    enum class Kind { Notify, Proceed, Confirm, RequestFile, Menu, Find, Rename, Replace };
+    enum class Kind { Notify, Proceed, Confirm, RequestFile, Menu, Find, Rename, Replace, EditLongText };
 
     struct Shown
     {
@@ -59,6 +60,9 @@ public:
     void answerRename(const gui::RenameAnswer& answer);
     // The next replace dialog runs `script` with its actions and is closed after it.
     void answerReplace(std::function<void(const gui::ReplaceActions&)> script);
+    // The next long value to be edited whole is given `edit`, which returns the text edited or nothing
+    // for a cancel.
+    void answerEditLongText(std::function<std::optional<QString>(const QString&)> edit);
 
     const std::vector<Shown>& shown() const { return shown_; }
     // Runs whenever a dialog is shown, before it is answered.
@@ -77,6 +81,7 @@ public:
     gui::FindChoice find(const gui::FindSearch& search, const QString& text) override;
     gui::RenameAnswer rename(const gui::RenameQuestion& question) override;
     void replace(const gui::ReplaceActions& actions, const gui::ReplaceRequest& request) override;
+    std::optional<QString> editLongText(const QString& text) override;
 
     static QString kindName(Kind kind);
 
@@ -88,6 +93,7 @@ private:
         QString path {};
         gui::RenameAnswer rename {};
         std::function<void(const gui::ReplaceActions&)> replace {};
+        std::function<std::optional<QString>(const QString&)> editLongText {};
     };
 
     // The next answer when it is of `kind`; a failure otherwise.
