@@ -353,7 +353,7 @@ TEST(ValueSearch, CountsAPartAtATimeAsAtOnce)
                           : ">\n- plugintyp\nHaus\n- name\nHof " + number + "\n- etagen\n"
                 + QByteArray::number(block % 7) + "\n<\n";
     }
-    values.readBlocks(*reader(file));
+    values.read(*reader(file));
     for (const char* text : {"e", "wiese 1", "hof 99", "3", "nichts"}) {
         for (const size_t listed : {size_t(0), size_t(2), size_t(50)}) {
             const ValueSearch::Counted whole = ValueSearch::count(values, text, listed);
