@@ -147,7 +147,7 @@ private:
     // The folders are private: the user's own and closed to others.
     bool usable = false;
     QThread disk;
-    // Lives on `disk`: the work sent there arrives in order.
+    // Lives on `disk`, and goes when it ends: the work sent there arrives in order.
     QObject* const diskWork;
     // The copy on its way to the disk: none begins meanwhile, so that copies never interleave.
     std::optional<int> committing;
