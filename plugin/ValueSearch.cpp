@@ -118,9 +118,11 @@ struct TypeHolding
     // One byte per parameter, not packed bits: counting reads it once per text found.
     std::vector<char> names;
     std::vector<char> defaults;
-    // How many labels or keys hold the text, and the parameters whose default alone does.
+    // How many labels or keys hold the text, the parameters whose default alone does, and those whose
+    // values must be looked at.
     qint64 namesHeld = 0;
     std::vector<int> defaultsOnly;
+    std::vector<int> searched;
     bool type = false;
     bool made = false;
 };
@@ -146,6 +148,8 @@ TypeHolding holdingOf(const FieldValues& column, const QString& typeName, const 
         holding.namesHeld += name;
         if (byDefault && !name)
             holding.defaultsOnly.push_back(index);
+        if (!name)
+            holding.searched.push_back(index);
     }
     holding.type = typeHolds(typeName, needle);
     return holding;
@@ -184,9 +188,9 @@ void findInColumn(
     }
 }
 
-// How many texts of `column` findInColumn finds, without looking at each text in turn: the texts whose
-// label or key holds the text count at once, the empty ones by their default, and in the run of bytes only
-// the places where the needle may begin are looked at, each text passed over once it holds the text.
+// How many texts of `column` findInColumn finds, with no more work per text than the search needs: the
+// texts whose label or key holds the text count at once, the empty ones by their default, and the bytes of
+// the others are looked at only where the needle may begin, up to the first place it does.
 qint64 countInColumn(const FieldValues& column, const TypeHolding& holding, const Needle& needle)
 {
     const std::vector<quint32>& ends = column.keptEnds();
@@ -200,21 +204,16 @@ qint64 countInColumn(const FieldValues& column, const TypeHolding& holding, cons
         count += !holding.names[static_cast<size_t>(index)] && needle.in(text);
     const QLatin1String kept = column.keptBytes();
     const auto* bytes = reinterpret_cast<const Byte*>(kept.data());
-    const Byte* const end = bytes + kept.size();
-    Starts starts(needle, bytes, end);
-    size_t index = 0;
-    for (const Byte* at = starts.from(bytes); at < end;) {
-        // The text the place lies in: texts are never empty where a byte is.
-        const auto offset = static_cast<quint32>(at - bytes);
-        while (ends[index] <= offset)
-            ++index;
-        const Byte* const textEnd = bytes + ends[index];
-        // A text whose label or key holds the text is counted already.
-        if (holding.names[index] || needle.startsAt(at, textEnd)) {
-            count += !holding.names[index];
-            at = starts.from(textEnd);
-        } else {
-            at = starts.from(at + 1);
+    Starts starts(needle, bytes, bytes + kept.size());
+    // A wide or empty text is empty in the bytes: nothing is looked at for it here.
+    for (const int index : holding.searched) {
+        const Byte* const begin = bytes + (index == 0 ? 0 : ends[static_cast<size_t>(index) - 1]);
+        const Byte* const end = bytes + ends[static_cast<size_t>(index)];
+        for (const Byte* at = starts.from(begin); at < end; at = starts.from(at + 1)) {
+            if (needle.startsAt(at, end)) {
+                ++count;
+                break;
+            }
         }
     }
     return count;
