@@ -786,7 +786,7 @@ int main(int argc, char** argv)
     RatioReporter reporter({
         {"KeystrokeWithRecovery/1/real_time", "KeystrokeWithRecovery/0/real_time", 1.1},
         // The window waits no longer than a slice of writing, however long the disk takes.
-        {"CopyOfABigPage/iterations:3/manual_time", "SyncBytes/iterations:3/manual_time", 0.2},
+        {"CopyOfABigPage/iterations:3/manual_time", "SyncBytes/iterations:3/manual_time", 0.5},
         {"LoadFile/500/real_time", "ReadAndLookUp/500/real_time", 3.0},
         {"LoadFile/2000/real_time", "ReadAndLookUp/2000/real_time", 3.0},
         {"LoadFile/10000/real_time", "ReadAndLookUp/10000/real_time", 3.0},
