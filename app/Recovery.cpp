@@ -46,6 +46,8 @@ Recovery::Recovery(const QString& folder)
     connect(&quiet, &QTimer::timeout, this, &Recovery::work);
     connect(&slice, &QTimer::timeout, this, &Recovery::work);
     diskWork->moveToThread(&disk);
+    // Freed on its own thread as that ends, with the work still queued for it.
+    connect(&disk, &QThread::finished, diskWork, &QObject::deleteLater);
     disk.setObjectName(QStringLiteral("recovery disk"));
     disk.start();
 }
@@ -57,7 +59,6 @@ Recovery::~Recovery()
     ending = true;
     disk.quit();
     disk.wait();
-    delete diskWork;
     // A normal end: every page was saved or its changes dropped.
     if (!keep && runFolderMade)
         removeRun(runFolder_);

@@ -153,7 +153,7 @@ private:
     bool usable = false;
     bool runFolderMade = false;
     QThread disk;
-    // Lives on `disk`: the work sent there arrives in order.
+    // Lives on `disk`, and goes when it ends: the work sent there arrives in order.
     QObject* const diskWork;
     // The copy on its way to the disk: none begins meanwhile, so that copies never interleave.
     std::optional<int> committing;

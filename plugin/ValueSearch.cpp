@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 #include <QStringMatcher>
@@ -41,9 +42,18 @@ public:
         folded.reserve(static_cast<size_t>(text.size()));
         for (const QChar c : text)
             folded.push_back(c.toCaseFolded().unicode());
+        // Looked for at its rarest character, roughly: blanks and letters fill the values of a plugin file,
+        // digits less, other characters least. Fewer places to look at, the same places found.
+        const auto commonness = [](char16_t c) {
+            return c == u' ' ? 3 : QChar(c).isLetter() ? 2 : QChar(c).isDigit() ? 1 : 0;
+        };
+        for (size_t index = 1; index < folded.size(); ++index) {
+            if (commonness(folded[index]) < commonness(folded[anchor]))
+                anchor = index;
+        }
         for (size_t byte = 0; byte < fold.size(); ++byte) {
-            if (fold[byte] == folded.front())
-                firstBytes.push_back(static_cast<Byte>(byte));
+            if (fold[byte] == folded[anchor])
+                anchorBytes.push_back(static_cast<Byte>(byte));
         }
     }
 
@@ -61,51 +71,57 @@ public:
         return true;
     }
 
-    // The bytes a text that holds the needle can begin it with (a letter in both cases): at most a few.
-    const std::vector<Byte>& starts() const { return firstBytes; }
+    // The bytes the character looked for can be (a letter in both cases): at most a few; and its place in
+    // the needle.
+    const std::vector<Byte>& anchors() const { return anchorBytes; }
+    size_t anchorOffset() const { return anchor; }
 
 private:
     QStringMatcher matcher;
     const std::array<char16_t, 256>& fold;
     std::vector<char16_t> folded;
-    std::vector<Byte> firstBytes;
+    size_t anchor = 0;
+    std::vector<Byte> anchorBytes;
 };
 
-// The places in a run of bytes where the needle may begin, in order: each byte it can begin with found by
-// memchr, which looks at many bytes at once, and kept until the walk passes it.
+// The places in a run of bytes where the needle may begin, in order: each byte its anchor character can be
+// found by memchr, which looks at many bytes at once, and kept until the walk passes it.
 class Starts
 {
 public:
     Starts(const Needle& needle, const Byte* begin, const Byte* end)
         : needle(needle)
+        , offset(static_cast<std::ptrdiff_t>(needle.anchorOffset()))
         , end(end)
-        , next(static_cast<qsizetype>(needle.starts().size()), begin)
+        , next(static_cast<qsizetype>(needle.anchors().size()), begin)
     {
         for (qsizetype index = 0; index < next.size(); ++index)
-            find(index, begin);
+            find(index, begin + std::min(offset, end - begin));
     }
 
-    // The first place at `from` or after it; `end` when there is none.
+    // The first place at `from` or after it, given in increasing order; `end` when there is none.
     const Byte* from(const Byte* from)
     {
+        const Byte* const anchorFrom = from + std::min(offset, end - from);
         const Byte* first = end;
         for (qsizetype index = 0; index < next.size(); ++index) {
-            if (next[index] < from)
-                find(index, from);
+            if (next[index] < anchorFrom)
+                find(index, anchorFrom);
             first = std::min(first, next[index]);
         }
-        return first;
+        return first == end ? end : first - offset;
     }
 
 private:
     void find(qsizetype index, const Byte* from)
     {
-        const Byte wanted = needle.starts()[static_cast<size_t>(index)];
+        const Byte wanted = needle.anchors()[static_cast<size_t>(index)];
         const void* found = from < end ? std::memchr(from, wanted, static_cast<size_t>(end - from)) : nullptr;
         next[index] = found ? static_cast<const Byte*>(found) : end;
     }
 
     const Needle& needle;
+    const std::ptrdiff_t offset;
     const Byte* const end;
     // A byte and its other letter case at most: no allocation per column.
     QVarLengthArray<const Byte*, 4> next;
@@ -118,9 +134,11 @@ struct TypeHolding
     // One byte per parameter, not packed bits: counting reads it once per text found.
     std::vector<char> names;
     std::vector<char> defaults;
-    // How many labels or keys hold the text, and the parameters whose default alone does.
+    // How many labels or keys hold the text, the parameters whose default alone does, and those whose
+    // values must be looked at.
     qint64 namesHeld = 0;
     std::vector<int> defaultsOnly;
+    std::vector<int> searched;
     bool type = false;
     bool made = false;
 };
@@ -146,6 +164,8 @@ TypeHolding holdingOf(const FieldValues& column, const QString& typeName, const 
         holding.namesHeld += name;
         if (byDefault && !name)
             holding.defaultsOnly.push_back(index);
+        if (!name)
+            holding.searched.push_back(index);
     }
     holding.type = typeHolds(typeName, needle);
     return holding;
@@ -184,9 +204,9 @@ void findInColumn(
     }
 }
 
-// How many texts of `column` findInColumn finds, without looking at each text in turn: the texts whose
-// label or key holds the text count at once, the empty ones by their default, and in the run of bytes only
-// the places where the needle may begin are looked at, each text passed over once it holds the text.
+// How many texts of `column` findInColumn finds, with no more work per text than the search needs: the
+// texts whose label or key holds the text count at once, the empty ones by their default, and the bytes of
+// the others are looked at only where the needle may begin, up to the first place it does.
 qint64 countInColumn(const FieldValues& column, const TypeHolding& holding, const Needle& needle)
 {
     const std::vector<quint32>& ends = column.keptEnds();
@@ -200,21 +220,16 @@ qint64 countInColumn(const FieldValues& column, const TypeHolding& holding, cons
         count += !holding.names[static_cast<size_t>(index)] && needle.in(text);
     const QLatin1String kept = column.keptBytes();
     const auto* bytes = reinterpret_cast<const Byte*>(kept.data());
-    const Byte* const end = bytes + kept.size();
-    Starts starts(needle, bytes, end);
-    size_t index = 0;
-    for (const Byte* at = starts.from(bytes); at < end;) {
-        // The text the place lies in: texts are never empty where a byte is.
-        const auto offset = static_cast<quint32>(at - bytes);
-        while (ends[index] <= offset)
-            ++index;
-        const Byte* const textEnd = bytes + ends[index];
-        // A text whose label or key holds the text is counted already.
-        if (holding.names[index] || needle.startsAt(at, textEnd)) {
-            count += !holding.names[index];
-            at = starts.from(textEnd);
-        } else {
-            at = starts.from(at + 1);
+    Starts starts(needle, bytes, bytes + kept.size());
+    // A wide or empty text is empty in the bytes: nothing is looked at for it here.
+    for (const int index : holding.searched) {
+        const Byte* const begin = bytes + (index == 0 ? 0 : ends[static_cast<size_t>(index) - 1]);
+        const Byte* const end = bytes + ends[static_cast<size_t>(index)];
+        for (const Byte* at = starts.from(begin); at < end; at = starts.from(at + 1)) {
+            if (needle.startsAt(at, end)) {
+                ++count;
+                break;
+            }
         }
     }
     return count;

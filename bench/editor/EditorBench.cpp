@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QString>
+#include <QTimer>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -32,6 +34,7 @@
 #include "gui/TabListPopup.h"
 #include "gui/TabStrip.h"
 #include "gui/TabberGadget.h"
+#include "gui/files/SaveFile.h"
 #include "gui/files/TextWriter.h"
 #include "plugin/BlockText.h"
 #include "plugin/BlockValues.h"
@@ -593,6 +596,62 @@ void BM_KeystrokeWhileCopyIsWritten(benchmark::State& state)
     failOnDialogs(state);
 }
 
+// The recovery copy of a 100,000-block page (about 46 MB) written after a pause and put on the disk: the
+// longest time the window waits for its next event meanwhile, against putting the same bytes on the disk
+// (one write, the sync of the file) on one thread, as the window did before the disk had a thread.
+void BM_CopyOfABigPage(benchmark::State& state)
+{
+    const std::shared_ptr<TPluginTab> page = shownPage(100000);
+    Recovery& recovery = applet->documents->recovery();
+    recovery.follow(page.get());
+    int count = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        typeName(*page, QStringLiteral("Kopie %1").arg(++count));
+        // From the end of the pause, when the copy begins, to the copy on the disk.
+        while (recovery.state() == Recovery::State::Waiting)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        qint64 longest = 0;
+        QElapsedTimer sinceEvent;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, sinceEvent.nsecsElapsed());
+            sinceEvent.restart();
+        });
+        sinceEvent.start();
+        tick.start();
+        while (recovery.state() != Recovery::State::Idle)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        longest = std::max(longest, sinceEvent.nsecsElapsed());
+        state.SetIterationTime(static_cast<double>(longest) * 1e-9);
+        bytes = QFileInfo(recovery.copyOf(page.get())).size();
+    }
+    if (bytes == 0)
+        state.SkipWithError("no copy written");
+    state.counters["copy_MB"] = static_cast<double>(bytes) / 1e6;
+    closeAll();
+    failOnDialogs(state);
+}
+
+void BM_SyncBytes(benchmark::State& state)
+{
+    const QByteArray bytes(46 << 20, 'x');
+    const QString path = run->filePath(QStringLiteral("synced.bin"));
+    for (auto _ : state) {
+        const std::unique_ptr<gui::files::SaveFile> file = gui::files::SaveFile::open(path);
+        if (!file || !file->write(bytes.constData(), bytes.size())) {
+            state.SkipWithError("not written");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        if (!file->commit())
+            state.SkipWithError("not synced");
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -715,6 +774,14 @@ int main(int argc, char** argv)
         ->Arg(0)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("CopyOfABigPage", BM_CopyOfABigPage)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("SyncBytes", BM_SyncBytes)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("KeystrokeWhileCopyIsWritten", BM_KeystrokeWhileCopyIsWritten)
         ->Iterations(8)
         ->Unit(benchmark::kMicrosecond)
@@ -722,6 +789,8 @@ int main(int argc, char** argv)
 
     RatioReporter reporter({
         {"KeystrokeWithRecovery/1/real_time", "KeystrokeWithRecovery/0/real_time", 1.1},
+        // The window waits no longer than a slice of writing, however long the disk takes.
+        {"CopyOfABigPage/iterations:3/manual_time", "SyncBytes/iterations:3/manual_time", 0.5},
         {"LoadFile/500/real_time", "ReadAndLookUp/500/real_time", 3.0},
         {"LoadFile/2000/real_time", "ReadAndLookUp/2000/real_time", 3.0},
         {"LoadFile/10000/real_time", "ReadAndLookUp/10000/real_time", 3.0},

@@ -285,7 +285,7 @@ TEST(ValueSearch, FindsValuesLabelsKeysAndTypesInEveryBlock)
     PluginValues values(*plugin);
     const auto file = reader("- title\nM\xfchlental\n>\n- plugintyp\nPark\n- name\nObstwiese\n<\n>\n"
                              "- plugintyp\nHaus\n- name\nM\xdcHLE\n- etagen\n2\n<\n>\n- plugintyp\nDrache\n"
-                             "- name\nObst\n<\n>\n- plugintyp\nHaus\n- name\nAb\n- etagen\ncd\n<\n");
+                             "- name\nObst\n<\n>\n- plugintyp\nHaus\n- name\nAb\n- etagen\n2cd\n<\n");
     values.read(*file);
     ASSERT_TRUE(values.block(2)->keptWhole());
     // A text beyond one byte, kept wide.
@@ -311,8 +311,11 @@ TEST(ValueSearch, FindsValuesLabelsKeysAndTypesInEveryBlock)
         {"Plugintyp", {{0, 0, type}, {1, 1, type}, {2, 0, type}, {3, 1, type}}},
         {"e", {{-1, -1, 0}, {0, 0, 0}, {0, 0, 1}, {1, 1, 0}, {1, 1, 1}, {2, 0, type}, {3, 1, 0}, {3, 1, 1}}},
         {"cd", {{3, 1, 1}}},
-        // Two values one after the other are kept in one run of bytes, but a text is found in one only.
+        // Two values one after the other are kept in one run of bytes, but a text is found in one only;
+        // also when it is looked for at a character after its first.
         {"bc", {}},
+        {"b2", {}},
+        {"2C", {{3, 1, 1}}},
         {"", {}},
         {"nichts", {}},
     };
