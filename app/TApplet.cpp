@@ -529,6 +529,8 @@ int TApplet::updateTabber()
         current->OnResize();
     }
     updateToolbar();
+    if (auto* page = dynamic_cast<TPluginTab*>(current))
+        page->followLinks();
     documents->outsideChanges().shown(dynamic_cast<TPluginTab*>(currentTab()));
     return 0;
 }

@@ -125,6 +125,7 @@ TTextField* TPluginType::row(int index)
         slot = TTextField::Create(TPluginTab::margin, TPluginTab::rowTop(index), TPluginTab::fieldLabelWidth,
             panel->ClientWidth() - 2 * TPluginTab::margin, TPluginTab::fieldHeight, panel, *values, index);
         placeInTabOrder(index);
+        tab->tab->showLink(*slot, index == values->nameIndex());
     }
     return slot.get();
 }

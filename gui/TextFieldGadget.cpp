@@ -2,9 +2,14 @@
 
 #include <limits>
 
+#include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+
+#include "gui/Event.h"
 
 namespace gui {
 
@@ -16,7 +21,7 @@ TextFieldGadget::TextFieldGadget(Gadget* parent, int style)
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this,
-        [this](const QString& text) { emitEvent(GadgetAction, 0, text); });
+        [this](const QString& text) { emitEvent(GadgetAction, FieldEdited, text); });
 }
 
 void TextFieldGadget::SetText(const QString& text)
@@ -58,6 +63,28 @@ void TextFieldGadget::ActivateGadget()
 void TextFieldGadget::SelectText(int start, int length)
 {
     lineEdit()->setSelection(start, length);
+}
+
+void TextFieldGadget::SetLink(const QString& text)
+{
+    if (text.isEmpty()) {
+        if (link)
+            link->setVisible(false);
+        return;
+    }
+    if (!link) {
+        link = lineEdit()->addAction(
+            lineEdit()->style()->standardIcon(QStyle::SP_ArrowForward), QLineEdit::TrailingPosition);
+        connect(link, &QAction::triggered, this, [this] { emitEvent(GadgetAction, FieldLinkClicked); });
+    }
+    link->setText(text);
+    link->setToolTip(text);
+    link->setVisible(true);
+    // The field makes a button for the marker; a screen reader names it by the marker's text.
+    for (QToolButton* button : lineEdit()->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == link)
+            button->setAccessibleName(text);
+    }
 }
 
 bool TextFieldGadget::eventFilter(QObject* watched, QEvent* event)
