@@ -5,15 +5,24 @@
 #include <cstring>
 #include <optional>
 
+#include "plugin/ColumnHits.h"
+
 namespace {
 
 constexpr int placesAtOnce = 16;
 
-// A word of eight places, one byte each, non-zero where a place passes: the first place is the lowest byte
-// in memory, whatever the order of bytes in a word.
-int firstPassing(quint64 word)
+// Eight places, a byte each that is 0xFF where a place passes, as the eight lowest bits: the first place in
+// memory is the lowest bit.
+unsigned bitsOf(quint64 word)
 {
-    return (std::endian::native == std::endian::little ? std::countr_zero(word) : std::countl_zero(word)) / 8;
+    if constexpr (std::endian::native == std::endian::big)
+        word = ((word & 0x00000000FFFFFFFFull) << 32) | ((word & 0xFFFFFFFF00000000ull) >> 32);
+    if constexpr (std::endian::native == std::endian::big)
+        word = ((word & 0x0000FFFF0000FFFFull) << 16) | ((word & 0xFFFF0000FFFF0000ull) >> 16);
+    if constexpr (std::endian::native == std::endian::big)
+        word = ((word & 0x00FF00FF00FF00FFull) << 8) | ((word & 0xFF00FF00FF00FF00ull) >> 8);
+    // The top bit of byte i goes to bit 56 + i.
+    return static_cast<unsigned>(((word & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56);
 }
 
 } // namespace
@@ -69,12 +78,12 @@ bool OneByteMatcher::containedIn(QLatin1String value) const
     const Byte* const end = bytes + value.size();
     if (!held || static_cast<size_t>(value.size()) < text.size())
         return false;
-    for (const Byte* at = nextPlace(bytes, end - text.size()); at;
-         at = nextPlace(at + 1, end - text.size())) {
-        if (startsAt(at, end))
-            return true;
-    }
-    return false;
+    bool contained = false;
+    eachPlace(bytes, end - text.size(), [&](const Byte* at) -> const Byte* {
+        contained = startsAt(at, end);
+        return contained ? nullptr : at + 1;
+    });
+    return contained;
 }
 
 bool OneByteMatcher::equals(QLatin1String value) const
@@ -85,7 +94,7 @@ bool OneByteMatcher::equals(QLatin1String value) const
 }
 
 void OneByteMatcher::findIn(
-    QLatin1String run, const std::vector<quint32>& ends, bool whole, std::vector<int>& found) const
+    QLatin1String run, const std::vector<quint32>& ends, bool whole, std::vector<quint64>& found) const
 {
     if (!held || ends.empty())
         return;
@@ -96,78 +105,89 @@ void OneByteMatcher::findIn(
         findContaining(bytes, ends, found);
 }
 
-const OneByteMatcher::Byte* OneByteMatcher::nextPlace(const Byte* from, const Byte* lastPlace) const
+template <typename Place>
+void OneByteMatcher::eachPlace(const Byte* from, const Byte* lastPlace, const Place& place) const
 {
     const qsizetype lastOffset = static_cast<qsizetype>(text.size()) - 1;
-    // Sixteen places while the bytes for the last character of the sixteenth are in the run.
-    while (lastPlace - from >= placesAtOnce - 1) {
-        quint64 words[2];
+    const auto passes = [&](const Byte* at) {
+        return (*at | first.mask) == first.value && (at[lastOffset] | last.mask) == last.value;
+    };
 #if defined(__GNUC__)
-        // The compiler's vectors: one comparison for the sixteen places (SSE2, NEON).
-        using Places = Byte __attribute__((vector_size(placesAtOnce)));
-        Places begins;
-        Places ends;
-        std::memcpy(&begins, from, sizeof begins);
-        std::memcpy(&ends, from + lastOffset, sizeof ends);
-        const auto passing = ((begins | first.mask) == first.value) & ((ends | last.mask) == last.value);
-        std::memcpy(words, &passing, sizeof words);
-#else
-        Byte passing[placesAtOnce];
-        for (int place = 0; place < placesAtOnce; ++place) {
-            passing[place] = (from[place] | first.mask) == first.value
-                    && (from[place + lastOffset] | last.mask) == last.value
-                ? 0xFF
-                : 0;
-        }
-        std::memcpy(words, passing, sizeof words);
+    // The compiler's vectors: one comparison for sixteen places (SSE2, NEON).
+    using Places = Byte __attribute__((vector_size(placesAtOnce)));
+    const Places firstMask = Places {} + first.mask;
+    const Places firstValue = Places {} + first.value;
+    const Places lastMask = Places {} + last.mask;
+    const Places lastValue = Places {} + last.value;
 #endif
-        if (words[0] != 0)
-            return from + firstPassing(words[0]);
-        if (words[1] != 0)
-            return from + placesAtOnce / 2 + firstPassing(words[1]);
-        from += placesAtOnce;
+    // Places before `next` need not be looked at.
+    const Byte* next = from;
+    for (const Byte* block = from; block <= lastPlace; block = std::max(block + placesAtOnce, next)) {
+        unsigned passing = 0;
+        if (lastPlace - block >= placesAtOnce - 1) {
+            // Sixteen places, the bytes for the last character of the sixteenth in the run.
+            quint64 words[2];
+#if defined(__GNUC__)
+            Places begins;
+            Places ends;
+            std::memcpy(&begins, block, sizeof begins);
+            std::memcpy(&ends, block + lastOffset, sizeof ends);
+            const auto passed = ((begins | firstMask) == firstValue) & ((ends | lastMask) == lastValue);
+            std::memcpy(words, &passed, sizeof words);
+#else
+            Byte passed[placesAtOnce];
+            for (int at = 0; at < placesAtOnce; ++at)
+                passed[at] = passes(block + at) ? 0xFF : 0;
+            std::memcpy(words, passed, sizeof words);
+#endif
+            if ((words[0] | words[1]) == 0)
+                continue;
+            passing = bitsOf(words[0]) | bitsOf(words[1]) << 8;
+        } else {
+            for (int at = 0; block + at <= lastPlace; ++at)
+                passing |= passes(block + at) ? 1u << at : 0u;
+        }
+        for (; passing != 0; passing &= passing - 1) {
+            const Byte* const at = block + std::countr_zero(passing);
+            if (at < next)
+                continue;
+            next = place(at);
+            if (!next)
+                return;
+        }
     }
-    for (; from <= lastPlace; ++from) {
-        if ((*from | first.mask) == first.value && (from[lastOffset] | last.mask) == last.value)
-            return from;
-    }
-    return nullptr;
 }
 
 // Only the places where the bytes for the text's first and last characters stand are matched with the
 // text, and a match is then given to the text it lies in, so that most texts cost nothing of their own.
 void OneByteMatcher::findContaining(
-    const Byte* run, const std::vector<quint32>& ends, std::vector<int>& found) const
+    const Byte* run, const std::vector<quint32>& ends, std::vector<quint64>& found) const
 {
     const Byte* const end = run + ends.back();
     if (static_cast<size_t>(end - run) < text.size())
         return;
-    const Byte* const lastPlace = end - text.size();
     auto textEnd = ends.begin();
-    const Byte* from = run;
-    while (const Byte* at = nextPlace(from, lastPlace)) {
-        if (!startsAt(at, end)) {
-            from = at + 1;
-            continue;
-        }
+    eachPlace(run, end - text.size(), [&](const Byte* at) {
+        if (!startsAt(at, end))
+            return at + 1;
         // The text the place lies in is the first one ending after it, never far on while places are
         // many. A match that runs past its end is none, and so is any later one in the same text.
         while (*textEnd <= static_cast<quint32>(at - run))
             ++textEnd;
         if (static_cast<size_t>(run + *textEnd - at) >= text.size())
-            found.push_back(static_cast<int>(textEnd - ends.begin()));
-        from = run + *textEnd;
-    }
+            ColumnHits::set(found, static_cast<size_t>(textEnd - ends.begin()));
+        return run + *textEnd;
+    });
 }
 
 void OneByteMatcher::findEqual(
-    const Byte* run, const std::vector<quint32>& ends, std::vector<int>& found) const
+    const Byte* run, const std::vector<quint32>& ends, std::vector<quint64>& found) const
 {
     quint32 start = 0;
     for (size_t index = 0; index < ends.size(); ++index) {
         const quint32 stop = ends[index];
         if (stop - start == text.size() && startsAt(run + start, run + stop))
-            found.push_back(static_cast<int>(index));
+            ColumnHits::set(found, index);
         start = stop;
     }
 }

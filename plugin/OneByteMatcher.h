@@ -19,11 +19,11 @@ public:
     bool containedIn(QLatin1String value) const;
     // `value` is the text; never for an empty text.
     bool equals(QLatin1String value) const;
-    // The texts kept one after another in `run`, text i ending at ends[i]: the index of every one that
-    // holds the text (or is the text, with `whole`) is appended to `found`, in order. The places where
-    // the text may begin are found in the run as a whole with memchr, not text by text.
+    // The texts kept one after another in `run`, text i ending at ends[i]: bit i of `found` (bit i % 64 of
+    // word i / 64, which it has) is set for every one that holds the text, or is the text with `whole`.
+    // The places where the text may begin are looked for in the run as a whole, not text by text.
     void findIn(
-        QLatin1String run, const std::vector<quint32>& ends, bool whole, std::vector<int>& found) const;
+        QLatin1String run, const std::vector<quint32>& ends, bool whole, std::vector<quint64>& found) const;
 
 private:
     using Byte = unsigned char;
@@ -39,11 +39,13 @@ private:
 
     // Whether the text stands at `at`, ending at `end` at the latest.
     bool startsAt(const Byte* at, const Byte* end) const;
-    // The first place from `from` to `last` where the text may begin: where the bytes for its first and
-    // its last character pass. Sixteen places are looked at at once.
-    const Byte* nextPlace(const Byte* from, const Byte* last) const;
-    void findContaining(const Byte* run, const std::vector<quint32>& ends, std::vector<int>& found) const;
-    void findEqual(const Byte* run, const std::vector<quint32>& ends, std::vector<int>& found) const;
+    // Hands the places from `from` to `lastPlace` where the text may begin (where the bytes for its first
+    // and its last character pass) to `place`, in order, sixteen looked at at once. `place` returns the
+    // place to go on from, or null to stop.
+    template <typename Place>
+    void eachPlace(const Byte* from, const Byte* lastPlace, const Place& place) const;
+    void findContaining(const Byte* run, const std::vector<quint32>& ends, std::vector<quint64>& found) const;
+    void findEqual(const Byte* run, const std::vector<quint32>& ends, std::vector<quint64>& found) const;
 
     // Each byte as compared: case-folded or as it is.
     std::array<char16_t, 256> fold {};

@@ -1,9 +1,10 @@
 #include "plugin/ValueMatch.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "plugin/BlockValues.h"
+#include "plugin/ColumnHits.h"
 #include "plugin/FieldValues.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPluginParameter.h"
@@ -49,38 +50,28 @@ QString ValueMatch::replaced(QStringView value, const QString& replacement) cons
     return result;
 }
 
-// The bytes of each column are searched as one run (OneByteMatcher); the values are looked at one by one
-// only where a column has a wide text or its type a default that matches (the value of an empty text).
-template <typename Found>
-void ValueMatch::search(const PluginValues& values, const std::vector<bool>* within, const Found& found) const
+// The bytes of each column are searched as one run (OneByteMatcher); the empty texts only where a default
+// of the type matches, the wide ones only where a column has any.
+template <typename InColumn>
+void ValueMatch::search(
+    const PluginValues& values, const std::vector<bool>* within, const InColumn& columnHits) const
 {
     if (text.isEmpty())
         return;
-    std::vector<int> contained;
-    QString scratch;
-    const auto findIn = [&](const FieldValues& column, const std::vector<char>& defaults, int block,
-                            int type) {
-        if (!column.hasWideTexts() && std::find(defaults.begin(), defaults.end(), 1) == defaults.end()) {
-            contained.clear();
-            bytes.findIn(column.keptBytes(), column.keptEnds(), wholeValue, contained);
-            for (const int index : contained)
-                found(SearchHit {block, type, index});
-            return;
-        }
-        for (int index = 0; index < column.count(); ++index) {
-            if (matchesValue(column, index, scratch))
-                found(SearchHit {block, type, index});
-        }
-    };
+    const ColumnHits::WideHit wideHit = [&](const QString& wide) { return matches(wide); };
     // Whether each parameter's default matches, by type; made when a block of the type is first met.
-    const auto defaultsOf = [&](const FieldValues& column) {
-        std::vector<char> defaults(static_cast<size_t>(column.count()));
-        for (int index = 0; index < column.count(); ++index)
-            defaults[static_cast<size_t>(index)] = matches(column.parameter(index).defaultValue) ? 1 : 0;
-        return defaults;
+    const auto fixedOf = [&](const FieldValues& column) {
+        ColumnHits::Fixed fixed;
+        for (int index = 0; index < column.count(); ++index) {
+            if (matches(column.parameter(index).defaultValue))
+                fixed.defaults.push_back(index);
+        }
+        return fixed;
     };
-    findIn(values.header, defaultsOf(values.header), -1, -1);
-    std::vector<std::optional<std::vector<char>>> byType;
+    ColumnHits hits;
+    hits.find(values.header, bytes, wholeValue, fixedOf(values.header), wideHit);
+    columnHits(-1, -1, hits);
+    std::vector<std::optional<ColumnHits::Fixed>> byType;
     for (int block = 0; block < values.blockCount(); ++block) {
         if (within && !(*within)[static_cast<size_t>(block)])
             continue;
@@ -92,16 +83,18 @@ void ValueMatch::search(const PluginValues& values, const std::vector<bool>* wit
         if (type >= byType.size())
             byType.resize(type + 1);
         if (!byType[type])
-            byType[type] = defaultsOf(column);
-        findIn(column, *byType[type], block, held.type());
+            byType[type] = fixedOf(column);
+        hits.find(column, bytes, wholeValue, *byType[type], wideHit);
+        columnHits(block, held.type(), hits);
     }
 }
 
 std::vector<SearchHit> ValueMatch::find(const PluginValues& values) const
 {
-    std::vector<SearchHit> hits;
-    search(values, nullptr, [&](const SearchHit& hit) { hits.push_back(hit); });
-    return hits;
+    std::vector<SearchHit> found;
+    search(values, nullptr,
+        [&](int block, int type, const ColumnHits& hits) { hits.appendTo(found, SIZE_MAX, block, type); });
+    return found;
 }
 
 ValueSearch::Counted ValueMatch::count(
@@ -109,12 +102,7 @@ ValueSearch::Counted ValueMatch::count(
 {
     ValueSearch::Counted counted;
     counted.blocks.resize(static_cast<size_t>(values.blockCount()));
-    search(values, within, [&](const SearchHit& hit) {
-        if (counted.first.size() < listed)
-            counted.first.push_back(hit);
-        ++counted.count;
-        if (hit.block >= 0)
-            counted.blocks[static_cast<size_t>(hit.block)] = true;
-    });
+    search(values, within,
+        [&](int block, int type, const ColumnHits& hits) { counted.add(hits, listed, block, type); });
     return counted;
 }

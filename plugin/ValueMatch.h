@@ -35,9 +35,11 @@ public:
     bool matchesValue(const FieldValues& column, int index, QString& scratch) const;
 
 private:
-    // Hands every hit to `found`, in order; with `within`, in the blocks it marks only.
-    template <typename Found>
-    void search(const PluginValues& values, const std::vector<bool>* within, const Found& found) const;
+    // Hands the hits of the header and of each block's chosen type to `columnHits`, in order; with
+    // `within`, in the blocks it marks only.
+    template <typename InColumn>
+    void search(
+        const PluginValues& values, const std::vector<bool>* within, const InColumn& columnHits) const;
 
     QString text;
     Qt::CaseSensitivity caseSensitivity;

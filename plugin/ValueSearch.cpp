@@ -1,8 +1,11 @@
 #include "plugin/ValueSearch.h"
 
+#include <cstdint>
+
 #include <QStringMatcher>
 
 #include "plugin/BlockValues.h"
+#include "plugin/ColumnHits.h"
 #include "plugin/FieldValues.h"
 #include "plugin/OneByteMatcher.h"
 #include "plugin/PluginValues.h"
@@ -30,12 +33,7 @@ struct Needle
 // key, each parameter's default (the value of an empty text), and the type's name or its row.
 struct TypeHolding
 {
-    std::vector<bool> names;
-    std::vector<bool> defaults;
-    // Whether any label or key, or any default, holds it: most texts are in neither, and then only the
-    // bytes of the values need looking at.
-    bool anyName = false;
-    bool anyDefault = false;
+    ColumnHits::Fixed fixed;
     bool type = false;
     bool made = false;
 };
@@ -50,67 +48,32 @@ TypeHolding holdingOf(const FieldValues& column, const QString& typeName, const 
 {
     TypeHolding holding;
     holding.made = true;
-    holding.names.resize(static_cast<size_t>(column.count()));
-    holding.defaults.resize(static_cast<size_t>(column.count()));
     for (int index = 0; index < column.count(); ++index) {
         const TPluginParameter& param = column.parameter(index);
-        holding.names[static_cast<size_t>(index)] = needle.in(param.edtName) || needle.in(param.saveName);
-        holding.defaults[static_cast<size_t>(index)] = needle.in(param.defaultValue);
-        holding.anyName = holding.anyName || holding.names[static_cast<size_t>(index)];
-        holding.anyDefault = holding.anyDefault || holding.defaults[static_cast<size_t>(index)];
+        if (needle.in(param.edtName) || needle.in(param.saveName)) {
+            holding.fixed.always.resize((static_cast<size_t>(column.count()) + 63) / 64);
+            ColumnHits::set(holding.fixed.always, static_cast<size_t>(index));
+        }
+        if (needle.in(param.defaultValue))
+            holding.fixed.defaults.push_back(index);
     }
     holding.type = typeHolds(typeName, needle);
     return holding;
 }
 
-// Hands the index of every text of `column` that holds the text to `found`, in order. Where no label, key
-// or default holds the text and no text is wide, the bytes of the column are searched as one run
-// (OneByteMatcher); otherwise each text is looked at, its bytes only where its label does not hold the text
-// already. `contained` is room for the indices.
-template <typename Found>
-void findInColumn(const FieldValues& column, const TypeHolding& holding, const Needle& needle,
-    std::vector<int>& contained, const Found& found)
-{
-    const QLatin1String kept = column.keptBytes();
-    const std::vector<quint32>& ends = column.keptEnds();
-    const bool wide = column.hasWideTexts();
-    if (!holding.anyName && !holding.anyDefault && !wide) {
-        contained.clear();
-        needle.bytes.findIn(kept, ends, false, contained);
-        for (const int index : contained)
-            found(index);
-        return;
-    }
-    quint32 start = 0;
-    for (size_t index = 0; index < ends.size(); ++index) {
-        const quint32 end = ends[index];
-        bool holds = holding.names[index];
-        if (!holds && end == start) {
-            // Kept empty: a wide text, or the default.
-            const QString* wideText = wide ? column.wideText(static_cast<int>(index)) : nullptr;
-            holds = wideText ? needle.in(*wideText) : holding.defaults[index];
-        } else if (!holds) {
-            holds = needle.bytes.containedIn(QLatin1String(kept.data() + start, end - start));
-        }
-        if (holds)
-            found(static_cast<int>(index));
-        start = end;
-    }
-}
-
-// Hands every hit to `found`, in order; with `within`, in the blocks it marks only.
-template <typename Found>
-void search(const PluginValues& values, const QString& text, const Found& found,
-    const std::vector<bool>* within = nullptr)
+// Hands the hits to `typeHit` (a block's plugin type) and `columnHits` (the values of the header and of
+// each block's chosen type), in order; with `within`, in the blocks it marks only.
+template <typename TypeHit, typename InColumn>
+void search(const PluginValues& values, const QString& text, const std::vector<bool>* within,
+    const TypeHit& typeHit, const InColumn& columnHits)
 {
     if (text.isEmpty())
         return;
     const Needle needle(text);
-    std::vector<int> contained;
-    findInColumn(
-        values.header, holdingOf(values.header, QString(), needle), needle, contained, [&](int index) {
-            found(SearchHit {-1, -1, index});
-        });
+    const ColumnHits::WideHit wideHit = [&](const QString& wide) { return needle.in(wide); };
+    ColumnHits hits;
+    hits.find(values.header, needle.bytes, false, holdingOf(values.header, QString(), needle).fixed, wideHit);
+    columnHits(-1, -1, hits);
     // By type; made when a block of the type is first met.
     std::vector<TypeHolding> byType;
     for (int block = 0; block < values.blockCount(); ++block) {
@@ -120,7 +83,7 @@ void search(const PluginValues& values, const QString& text, const Found& found,
         // A block kept whole shows its lines, not a form: only the type it names is a value of it.
         if (held.keptWhole()) {
             if (typeHolds(held.keptTypeName(), needle))
-                found(SearchHit {block, held.type(), SearchHit::typeParameter});
+                typeHit(SearchHit {block, held.type(), SearchHit::typeParameter});
             continue;
         }
         const FieldValues& column = held.chosenValues();
@@ -131,10 +94,9 @@ void search(const PluginValues& values, const QString& text, const Found& found,
             byType[type] = holdingOf(column, held.group().groupName, needle);
         const TypeHolding& holding = byType[type];
         if (holding.type)
-            found(SearchHit {block, held.type(), SearchHit::typeParameter});
-        findInColumn(column, holding, needle, contained, [&](int index) {
-            found(SearchHit {block, held.type(), index});
-        });
+            typeHit(SearchHit {block, held.type(), SearchHit::typeParameter});
+        hits.find(column, needle.bytes, false, holding.fixed, wideHit);
+        columnHits(block, held.type(), hits);
     }
 }
 
@@ -142,9 +104,11 @@ void search(const PluginValues& values, const QString& text, const Found& found,
 
 std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QString& text)
 {
-    std::vector<SearchHit> hits;
-    search(values, text, [&](const SearchHit& hit) { hits.push_back(hit); });
-    return hits;
+    std::vector<SearchHit> found;
+    search(
+        values, text, nullptr, [&](const SearchHit& hit) { found.push_back(hit); },
+        [&](int block, int type, const ColumnHits& hits) { hits.appendTo(found, SIZE_MAX, block, type); });
+    return found;
 }
 
 ValueSearch::Counted ValueSearch::count(
@@ -153,14 +117,22 @@ ValueSearch::Counted ValueSearch::count(
     Counted counted;
     counted.blocks.resize(static_cast<size_t>(values.blockCount()));
     search(
-        values, text,
+        values, text, within,
         [&](const SearchHit& hit) {
             if (counted.first.size() < listed)
                 counted.first.push_back(hit);
             ++counted.count;
-            if (hit.block >= 0)
-                counted.blocks[static_cast<size_t>(hit.block)] = true;
+            counted.blocks[static_cast<size_t>(hit.block)] = true;
         },
-        within);
+        [&](int block, int type, const ColumnHits& hits) { counted.add(hits, listed, block, type); });
     return counted;
+}
+
+void ValueSearch::Counted::add(const ColumnHits& hits, size_t listed, int block, int type)
+{
+    const qint64 added = hits.count();
+    count += added;
+    if (block >= 0 && added > 0)
+        blocks[static_cast<size_t>(block)] = true;
+    hits.appendTo(first, listed, block, type);
 }

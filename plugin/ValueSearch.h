@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class ColumnHits;
 class PluginValues;
 
 // One place where a search text was found: a value, or the label or key of its parameter; or a block's
@@ -33,6 +34,10 @@ public:
         std::vector<SearchHit> first;
         qint64 count = 0;
         std::vector<bool> blocks;
+
+        // The hits of one column: counted, its block marked, the first of them kept while fewer than
+        // `listed` are.
+        void add(const ColumnHits& hits, size_t listed, int block, int type);
     };
 
     // The label and the key of a block's plugin type, as its row shows them.

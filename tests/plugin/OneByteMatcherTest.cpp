@@ -63,8 +63,7 @@ struct RunCase
 };
 
 // The texts of a column kept one after another: a text is found in each one that holds it, never across
-// the end of one into the next, and each holding text once however often it holds it; empty texts hold
-// nothing. An empty text is found nowhere.
+// the end of one into the next; empty texts hold nothing. An empty text is found nowhere.
 TEST(OneByteMatcher, FindsTheTextsOfARunThatHoldTheText)
 {
     const QStringList texts {u"Mehl"_s, u""_s, u"mehl mehl"_s, u"Meh"_s, u"lMehl"_s, u""_s, u"MEHL"_s};
@@ -84,16 +83,19 @@ TEST(OneByteMatcher, FindsTheTextsOfARunThatHoldTheText)
         {"nothing", u"Korn"_s, Qt::CaseInsensitive, false, {}},
         {"empty", u""_s, Qt::CaseInsensitive, false, {}},
     };
+    // A bit set before stays set.
+    constexpr quint64 before = quint64(1) << 63;
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<int> found {-1};
+        std::vector<quint64> found {before};
         OneByteMatcher(c.text, c.caseSensitivity)
             .findIn(QLatin1String(run.constData(), run.size()), ends, c.whole, found);
-        std::vector<int> expected {-1};
-        expected.insert(expected.end(), c.found.begin(), c.found.end());
-        EXPECT_EQ(found, expected) << "appended to what was found before";
+        quint64 expected = before;
+        for (const int index : c.found)
+            expected |= quint64(1) << index;
+        EXPECT_EQ(found, std::vector<quint64> {expected});
     }
-    std::vector<int> found;
+    std::vector<quint64> found;
     OneByteMatcher(u"Mehl"_s, Qt::CaseInsensitive).findIn(QLatin1String(""), {}, false, found);
     EXPECT_TRUE(found.empty());
 }
