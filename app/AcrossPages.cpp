@@ -5,7 +5,9 @@
 
 #include <QFileInfo>
 
+#include "app/PluginDocuments.h"
 #include "app/TApplet.h"
+#include "document/PagesSearch.h"
 #include "document/PluginDocument.h"
 #include "document/References.h"
 #include "document/Renaming.h"
@@ -17,7 +19,6 @@
 #include "plugin/FolderReferences.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPluginGroup.h"
-#include "plugin/ValueMatch.h"
 #include "plugin/ValueSearch.h"
 
 namespace {
@@ -143,6 +144,20 @@ void AcrossPages::show(const DocumentPlace& at, const QString& text)
     page->showHit(at.place, text);
 }
 
+bool AcrossPages::namesBlock(const QString& value) const
+{
+    const std::vector<PluginDocument*> all = documents();
+    return std::any_of(
+        all.begin(), all.end(), [&](const PluginDocument* document) { return document->namesBlock(value); });
+}
+
+void AcrossPages::blockNamesChanged()
+{
+    ++names;
+    if (TPluginTab* page = currentPage())
+        page->followLinks();
+}
+
 void AcrossPages::goToBlock()
 {
     TPluginTab* page = currentPage();
@@ -207,38 +222,68 @@ void AcrossPages::renameBlock()
     TPluginTab* page = currentPage();
     if (!page || page->currentItem >= page->values().blockCount())
         return;
-    const int block = page->currentItem;
-    const Renaming listed(documents(), *page->document, block, page->values().block(block)->name());
-    if (!listed.fault().isEmpty()) {
-        gui::Notify(listed.fault());
-        return;
-    }
-    gui::RenameQuestion question {QStringLiteral("Umbenennen: ") + quoted(listed.oldName()), listed.oldName(),
-        {}, page->fileName().isEmpty() ? QString() : QStringLiteral("Auch Plugindateien im selben Ordner")};
-    for (const DocumentPlace& at : listed.references())
-        question.lines << placeLine(at);
-    const gui::RenameAnswer answer = gui::AskRename(question);
-    if (!answer.accepted)
-        return;
-    std::vector<bool> checked = answer.checked;
-    const std::shared_ptr<TTab> renamed = sharedPage(page);
-    if (answer.option) {
-        QStringList open;
-        for (const PluginDocument* document : documents())
-            open << document->fileName();
-        const QStringList naming = FolderReferences::filesNaming(
-            QFileInfo(page->fileName()).absolutePath(), listed.oldName(), *app.plugin, open);
-        // Opened as pages: the rename changes them, and only a save writes them.
-        for (const QString& path : naming)
-            app.LoadFile(path);
-    }
-    // The pages opened come after those listed: their references are all changed.
-    const Renaming renaming(documents(), *page->document, block, answer.name);
-    checked.resize(renaming.references().size(), true);
+    Renaming renaming(documents(), *page->document, page->currentItem);
     if (!renaming.fault().isEmpty()) {
         gui::Notify(renaming.fault());
         return;
     }
+    gui::RenameQuestion question {
+        QStringLiteral("Umbenennen: ") + quoted(renaming.oldName()), renaming.oldName(), {}, {}};
+    for (const DocumentPlace& at : renaming.references())
+        question.lines << placeLine(at);
+    // The references in the plugin files of the page's folder that are not open, file by file, listed
+    // like the others when the user asks for them.
+    std::vector<std::pair<QString, std::vector<SearchHit>>> folderFiles;
+    if (!page->fileName().isEmpty()) {
+        question.option = QStringLiteral("Auch Plugindateien im selben Ordner");
+        question.optionLines = [&] {
+            QStringList open;
+            for (const PluginDocument* document : documents())
+                open << document->fileName();
+            QStringList lines;
+            FolderReferences::find(QFileInfo(page->fileName()).absolutePath(), renaming.oldName(),
+                *app.plugin, open,
+                [&](const QString& path, const PluginValues& values, const std::vector<SearchHit>& places) {
+                    folderFiles.emplace_back(path, places);
+                    for (const SearchHit& place : places)
+                        lines << QFileInfo(path).fileName() + QStringLiteral(" – ")
+                                + TPluginTab::hitLine(values, place);
+                });
+            return lines;
+        };
+    }
+    const gui::RenameAnswer answer = gui::AskRename(question);
+    if (!answer.accepted)
+        return;
+    renaming.setNewName(answer.name);
+    if (!renaming.fault().isEmpty()) {
+        gui::Notify(renaming.fault());
+        return;
+    }
+    if (renaming.newName() == renaming.oldName())
+        return;
+    const std::shared_ptr<TTab> renamed = sharedPage(page);
+    const size_t listed = renaming.references().size();
+    std::vector<bool> checked(answer.checked.begin(),
+        answer.checked.begin() + static_cast<std::ptrdiff_t>(std::min(listed, answer.checked.size())));
+    if (!answer.option)
+        folderFiles.clear();
+    size_t line = listed;
+    for (const auto& [path, places] : folderFiles) {
+        std::vector<SearchHit> chosen;
+        for (const SearchHit& place : places) {
+            if (line < answer.checked.size() && answer.checked[line])
+                chosen.push_back(place);
+            ++line;
+        }
+        if (chosen.empty())
+            continue;
+        // Opened as a page: the rename changes it, and only a save writes it.
+        app.LoadFile(path);
+        if (TPluginTab* opened = app.documents->pageWithFile(path))
+            renaming.addReferences(*opened->document, chosen);
+    }
+    checked.resize(renaming.references().size(), true);
     renaming.apply(checked);
     app.SelectItem(-1, renamed.get());
     app.updateTabber();
@@ -257,20 +302,18 @@ std::vector<DocumentPlace> AcrossPages::hitsOfSearched() const
     return hits;
 }
 
+gui::FoundLines AcrossPages::linesOf(const PagesSearch::Found& found) const
+{
+    gui::FoundLines lines {{}, static_cast<int>(found.total)};
+    for (const DocumentPlace& at : found.first)
+        lines.lines << placeLine(at);
+    return lines;
+}
+
 void AcrossPages::findInAllPages()
 {
     const gui::FindChoice choice = gui::Find(
-        [this](const QString& text) {
-            gui::FoundLines found;
-            for (PluginDocument* document : documents()) {
-                const TPluginTab* page = pageOf(document);
-                for (const SearchHit& hit : ValueSearch::find(document->values(), text)) {
-                    if (found.total++ < listedLines)
-                        found.lines << page->GetName() + QStringLiteral(" – ") + page->hitLine(hit);
-                }
-            }
-            return found;
-        },
+        [this](const QString& text) { return linesOf(typing.search(documents(), {text}, listedLines)); },
         searched);
     if (choice.line < 0)
         return;
@@ -300,18 +343,11 @@ std::vector<PluginDocument*> AcrossPages::replaceScope(const gui::ReplaceRequest
     return page ? std::vector<PluginDocument*> {page->document.get()} : std::vector<PluginDocument*> {};
 }
 
-gui::FoundLines AcrossPages::replaceHits(const gui::ReplaceRequest& request) const
+gui::FoundLines AcrossPages::replaceHits(const gui::ReplaceRequest& request)
 {
-    const ValueMatch match(
-        request.text, request.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive, request.wholeValue);
-    gui::FoundLines found;
-    for (PluginDocument* document : replaceScope(request)) {
-        for (const SearchHit& hit : match.find(document->values())) {
-            if (found.total++ < listedLines)
-                found.lines << placeLine({document, hit});
-        }
-    }
-    return found;
+    const PagesSearch::Query query {
+        request.text, true, request.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive, request.wholeValue};
+    return linesOf(typing.search(replaceScope(request), query, listedLines));
 }
 
 QString AcrossPages::replaceOne(const gui::ReplaceRequest& request)

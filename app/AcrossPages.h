@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "document/DocumentPlace.h"
+#include "document/PagesSearch.h"
 #include "gui/Dialogs.h"
 
 class PluginDocument;
@@ -45,6 +46,16 @@ public:
     void forgetSearch() { searched.clear(); }
     // Ctrl+H.
     void replace();
+    // `value` is the name of a block in an open page: the field that holds it shows a link to the block.
+    bool namesBlock(const QString& value) const;
+    // Grows whenever the names of the blocks in the open pages may have changed: a page opened or closed,
+    // a block renamed, added or removed. The links shown follow it.
+    quint64 namesRevision() const { return names; }
+    // The names changed in a page: the current page's links follow at once, another page's when it is
+    // shown.
+    void blockNamesChanged();
+    // A page came or went: the links follow when the application shows a page, as it does next.
+    void pagesChanged() { ++names; }
 
 private:
     struct Shown
@@ -66,15 +77,20 @@ private:
     void remember();
     std::vector<DocumentPlace> hitsOfSearched() const;
     std::vector<PluginDocument*> replaceScope(const gui::ReplaceRequest& request) const;
-    gui::FoundLines replaceHits(const gui::ReplaceRequest& request) const;
+    gui::FoundLines replaceHits(const gui::ReplaceRequest& request);
+    // The lines a find field or the replace dialog lists: only those of the first hits are made.
+    gui::FoundLines linesOf(const PagesSearch::Found& found) const;
     QString replaceOne(const gui::ReplaceRequest& request);
     QString replaceAll(const gui::ReplaceRequest& request);
 
     TApplet& app;
+    quint64 names = 0;
     std::deque<Shown> back;
     // The text of the last Ctrl+Shift+F and the hit shown last.
     QString searched;
     int lastHit = -1;
+    // What the keystrokes of the find field and of the replace dialog found: each one's work serves the next.
+    PagesSearch typing;
     // The hit "Ersetzen" shows and replaces next.
     std::optional<DocumentPlace> replaceAt;
     gui::ReplaceRequest lastReplace;

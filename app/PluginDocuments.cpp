@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "app/AcrossPages.h"
 #include "app/OutsideChanges.h"
 #include "app/Recovery.h"
 #include "app/RecoveryNote.h"
@@ -27,6 +28,10 @@ void PluginDocuments::follow(TPluginTab& page)
     // The main tab's " *" follows the document.
     QObject::connect(page.document.get(), &PluginDocument::modifiedChanged, page.document.get(),
         [this] { app.rebuildTabber(); });
+    // The links of every page follow the names of the blocks of this one.
+    QObject::connect(page.document.get(), &PluginDocument::blockNamesChanged, page.document.get(),
+        [this] { app.acrossPages->blockNamesChanged(); });
+    app.acrossPages->pagesChanged();
     copies->follow(&page);
 }
 
@@ -109,6 +114,7 @@ void PluginDocuments::close(TTab* page)
 {
     outside->forget(documentOf(page));
     copies->drop(page);
+    app.acrossPages->pagesChanged();
 }
 
 // In its place among the pages, unless it was closed meanwhile; a reload that fails leaves the old page

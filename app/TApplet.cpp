@@ -529,6 +529,8 @@ int TApplet::updateTabber()
         current->OnResize();
     }
     updateToolbar();
+    if (auto* page = dynamic_cast<TPluginTab*>(current))
+        page->followLinks();
     documents->outsideChanges().shown(PluginDocuments::documentOf(currentTab()));
     return 0;
 }

@@ -8,9 +8,11 @@
 #include "document/FieldEditCommand.h"
 #include "document/TypeChoiceCommand.h"
 #include "document/ValuesChangeCommand.h"
+#include "plugin/BlockNames.h"
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
 #include "plugin/PluginValues.h"
+#include "plugin/ValueReferences.h"
 
 PluginDocument::PluginDocument(const TPlugin& definitions)
     : definitions_(&definitions)
@@ -39,6 +41,7 @@ void PluginDocument::loaded(const QString& path, const FileFacts& facts)
         history_.clear();
         history_.setClean();
     });
+    readAnew();
 }
 
 void PluginDocument::wrote(const gui::files::FileStatus& stamp, bool accessKept)
@@ -68,6 +71,46 @@ void PluginDocument::recovered(const QString& path, const FileFacts& facts)
         // No state of the history is the file's: only a save makes one.
         history_.resetClean();
     });
+    readAnew();
+}
+
+// The values were read, not changed by steps: what was worked out from them, and the names, go.
+void PluginDocument::readAnew()
+{
+    ++revision_;
+    names_.reset();
+    emit blockNamesChanged();
+}
+
+bool PluginDocument::namesBlock(QStringView name) const
+{
+    if (!names_)
+        names_ = std::make_unique<BlockNames>(*values_);
+    return names_->contains(name);
+}
+
+void PluginDocument::push(QUndoCommand* command)
+{
+    history_.push(command);
+    tellNames();
+}
+
+void PluginDocument::tellNames()
+{
+    if (!namesChanged_)
+        return;
+    namesChanged_ = false;
+    emit blockNamesChanged();
+}
+
+template <typename Change> void PluginDocument::renaming(const BlockValues* block, Change change)
+{
+    if (names_ && block)
+        names_->remove(*block);
+    change();
+    if (names_ && block)
+        names_->add(*block);
+    namesChanged_ = true;
 }
 
 void PluginDocument::setFileGone(bool gone)
@@ -119,7 +162,7 @@ void PluginDocument::editField(
     // Typing a selected text over itself changes nothing: no step, and the steps to redo stay.
     const QString held = block ? block->values(type).text(parameter) : values_->header.text(parameter);
     if (text != held)
-        history_.push(new FieldEditCommand(*this, block, type, parameter, text));
+        push(new FieldEditCommand(*this, block, type, parameter, text));
 }
 
 std::optional<LoadReport> PluginDocument::read(const TPluginReader& reader,
@@ -144,30 +187,30 @@ void PluginDocument::chooseType(int block, int type)
 {
     const std::shared_ptr<BlockValues>& held = values_->block(block);
     if (held->type() != type)
-        history_.push(new TypeChoiceCommand(*this, held, type));
+        push(new TypeChoiceCommand(*this, held, type));
 }
 
 void PluginDocument::insertBlocks(
     int index, std::vector<std::shared_ptr<BlockValues>> blocks, const QString& what)
 {
     if (!blocks.empty())
-        history_.push(new BlockInsertCommand(*this, index, std::move(blocks), what));
+        push(new BlockInsertCommand(*this, index, std::move(blocks), what));
 }
 
 void PluginDocument::removeBlock(int index)
 {
-    history_.push(new BlockRemoveCommand(*this, index));
+    push(new BlockRemoveCommand(*this, index));
 }
 
 void PluginDocument::moveBlock(int from, int to)
 {
     if (from != to)
-        history_.push(new BlockMoveCommand(*this, from, to));
+        push(new BlockMoveCommand(*this, from, to));
 }
 
 void PluginDocument::replaceBlock(int index, std::shared_ptr<BlockValues> block, const QString& what)
 {
-    history_.push(new BlockReplaceCommand(*this, index, std::move(block), what));
+    push(new BlockReplaceCommand(*this, index, std::move(block), what));
 }
 
 std::vector<ValuesChangeCommand::Change> PluginDocument::changesMade(
@@ -192,7 +235,7 @@ int PluginDocument::changeValues(const std::vector<ValueChange>& changes, const 
         return 0;
     const auto count = static_cast<int>(made.size());
     endTyping();
-    history_.push(new ValuesChangeCommand(*this, std::move(made), what));
+    push(new ValuesChangeCommand(*this, std::move(made), what));
     return count;
 }
 
@@ -222,6 +265,7 @@ void PluginDocument::undo()
         return;
     endTyping();
     history_.undo();
+    tellNames();
     showChange();
 }
 
@@ -231,6 +275,7 @@ void PluginDocument::redo()
         return;
     endTyping();
     history_.redo();
+    tellNames();
     showChange();
 }
 
@@ -242,7 +287,10 @@ void PluginDocument::setText(BlockValues* block, int type, int parameter, const 
         emit fieldChanged(-1, -1, parameter);
         return;
     }
-    block->values(type).setText(parameter, text);
+    if (type == block->type() && parameter == ValueReferences::nameParameter(*block))
+        renaming(block, [&] { block->values(type).setText(parameter, text); });
+    else
+        block->values(type).setText(parameter, text);
     const int index = values_->indexOf(block);
     noteChange(index, type, parameter);
     emit fieldChanged(index, type, parameter);
@@ -250,15 +298,19 @@ void PluginDocument::setText(BlockValues* block, int type, int parameter, const 
 
 void PluginDocument::setTextAt(const SearchHit& place, const QString& text)
 {
-    FieldValues& column = place.block < 0 ? values_->header : values_->block(place.block)->values(place.type);
-    column.setText(place.parameter, text);
+    BlockValues* const block = place.block < 0 ? nullptr : values_->block(place.block).get();
+    FieldValues& column = block ? block->values(place.type) : values_->header;
+    if (block && place.type == block->type() && place.parameter == ValueReferences::nameParameter(*block))
+        renaming(block, [&] { column.setText(place.parameter, text); });
+    else
+        column.setText(place.parameter, text);
     noteChange(place.block, place.type, place.parameter);
     emit fieldChanged(place.block, place.type, place.parameter);
 }
 
 void PluginDocument::setType(BlockValues* block, int type)
 {
-    block->choose(type);
+    renaming(block, [&] { block->choose(type); });
     const int index = values_->indexOf(block);
     noteChange(index, type, -1);
     emit typeChanged(index);
@@ -267,6 +319,11 @@ void PluginDocument::setType(BlockValues* block, int type)
 void PluginDocument::putBlocks(int index, const std::vector<std::shared_ptr<BlockValues>>& blocks)
 {
     values_->insertBlocks(index, blocks);
+    for (const std::shared_ptr<BlockValues>& block : blocks) {
+        if (names_)
+            names_->add(*block);
+    }
+    namesChanged_ = true;
     noteChange(index, -1, -1);
     emit blocksInserted(index, static_cast<int>(blocks.size()));
 }
@@ -274,6 +331,11 @@ void PluginDocument::putBlocks(int index, const std::vector<std::shared_ptr<Bloc
 std::vector<std::shared_ptr<BlockValues>> PluginDocument::takeBlocks(int index, int count)
 {
     std::vector<std::shared_ptr<BlockValues>> taken = values_->takeBlocks(index, count);
+    for (const std::shared_ptr<BlockValues>& block : taken) {
+        if (names_)
+            names_->remove(*block);
+    }
+    namesChanged_ = true;
     // What is shown after a block went is the one before it.
     noteChange(std::max(index - 1, 0), -1, -1);
     emit blocksRemoved(index, count);

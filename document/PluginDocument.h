@@ -17,9 +17,11 @@
 #include "gui/files/ShareStep.h"
 #include "plugin/LoadReport.h"
 
+class BlockNames;
 class BlockValues;
 class FieldValues;
 class PluginValues;
+class QUndoCommand;
 class TPlugin;
 class TPluginReader;
 
@@ -116,8 +118,12 @@ public:
 
     // Edits of one field made in the same round of typing merge into one step.
     int typingRound() const { return typingRound_; }
-    // Grows with every change of the values: what was worked out from them holds while it stays the same.
+    // Grows with every change of the values and with every load: what was worked out from them holds
+    // while it stays the same.
     quint64 revision() const { return revision_; }
+    // A block of the page is named exactly `name` (ValueReferences). Told from the names of the blocks,
+    // which the document keeps while it changes: no block is looked at.
+    bool namesBlock(QStringView name) const;
 
 signals:
     // Block -1 is the header; its type is -1 too.
@@ -129,6 +135,8 @@ signals:
     void modifiedChanged(bool modified);
     // After an undo or redo: where the change lies, to be shown. Parameter -1: the block as a whole.
     void changeShown(int block, int type, int parameter);
+    // After a step or a load that may have changed the names of blocks: once, however many changed.
+    void blockNamesChanged();
 
 private:
     // The changes as such, told to the views: only the commands make them, and only from the history.
@@ -160,6 +168,13 @@ private:
     // The changes that would change a value, each with the text it replaces.
     std::vector<ValuesChangeCommand::Change> changesMade(const std::vector<ValueChange>& changes) const;
     void noteChange(int block, int type, int parameter);
+    // A step of the history, done; the views hear of changed names once it is whole.
+    void push(QUndoCommand* command);
+    // A change that may give `block` another name; the names follow it.
+    template <typename Change> void renaming(const BlockValues* block, Change change);
+    void tellNames();
+    // After a load or a recovery.
+    void readAnew();
     void showChange();
     // Tells the views when a change of the file's state changes whether the document counts as modified.
     template <typename Change> void changeFileState(Change change);
@@ -181,4 +196,7 @@ private:
     int typingRound_ = 0;
     quint64 revision_ = 0;
     Place lastChange_;
+    // Made when first asked for, and again after a load.
+    mutable std::unique_ptr<BlockNames> names_;
+    bool namesChanged_ = false;
 };

@@ -5,22 +5,45 @@
 #include "document/PluginDocument.h"
 #include "document/References.h"
 #include "plugin/BlockValues.h"
+#include "plugin/FieldValues.h"
 #include "plugin/FileCharacters.h"
 #include "plugin/PluginValues.h"
+#include "plugin/ValueReferences.h"
 
-Renaming::Renaming(
-    const std::vector<PluginDocument*>& documents, PluginDocument& document, int block, const QString& typed)
+Renaming::Renaming(const std::vector<PluginDocument*>& documents, PluginDocument& document, int block)
     : document(&document)
 {
     const BlockValues& held = *document.values().block(block);
+    const int parameter = ValueReferences::nameParameter(held);
+    if (parameter < 0)
+        return;
+    name = {block, held.type(), parameter};
+    before = held.chosenValues().value(parameter);
+    after = before;
+    found = References::usages(documents, before);
+}
+
+void Renaming::setNewName(const QString& typed)
+{
     FileCharacters::Fitted fitted = FileCharacters::fit(typed);
     after = std::move(fitted.text);
     left = std::move(fitted.refused);
-    if (held.keptWhole() || held.chosenValues().nameIndex() < 0)
-        return;
-    name = {block, held.type(), held.chosenValues().nameIndex()};
-    before = held.chosenValues().value(name.parameter);
-    found = References::usages(documents, before);
+}
+
+void Renaming::addReferences(PluginDocument& opened, const std::vector<SearchHit>& places)
+{
+    const PluginValues& values = opened.values();
+    for (const SearchHit& place : places) {
+        if (place.block >= values.blockCount())
+            continue;
+        const BlockValues* const block = place.block < 0 ? nullptr : values.block(place.block).get();
+        if (block && (block->keptWhole() || block->type() != place.type))
+            continue;
+        const FieldValues& column = block ? block->chosenValues() : values.header;
+        if (place.parameter >= 0 && place.parameter < column.count()
+            && column.value(place.parameter) == before)
+            found.push_back({&opened, place});
+    }
 }
 
 QString Renaming::fault() const

@@ -174,7 +174,7 @@ int TPluginTab::OnEvent(const gui::Event& event)
         }
         return 0;
     }
-    if (event.id == gui::GadgetAction && followLabel(event.source))
+    if (event.id == gui::GadgetAction && followLink(event))
         return 0;
     if (event.id == gui::GadgetLostFocus)
         document->endTyping();
@@ -442,6 +442,7 @@ void TPluginTab::updateTabber()
     shownGroup = current;
     current->SHOW();
     current->OnResize();
+    followLinks();
 }
 
 void TPluginTab::followBlockCount()
@@ -605,28 +606,10 @@ gui::FoundLines TPluginTab::foundLines(const QString& text)
 {
     // Enough lines to fill the list; the count tells how many there are in all.
     constexpr size_t listedHits = 50;
-    // The longest stretch of counting before the next event is handled.
-    constexpr qint64 countingMs = 6;
-    if (findCount.text != text || findCount.revision != document->revision()) {
-        // A block without the text typed so far holds no text that contains it.
-        const bool grown = findCount.revision == document->revision() && !findCount.text.isEmpty()
-            && text.contains(findCount.text, Qt::CaseInsensitive);
-        std::vector<bool> within;
-        if (grown) {
-            within = std::move(findCount.counted.blocks);
-            std::fill(within.begin() + std::max(findCount.counted.next, 0), within.end(), true);
-        }
-        findCount = FindCount {text, document->revision(), {}, std::move(within)};
-    }
-    QElapsedTimer clock;
-    clock.start();
-    ValueSearch::count(
-        values(), text, listedHits, findCount.counted, [&clock] { return clock.elapsed() < countingMs; },
-        findCount.within.empty() ? nullptr : &findCount.within);
-    const ValueSearch::Counted& counted = findCount.counted;
-    gui::FoundLines found {{}, static_cast<int>(counted.count), counted.next >= values().blockCount()};
-    for (const SearchHit& hit : counted.first)
-        found.lines.append(hitLine(hit));
+    const PagesSearch::Found counted = typing.search({document.get()}, {text}, listedHits);
+    gui::FoundLines found {{}, static_cast<int>(counted.total)};
+    for (const DocumentPlace& at : counted.first)
+        found.lines.append(hitLine(at.place));
     return found;
 }
 
@@ -650,7 +633,7 @@ void TPluginTab::findNext(int step)
     showHit(hits[static_cast<size_t>(lastHit)], searched);
 }
 
-bool TPluginTab::followLabel(const gui::Gadget* label)
+bool TPluginTab::followLink(const gui::Event& event)
 {
     std::vector<TTextField*> rows;
     for (const auto& row : headerInformations)
@@ -661,14 +644,41 @@ bool TPluginTab::followLabel(const gui::Gadget* label)
             rows.push_back(row.get());
     }
     for (TTextField* row : rows) {
-        if (row && row->lblField == label) {
-            // Ctrl+click on a label goes where F12 in its field goes.
+        if (row
+            && (row->lblField == event.source
+                || (row->txtField == event.source && event.data == gui::FieldLinkClicked))) {
+            // Where F12 in the field goes.
             row->txtField->ActivateGadget();
             app->acrossPages->goToBlock();
             return true;
         }
     }
     return false;
+}
+
+void TPluginTab::showLink(TTextField& row, bool definesName)
+{
+    const QString value = definesName ? QString() : row.getValue();
+    row.showLink(!value.isEmpty() && app->acrossPages->namesBlock(value) ? value : QString());
+}
+
+void TPluginTab::followLinks()
+{
+    const quint64 names = app->acrossPages->namesRevision();
+    if (headerLinksShown != names) {
+        headerLinksShown = names;
+        for (const auto& row : headerInformations)
+            showLink(*row, false);
+    }
+    const std::shared_ptr<TPluginTabGroup> group = shownGroup.lock();
+    TPluginType* const form = group ? group->builtForm(group->block->type()) : nullptr;
+    if (!form || form->linksShown == names)
+        return;
+    form->linksShown = names;
+    for (const auto& row : form->textfields) {
+        if (row)
+            showLink(*row, row->parameterIndex() == form->values->nameIndex());
+    }
 }
 
 std::optional<SearchHit> TPluginTab::focusedField()
@@ -704,15 +714,20 @@ void TPluginTab::showHit(const SearchHit& hit, const QString& text)
 
 QString TPluginTab::hitLine(const SearchHit& hit) const
 {
+    return hitLine(values(), hit);
+}
+
+QString TPluginTab::hitLine(const PluginValues& values, const SearchHit& hit)
+{
     const bool header = hit.block < 0;
     const QString place
-        = header ? QString::fromLatin1(PluginValues::headerTitle) : values().block(hit.block)->name();
+        = header ? QString::fromLatin1(PluginValues::headerTitle) : values.block(hit.block)->name();
     if (hit.parameter == SearchHit::typeParameter) {
-        const BlockValues& block = *values().block(hit.block);
+        const BlockValues& block = *values.block(hit.block);
         return place + QStringLiteral(" – ") + QLatin1String(ValueSearch::typeLabel) + QStringLiteral(": ")
             + (block.keptWhole() ? block.keptTypeName() : block.group().groupName);
     }
-    const FieldValues& column = header ? values().header : values().block(hit.block)->chosenValues();
+    const FieldValues& column = header ? values.header : values.block(hit.block)->chosenValues();
     return place + QStringLiteral(" – ") + column.parameter(hit.parameter).edtName + QStringLiteral(": ")
         + column.value(hit.parameter);
 }
@@ -744,10 +759,17 @@ void TPluginTab::reveal(int block, int parameter, int start, int length)
 void TPluginTab::onFieldChanged(int block, int type, int parameter)
 {
     if (block < 0) {
-        headerInformations[static_cast<size_t>(parameter)]->showChange();
+        TTextField& row = *headerInformations[static_cast<size_t>(parameter)];
+        row.showChange();
+        showLink(row, false);
         return;
     }
-    groupAt(block)->showField(type, parameter);
+    const std::shared_ptr<TPluginTabGroup> group = groupAt(block);
+    group->showField(type, parameter);
+    if (TPluginType* const form = group->builtForm(type)) {
+        if (TTextField* row = form->textfields[static_cast<size_t>(parameter)].get())
+            showLink(*row, parameter == form->values->nameIndex());
+    }
     relabel(block);
 }
 
@@ -755,6 +777,7 @@ void TPluginTab::onTypeChanged(int block)
 {
     groupAt(block)->showType();
     relabel(block);
+    followLinks();
 }
 
 void TPluginTab::onBlocksInserted(int index, int count)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/TTab.h"
+#include "document/PagesSearch.h"
 #include "gui/Dialogs.h"
 #include "gui/files/FileError.h"
 #include "gui/files/ShareStep.h"
@@ -132,9 +133,17 @@ public:
     void showHit(const SearchHit& hit, const QString& text);
     // "Block – Label: Wert" for the value at `hit`; the header's block is "Plugininformationen".
     QString hitLine(const SearchHit& hit) const;
+    // The same for a hit in `values`, also those of a file that is not open.
+    static QString hitLine(const PluginValues& values, const SearchHit& hit);
     // The page's file was deleted, moved away or replaced by something that is not a file: the page holds
     // the only copy of its content, and counts as modified until it is saved.
     bool isFileGone() const;
+
+    // The link marker of `row` follows its value: shown while the value names a block of an open page.
+    // The row of a block's own name has none (`definesName`): its value names, it does not refer.
+    void showLink(TTextField& row, bool definesName);
+    // The links of the rows shown follow the names of the blocks, when these changed since they were shown.
+    void followLinks();
 
     // The path the page was loaded from or last saved into; empty for a page without file.
     const QString& fileName() const;
@@ -173,21 +182,15 @@ private:
     std::vector<SearchHit> foundHits;
     QString foundText;
     std::optional<quint64> foundRevision;
-    // The count of the find field for `text` at the document's revision `revision`, made a part at a time
-    // between events. A text that grows is looked for only in `within`: the blocks that held the text
-    // before it, and those not looked at yet (empty: every block).
-    struct FindCount
-    {
-        QString text;
-        std::optional<quint64> revision;
-        ValueSearch::Counted counted;
-        std::vector<bool> within;
-    };
-    FindCount findCount;
+    // The names of the blocks (AcrossPages::namesRevision) that the header rows' links were shown for.
+    quint64 headerLinksShown = 0;
+    // What the find field's keystrokes found: each one's work serves the next.
+    PagesSearch typing;
 
     void followDocument();
-    // A Ctrl+click on the label of a row: F12 from its field. False for any other gadget.
-    bool followLabel(const gui::Gadget* label);
+    // A Ctrl+click on the label of a row, or a click on the link marker of its field: F12 from its field.
+    // False for any other event.
+    bool followLink(const gui::Event& event);
     void onFieldChanged(int block, int type, int parameter);
     void onTypeChanged(int block);
     void onBlocksInserted(int index, int count);

@@ -127,6 +127,7 @@ TTextField* TPluginType::row(int index)
             [group = tab](
                 int parameter, const QString& text) { group->tab->editField(group, parameter, text); });
         placeInTabOrder(index);
+        tab->tab->showLink(*slot, index == values->nameIndex());
     }
     return slot.get();
 }

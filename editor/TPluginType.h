@@ -60,6 +60,8 @@ public:
     gui::Gadget* slider = nullptr;
     TTextField* nameTF = nullptr;
     const FieldValues* values = nullptr;
+    // The names of the blocks (AcrossPages::namesRevision) that the made rows' links were shown for.
+    quint64 linksShown = 0;
 
 private:
     // The field panel's width that the made rows were last laid out for.

@@ -23,7 +23,7 @@ std::unique_ptr<TTextField> TTextField::Create(int x, int y, int labelWidth, int
 TTextField* TTextField::editedRow(
     const std::vector<std::unique_ptr<TTextField>>& column, const gui::Event& event)
 {
-    if (event.id != gui::GadgetAction)
+    if (event.id != gui::GadgetAction || event.data != gui::FieldEdited)
         return nullptr;
     for (const auto& row : column) {
         if (row && row->txtField == event.source)
@@ -151,6 +151,17 @@ void TTextField::showChange()
         suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
     txtField->SetCursorPosition(static_cast<int>(after.size() - suffix));
+}
+
+void TTextField::showLink(const QString& block)
+{
+    if (block.isEmpty()) {
+        txtField->SetLink(QString());
+        return;
+    }
+    const QString shown
+        = block.size() > linkNameLength ? block.left(linkNameLength - 1) + QStringLiteral("…") : block;
+    txtField->SetLink(QStringLiteral("Zum Block „") + shown + QStringLiteral("“ gehen"));
 }
 
 void TTextField::focusAtCaret()

@@ -27,6 +27,8 @@ class TTextField : public gui::Object
 public:
     // How long the note about a refused character stays at the field.
     static constexpr int refusalShownMs = 4000;
+    // The characters of a block's name that its link marker names; a longer one is cut short with "…".
+    static constexpr int linkNameLength = 60;
 
     // Where a row's changes go: the page's document, as a step of its history. The row shows the values;
     // it never writes them itself.
@@ -54,6 +56,9 @@ public:
     // The same after one change of the value (an edit, an undo): the caret goes to the end of what changed,
     // so that typing on after an undo lands there.
     void showChange();
+    // The marker at the field's end that goes to the block its value names (a click on it is F12 in the
+    // field), for the block named `block`; none for an empty name.
+    void showLink(const QString& block);
     // Gives the field the keyboard with the caret where it stands, nothing selected.
     void focusAtCaret();
     // The row's gadgets go, once the event loop runs again; its values stay.

@@ -40,20 +40,22 @@ struct FindChoice
 };
 
 // The rename question: the new name (proposed: the old one), the places that would change, each with a
-// check box, and an option below them (none when empty).
+// check box, and an option below them (none when empty). Checking the option adds `optionLines()` to the
+// places, each with its check box; they are asked for once, the first time it is checked.
 struct RenameQuestion
 {
     QString title;
     QString name;
     QStringList lines;
     QString option;
+    std::function<QStringList()> optionLines {};
 };
 
 struct RenameAnswer
 {
     bool accepted = false;
     QString name;
-    // One per line of the question.
+    // One per line of the question, then, with the option checked, one per line it added.
     std::vector<bool> checked;
     bool option = false;
 };

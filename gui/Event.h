@@ -28,6 +28,9 @@ enum EventId : int {
 // clipboard, blocks from the clipboard after it.
 enum StripKey : int { StripCopy = 1, StripPaste = 2, StripDoubleClick = 3 };
 
+// What a text field's GadgetAction tells: an edit by the user, or a click on its link marker (SetLink).
+enum FieldAction : int { FieldEdited = 0, FieldLinkClicked = 1 };
+
 // One GUI event. `extra` carries a path where an event has one (dropped file, loaded page, opened file).
 struct Event
 {

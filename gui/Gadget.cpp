@@ -217,6 +217,8 @@ QPoint Gadget::ScreenPosition(int x, int y) const
     return widget_->mapToGlobal(QPoint(x, y));
 }
 
+void Gadget::SetLink(const QString&) { }
+
 void Gadget::SetAccessibleName(const QString& name)
 {
     widget_->setAccessibleName(name);

@@ -83,6 +83,10 @@ public:
     // Text field: where the cursor stands, in characters from the start of the text.
     virtual int CursorPosition() const;
     virtual void SetCursorPosition(int position);
+    // Text field: a small marker at the field's end that sends GadgetAction with data FieldLinkClicked when
+    // clicked, as a link does; `text` is its tooltip and the name assistive technology reads for it, and
+    // an empty text takes it away. It is no stop of the Tab key: the field's own keys do what it does.
+    virtual void SetLink(const QString& text);
     // A short note below the gadget that goes by itself after `milliseconds`.
     void ShowHint(const QString& text, int milliseconds);
     // Text field: selects `length` characters from `start`.

@@ -7,8 +7,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
+#include <QToolButton>
 
 #include "gui/Dialogs.h"
+#include "gui/Event.h"
 
 namespace gui {
 
@@ -20,7 +22,7 @@ TextFieldGadget::TextFieldGadget(Gadget* parent, int style)
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this,
-        [this](const QString& text) { emitEvent(GadgetAction, 0, text); });
+        [this](const QString& text) { emitEvent(GadgetAction, FieldEdited, text); });
 }
 
 void TextFieldGadget::SetText(const QString& text)
@@ -60,7 +62,7 @@ void TextFieldGadget::editWhole()
         return;
     // As typed: the field holds the new text when the edit is sent.
     SetText(*edited);
-    emitEvent(GadgetAction, 0, *edited);
+    emitEvent(GadgetAction, FieldEdited, *edited);
 }
 
 void TextFieldGadget::SetPlaceholder(const QString& text)
@@ -87,6 +89,28 @@ void TextFieldGadget::ActivateGadget()
 void TextFieldGadget::SelectText(int start, int length)
 {
     lineEdit()->setSelection(start, length);
+}
+
+void TextFieldGadget::SetLink(const QString& text)
+{
+    if (text.isEmpty()) {
+        if (link)
+            link->setVisible(false);
+        return;
+    }
+    if (!link) {
+        link = lineEdit()->addAction(
+            lineEdit()->style()->standardIcon(QStyle::SP_ArrowForward), QLineEdit::TrailingPosition);
+        connect(link, &QAction::triggered, this, [this] { emitEvent(GadgetAction, FieldLinkClicked); });
+    }
+    link->setText(text);
+    link->setToolTip(text);
+    link->setVisible(true);
+    // The field makes a button for the marker; a screen reader names it by the marker's text.
+    for (QToolButton* button : lineEdit()->findChildren<QToolButton*>()) {
+        if (button->defaultAction() == link)
+            button->setAccessibleName(text);
+    }
 }
 
 bool TextFieldGadget::eventFilter(QObject* watched, QEvent* event)

@@ -9,8 +9,9 @@ class QLineEdit;
 
 namespace gui {
 
-// A one-line editable field. Every edit by the user sends GadgetAction (data 0, the new text as `extra`),
-// losing the focus sends GadgetLostFocus; text set by the program sends nothing. Files dragged over it go
+// A one-line editable field. Every edit by the user sends GadgetAction (data FieldEdited, the new text as
+// `extra`), a click on its link marker GadgetAction with data FieldLinkClicked, losing the focus sends
+// GadgetLostFocus; text set by the program sends nothing. Files dragged over it go
 // to the window. It takes text of any length. The window's hot keys come before the field's own keys, so
 // the window's undo is the only one and Ctrl+D is the window's, not "delete a character".
 //
@@ -36,12 +37,16 @@ public:
     void SelectText(int start, int length) override;
     // The text is longer than the field shows.
     bool showsCut() const { return cut; }
+    void SetLink(const QString& text) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* lineEdit() const;
+
+    // The link marker; made when first shown.
+    QAction* link = nullptr;
     bool windowClaims(const QEvent& keyEvent) const;
     void editWhole();
 

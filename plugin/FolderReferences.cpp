@@ -8,13 +8,12 @@
 #include "plugin/TPluginReader.h"
 #include "plugin/ValueReferences.h"
 
-QStringList FolderReferences::filesNaming(
-    const QString& folder, const QString& name, const TPlugin& definitions, const QStringList& skipped)
+void FolderReferences::find(const QString& folder, const QString& name, const TPlugin& definitions,
+    const QStringList& skipped, const Found& found)
 {
     QSet<QString> open;
     for (const QString& path : skipped)
         open.insert(QFileInfo(path).canonicalFilePath());
-    QStringList naming;
     const QFileInfoList files = QDir(folder).entryInfoList(
         {QStringLiteral("*.ini")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
@@ -23,10 +22,12 @@ QStringList FolderReferences::filesNaming(
         const std::unique_ptr<TPluginReader> reader = TPluginReader::read(file.filePath());
         if (!reader || reader->looksBinary())
             continue;
+        // Read as a page reads it, so that the places are those of the page that opens it: blocks of an
+        // unknown type are kept whole and hold no values.
         PluginValues values(definitions);
         values.read(*reader);
-        if (!ValueReferences::valuesNaming(values, name).empty())
-            naming << file.filePath();
+        const std::vector<SearchHit> places = ValueReferences::valuesNaming(values, name);
+        if (!places.empty())
+            found(file.filePath(), values, places);
     }
-    return naming;
 }

@@ -1,17 +1,28 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include <QString>
 #include <QStringList>
 
+#include "plugin/ValueSearch.h"
+
+class PluginValues;
 class TPlugin;
 
 // References to a name in plugin files that are not open: the other files of a mod's folder.
 class FolderReferences
 {
 public:
-    // The plugin files (".ini") of `folder`, not of its subfolders, that hold a value naming `name`
-    // (ValueReferences), in the order of their names; the files of `skipped` (open already) are not read,
-    // nor are files that cannot be read.
-    static QStringList filesNaming(
-        const QString& folder, const QString& name, const TPlugin& definitions, const QStringList& skipped);
+    // A file that names the name: its path, its values as a page would read them, and the places of the
+    // values that name it (ValueReferences).
+    using Found = std::function<void(
+        const QString& path, const PluginValues& values, const std::vector<SearchHit>& places)>;
+
+    // Hands each plugin file (".ini") of `folder`, not of its subfolders, that holds a value naming `name`
+    // to `found`, in the order of their names. The files of `skipped` (open already) are not read, nor are
+    // files that cannot be read.
+    static void find(const QString& folder, const QString& name, const TPlugin& definitions,
+        const QStringList& skipped, const Found& found);
 };

@@ -1,8 +1,13 @@
 #include "plugin/ValueMatch.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "plugin/BlockValues.h"
+#include "plugin/ColumnHits.h"
 #include "plugin/FieldValues.h"
 #include "plugin/PluginValues.h"
+#include "plugin/TPluginParameter.h"
 
 ValueMatch::ValueMatch(const QString& text, Qt::CaseSensitivity caseSensitivity, bool wholeValue)
     : text(text)
@@ -15,7 +20,7 @@ ValueMatch::ValueMatch(const QString& text, Qt::CaseSensitivity caseSensitivity,
 bool ValueMatch::matchesValue(const FieldValues& column, int index, QString& scratch) const
 {
     const QLatin1String kept = column.oneByteText(index);
-    if (!kept.isEmpty() && bytes.usable())
+    if (!kept.isEmpty())
         return wholeValue ? bytes.equals(kept) : bytes.containedIn(kept);
     return matches(column.valueView(index, scratch));
 }
@@ -45,24 +50,59 @@ QString ValueMatch::replaced(QStringView value, const QString& replacement) cons
     return result;
 }
 
+// The bytes of each column are searched as one run (OneByteMatcher); the empty texts only where a default
+// of the type matches, the wide ones only where a column has any.
+template <typename InColumn>
+void ValueMatch::search(
+    const PluginValues& values, const std::vector<bool>* within, const InColumn& columnHits) const
+{
+    if (text.isEmpty())
+        return;
+    const ColumnHits::WideHit wideHit = [&](const QString& wide) { return matches(wide); };
+    // Whether each parameter's default matches, by type; made when a block of the type is first met.
+    const auto fixedOf = [&](const FieldValues& column) {
+        ColumnHits::Fixed fixed;
+        for (int index = 0; index < column.count(); ++index) {
+            if (matches(column.parameter(index).defaultValue))
+                fixed.defaults.push_back(index);
+        }
+        return fixed;
+    };
+    ColumnHits hits;
+    hits.find(values.header, bytes, wholeValue, fixedOf(values.header), wideHit);
+    columnHits(-1, -1, hits);
+    std::vector<std::optional<ColumnHits::Fixed>> byType;
+    for (int block = 0; block < values.blockCount(); ++block) {
+        if (within && !(*within)[static_cast<size_t>(block)])
+            continue;
+        const BlockValues& held = *values.block(block);
+        if (held.keptWhole())
+            continue;
+        const FieldValues& column = held.chosenValues();
+        const auto type = static_cast<size_t>(held.type());
+        if (type >= byType.size())
+            byType.resize(type + 1);
+        if (!byType[type])
+            byType[type] = fixedOf(column);
+        hits.find(column, bytes, wholeValue, *byType[type], wideHit);
+        columnHits(block, held.type(), hits);
+    }
+}
+
 std::vector<SearchHit> ValueMatch::find(const PluginValues& values) const
 {
-    std::vector<SearchHit> hits;
-    if (text.isEmpty())
-        return hits;
-    // Holds each value in turn: no copy of its own per value.
-    QString scratch;
-    const auto findIn = [&](const FieldValues& column, int block, int type) {
-        for (int index = 0; index < column.count(); ++index) {
-            if (matchesValue(column, index, scratch))
-                hits.push_back({block, type, index});
-        }
-    };
-    findIn(values.header, -1, -1);
-    for (int block = 0; block < values.blockCount(); ++block) {
-        const BlockValues& held = *values.block(block);
-        if (!held.keptWhole())
-            findIn(held.chosenValues(), block, held.type());
-    }
-    return hits;
+    std::vector<SearchHit> found;
+    search(values, nullptr,
+        [&](int block, int type, const ColumnHits& hits) { hits.appendTo(found, SIZE_MAX, block, type); });
+    return found;
+}
+
+ValueSearch::Counted ValueMatch::count(
+    const PluginValues& values, size_t listed, const std::vector<bool>* within) const
+{
+    ValueSearch::Counted counted;
+    counted.blocks.resize(static_cast<size_t>(values.blockCount()));
+    search(values, within,
+        [&](int block, int type, const ColumnHits& hits) { counted.add(hits, listed, block, type); });
+    return counted;
 }

@@ -26,11 +26,21 @@ public:
     // Every value that matches, the header first, then every block's chosen type, in order. Labels and
     // keys are not values: a replacement never reaches them. Blocks kept whole have no values.
     std::vector<SearchHit> find(const PluginValues& values) const;
+    // The same counted, with only the first `listed` hits kept; with `within`, in the blocks it marks only
+    // (those that held a text this one holds, as ValueSearch::count).
+    ValueSearch::Counted count(
+        const PluginValues& values, size_t listed, const std::vector<bool>* within = nullptr) const;
 
     // Value `index` of `column` matches; `scratch` may hold it meanwhile.
     bool matchesValue(const FieldValues& column, int index, QString& scratch) const;
 
 private:
+    // Hands the hits of the header and of each block's chosen type to `columnHits`, in order; with
+    // `within`, in the blocks it marks only.
+    template <typename InColumn>
+    void search(
+        const PluginValues& values, const std::vector<bool>* within, const InColumn& columnHits) const;
+
     QString text;
     Qt::CaseSensitivity caseSensitivity;
     bool wholeValue;

@@ -11,12 +11,17 @@ bool named(
     const FieldValues& column, int index, const QString& name, const OneByteMatcher& bytes, QString& scratch)
 {
     const QLatin1String kept = column.oneByteText(index);
-    if (!kept.isEmpty() && bytes.usable())
+    if (!kept.isEmpty())
         return bytes.equals(kept);
     return column.valueView(index, scratch) == name;
 }
 
 } // namespace
+
+int ValueReferences::nameParameter(const BlockValues& block)
+{
+    return block.keptWhole() ? -1 : block.chosenValues().nameIndex();
+}
 
 std::vector<int> ValueReferences::blocksNamed(const PluginValues& values, const QString& name)
 {
@@ -25,10 +30,8 @@ std::vector<int> ValueReferences::blocksNamed(const PluginValues& values, const 
     QString scratch;
     for (int block = 0; block < values.blockCount(); ++block) {
         const BlockValues& held = *values.block(block);
-        if (held.keptWhole())
-            continue;
-        const FieldValues& column = held.chosenValues();
-        if (column.nameIndex() >= 0 && named(column, column.nameIndex(), name, bytes, scratch))
+        const int parameter = nameParameter(held);
+        if (parameter >= 0 && named(held.chosenValues(), parameter, name, bytes, scratch))
             found.push_back(block);
     }
     return found;
@@ -51,7 +54,7 @@ std::vector<SearchHit> ValueReferences::valuesNaming(const PluginValues& values,
     for (int block = 0; block < values.blockCount(); ++block) {
         const BlockValues& held = *values.block(block);
         if (!held.keptWhole())
-            findIn(held.chosenValues(), block, held.type(), held.chosenValues().nameIndex());
+            findIn(held.chosenValues(), block, held.type(), nameParameter(held));
     }
     return hits;
 }

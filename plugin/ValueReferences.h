@@ -6,6 +6,7 @@
 
 #include "plugin/ValueSearch.h"
 
+class BlockValues;
 class PluginValues;
 
 // References between blocks: nothing in the definitions marks a value as naming a block, so a value that
@@ -13,6 +14,9 @@ class PluginValues;
 class ValueReferences
 {
 public:
+    // The parameter of the block's chosen type whose value is its name; -1 for a block kept whole, which
+    // no value names, and for a type without a name.
+    static int nameParameter(const BlockValues& block);
     // The blocks whose name is exactly `name`, in order. A block kept whole is named by no value.
     static std::vector<int> blocksNamed(const PluginValues& values, const QString& name);
     // Every value that is exactly `name`, the header first, then every block's chosen type; a block's own

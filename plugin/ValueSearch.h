@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <QString>
 
+class ColumnHits;
 class PluginValues;
 
 // One place where a search text was found: a value, or the label or key of its parameter; or a block's
@@ -28,16 +28,16 @@ struct SearchHit
 class ValueSearch
 {
 public:
-    // How many hits there are, the first of them, and which blocks hold any; so far, for a count that
-    // goes on later.
+    // How many hits there are, the first of them, and which blocks hold any.
     struct Counted
     {
         std::vector<SearchHit> first;
         qint64 count = 0;
         std::vector<bool> blocks;
-        // The first block not looked at yet (-1: not even the header); the page's block count once every
-        // block was.
-        int next = -1;
+
+        // The hits of one column: counted, its block marked, the first of them kept while fewer than
+        // `listed` are.
+        void add(const ColumnHits& hits, size_t listed, int block, int type);
     };
 
     // The label and the key of a block's plugin type, as its row shows them.
@@ -51,9 +51,4 @@ public:
     // text of an earlier count is found only in the blocks that count found.
     static Counted count(const PluginValues& values, const QString& text, size_t listed,
         const std::vector<bool>* within = nullptr);
-    // The same a part at a time: goes on with `counted` (begun empty) until every block was looked at or
-    // `more()`, asked every few hundred blocks, says no. `text`, `listed` and `within` stay the same from
-    // one part to the next, and the values unchanged.
-    static void count(const PluginValues& values, const QString& text, size_t listed, Counted& counted,
-        const std::function<bool()>& more, const std::vector<bool>* within = nullptr);
 };

@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,15 +10,16 @@
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
+#include "document/PagesSearch.h"
 #include "document/PluginDocument.h"
 #include "document/References.h"
 #include "document/Replacing.h"
+#include "plugin/BlockNames.h"
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
 #include "plugin/PluginValues.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
-#include "plugin/ValueSearch.h"
 
 namespace {
 
@@ -111,26 +113,66 @@ void BM_BlocksNamed(benchmark::State& state)
     }
 }
 
-// Ctrl+Shift+F: one keystroke's search in all pages.
-void BM_FindInAllPages(benchmark::State& state)
+// The text typed into the find field or the replace dialog, letter by letter: every value but the names
+// holds its first four letters, and fewer and fewer values the letters after them.
+const QString typed = QStringLiteral("Wert 77");
+
+// Keystroke `k` of typing `typed` (1 to 7), with the keystrokes before it made outside the timing; 8:
+// the whole text pasted at once into an empty field; 9: Backspace after the whole text was typed. The
+// count of all hits and the first 50 of them, as the find field and the replace dialog list them; the
+// query is a find in all pages (Ctrl+Shift+F) or, with `valuesOnly`, the replace dialog's (Ctrl+H, values
+// only, any letter case).
+template <bool valuesOnly> void BM_Keystroke(benchmark::State& state)
 {
+    constexpr size_t listed = 50;
+    const auto k = static_cast<qsizetype>(state.range(0));
+    const auto query = [](const QString& text) { return PagesSearch::Query {text, valuesOnly}; };
+    qint64 total = 0;
     for (auto _ : state) {
-        size_t hits = 0;
-        for (const auto& document : documents)
-            hits += ValueSearch::find(document->values(), QStringLiteral("Wert 77")).size();
-        benchmark::DoNotOptimize(hits);
+        state.PauseTiming();
+        PagesSearch typing;
+        QString text;
+        if (k <= typed.size()) {
+            for (qsizetype before = 1; before < k; ++before)
+                typing.search(pages(), query(typed.left(before)), listed);
+            text = typed.left(k);
+        } else if (k == typed.size() + 1) {
+            text = typed;
+        } else {
+            for (qsizetype before = 1; before <= typed.size(); ++before)
+                typing.search(pages(), query(typed.left(before)), listed);
+            text = typed.left(typed.size() - 1);
+        }
+        state.ResumeTiming();
+        const PagesSearch::Found found = typing.search(pages(), query(text), listed);
+        total = found.total;
+        benchmark::DoNotOptimize(found.first.data());
     }
+    state.counters["hits"] = static_cast<double>(total);
 }
 
-// Ctrl+H: one keystroke's hits in all pages, values only, any letter case.
-void BM_ReplaceHits(benchmark::State& state)
+// Whether a value names a block of any of the pages, as the link beside a field asks it when the field is
+// shown or changed; the names were made before.
+void BM_NamesBlock(benchmark::State& state)
 {
-    const ValueMatch match(QStringLiteral("wert 77"), Qt::CaseInsensitive, false);
+    for (const auto& document : documents)
+        document->namesBlock(QStringLiteral("Name 1"));
+    int named = 0;
     for (auto _ : state) {
-        size_t hits = 0;
         for (const auto& document : documents)
-            hits += match.find(document->values()).size();
-        benchmark::DoNotOptimize(hits);
+            named += document->namesBlock(QStringLiteral("Name 77777")) ? 1 : 0;
+    }
+    if (named == 0)
+        state.SkipWithError("no block of that name");
+}
+
+// The names of every block of the pages made, as after a page was opened.
+void BM_MakeBlockNames(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (const auto& document : documents) {
+            benchmark::DoNotOptimize(BlockNames(document->values()).contains(QStringLiteral("Name 77777")));
+        }
     }
 }
 
@@ -165,17 +207,39 @@ int main(int argc, char** argv)
 
     const auto unit = benchmark::kMillisecond;
     using Run = void (*)(benchmark::State&);
-    const std::pair<const char*, Run> runs[]
-        = {{"WalkValues/100000", BM_WalkValues}, {"Usages/100000", BM_Usages},
-            {"BlocksNamed/100000", BM_BlocksNamed}, {"FindInAllPages/100000", BM_FindInAllPages},
-            {"ReplaceHits/100000", BM_ReplaceHits}, {"ReplaceAll/100000", BM_ReplaceAll}};
+    const std::pair<const char*, Run> runs[] = {{"WalkValues/100000", BM_WalkValues},
+        {"Usages/100000", BM_Usages}, {"BlocksNamed/100000", BM_BlocksNamed},
+        {"ReplaceAll/100000", BM_ReplaceAll}, {"MakeBlockNames/100000", BM_MakeBlockNames}};
     for (const auto& [name, run] : runs)
         benchmark::RegisterBenchmark(name, run)->Unit(unit)->UseRealTime();
-    RatioReporter reporter({{"Usages/100000/real_time", "WalkValues/100000/real_time", 1.5},
+    benchmark::RegisterBenchmark("NamesBlock/100000", BM_NamesBlock)
+        ->Unit(benchmark::kNanosecond)
+        ->UseRealTime();
+    // Each keystroke with the ones before it: 20 times, since those cost more than it.
+    const int keystrokes = static_cast<int>(typed.size()) + 2;
+    benchmark::RegisterBenchmark("FindInAllPages", BM_Keystroke<false>)
+        ->DenseRange(1, keystrokes)
+        ->Iterations(20)
+        ->Unit(unit)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ReplaceHits", BM_Keystroke<true>)
+        ->DenseRange(1, keystrokes)
+        ->Iterations(20)
+        ->Unit(unit)
+        ->UseRealTime();
+    std::vector<RatioReporter::Ratio> ratios {{"Usages/100000/real_time", "WalkValues/100000/real_time", 1.5},
         {"BlocksNamed/100000/real_time", "WalkValues/100000/real_time", 1.0},
-        {"FindInAllPages/100000/real_time", "WalkValues/100000/real_time", 2.0},
-        {"ReplaceHits/100000/real_time", "WalkValues/100000/real_time", 2.0},
-        {"ReplaceAll/100000/real_time", "WalkValues/100000/real_time", 3.0}});
+        {"ReplaceAll/100000/real_time", "WalkValues/100000/real_time", 3.0},
+        {"MakeBlockNames/100000/real_time", "WalkValues/100000/real_time", 1.0},
+        {"NamesBlock/100000/real_time", "WalkValues/100000/real_time", 0.0001}};
+    // A keystroke costs half a walk at most, whatever it is.
+    for (const char* search : {"FindInAllPages", "ReplaceHits"}) {
+        for (int k = 1; k <= keystrokes; ++k) {
+            ratios.push_back({std::string(search) + "/" + std::to_string(k) + "/iterations:20/real_time",
+                "WalkValues/100000/real_time", 0.5});
+        }
+    }
+    RatioReporter reporter(std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     documents.clear();

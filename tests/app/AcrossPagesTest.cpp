@@ -1,5 +1,7 @@
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include "AppFixture.h"
@@ -77,6 +79,30 @@ protected:
     static QString value(TPluginTab* page, int block, int parameter)
     {
         return page->values().block(block)->chosenValues().value(parameter);
+    }
+
+    // The row of parameter `parameter` of the block `page` shows (of the header for block -1).
+    static TTextField* row(TPluginTab* page, int block, int parameter)
+    {
+        if (block < 0)
+            return page->headerInformations.at(static_cast<size_t>(parameter)).get();
+        return page->CurrentTabGroup()->currentPluginType()->row(parameter);
+    }
+
+    // What the link marker of a row says; empty while it shows none.
+    static QString link(TTextField* row)
+    {
+        const QList<QAction*> actions = row->txtField->widget()->actions();
+        return actions.isEmpty() || !actions.front()->isVisible() ? QString() : actions.front()->text();
+    }
+
+    // The page shown with its block `block`, as the user shows it.
+    void show(TPluginTab* page, int block)
+    {
+        applet->SelectItem(-1, page);
+        applet->updateTabber();
+        page->SelectItem(block);
+        page->updateTabber();
     }
 
     TPluginTab* a = nullptr;
@@ -157,20 +183,39 @@ TEST_F(AcrossPagesTest, F2RenamesTheBlockAndTheCheckedReferencesOneStepPerPage)
     EXPECT_EQ(value(b, 0, 0), "Buche");
 }
 
-// The other plugin files of the page's folder that name the block open as modified pages, renamed.
-TEST_F(AcrossPagesTest, F2WithTheFolderOptionOpensTheFilesThatNameTheBlockModified)
+// The references in the other plugin files of the page's folder are listed one by one after the open
+// pages' ones when the option is checked; the files with checked references open as modified pages with
+// only those changed, a file whose references are all unchecked stays closed, nothing is written.
+TEST_F(AcrossPagesTest, F2WithTheFolderOptionListsTheReferencesInTheFolderAndChangesTheCheckedOnes)
 {
-    writeBytes(path("d.ini"), park("Pappel", "Linde"));
+    writeBytes(path("d.ini"), park("Pappel", "Linde") + house("Laube", "Linde"));
     writeBytes(path("e.ini"), park("Birke", "linde"));
+    writeBytes(path("f.ini"), park("Ulme", "Linde"));
     focusField(b, 0, 0);
-    script->answerRename({true, "Buche", {}, true});
+    // The open pages' two references, then d.ini's first kept, its second and f.ini's unchecked.
+    script->answerRename({true, "Buche", {true, true, true, false, false}, true});
     press(Qt::Key_F2);
+    EXPECT_EQ(script->shown().back().text,
+        "Umbenennen: „Linde“\na.ini – Eiche – Breite: Linde\nb.ini – Villa – Etagen: Linde\n"
+        "d.ini – Pappel – Breite: Linde\nd.ini – Laube – Etagen: Linde\nf.ini – Ulme – Breite: Linde");
     EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini *", "b.ini *", "d.ini *"}));
     TPluginTab* d = pluginPage(3);
     EXPECT_EQ(value(d, 0, 1), "Buche");
+    EXPECT_EQ(value(d, 1, 1), "Linde") << "unchecked";
+    EXPECT_EQ(d->document->history().undoText(), "Umbenennen");
     EXPECT_EQ(value(b, 1, 1), "Buche");
-    EXPECT_EQ(readBytes(path("d.ini")), park("Pappel", "Linde")) << "nothing is written without a save";
+    EXPECT_EQ(readBytes(path("d.ini")), park("Pappel", "Linde") + house("Laube", "Linde"))
+        << "nothing is written without a save";
     EXPECT_EQ(applet->currentTab(), b);
+
+    // Without the option the folder is not searched.
+    script->answerRename({true, "Ahorn", {}, false});
+    press(Qt::Key_F2);
+    EXPECT_EQ(script->shown().back().text,
+        "Umbenennen: „Buche“\na.ini – Eiche – Breite: Buche\nb.ini – Villa – Etagen: Buche\n"
+        "d.ini – Pappel – Breite: Buche");
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini *", "b.ini *", "d.ini *"}));
+    EXPECT_EQ(value(d, 0, 1), "Ahorn");
 }
 
 TEST_F(AcrossPagesTest, CtrlShiftFFindsInAllPagesAndF3WalksOnAcrossThem)
@@ -229,6 +274,67 @@ TEST_F(AcrossPagesTest, CtrlHReplacesInThisPageOrInAllAsOneStepPerPage)
     b->undo();
     EXPECT_EQ(value(b, 0, 0), "Linde");
     EXPECT_EQ(value(b, 1, 1), "Linde");
+}
+
+// A field whose value names a block of an open page shows a link marker to it; the block's own name and a
+// value that names no block show none. A click on it goes where F12 goes; the markers follow the names as
+// blocks are renamed and values typed, in the page shown at once and in another when it is shown.
+TEST_F(AcrossPagesTest, ALinkBesideAFieldThatNamesABlockGoesToIt)
+{
+    show(a, 0);
+    EXPECT_EQ(link(row(a, 0, 1)), "Zum Block „Linde“ gehen");
+    EXPECT_EQ(link(row(a, 0, 0)), "") << "the block's own name";
+    EXPECT_EQ(link(row(a, -1, 0)), "") << "\"A\" names no block";
+    show(b, 1);
+    EXPECT_EQ(link(row(b, 1, 1)), "Zum Block „Linde“ gehen");
+    show(b, 0);
+    EXPECT_EQ(link(row(b, 0, 0)), "");
+    EXPECT_EQ(link(row(b, 0, 1)), "");
+
+    // Typed: "Eiche" names a.ini's park.
+    TTextField* width = row(b, 0, 1);
+    width->txtField->ActivateGadget();
+    QTest::keyClicks(QApplication::focusWidget(), "Eiche");
+    EXPECT_EQ(value(b, 0, 1), "Eiche");
+    EXPECT_EQ(link(width), "Zum Block „Eiche“ gehen");
+
+    // A click on the marker: the block, as F12 shows it, and Alt+Left back.
+    show(a, 0);
+    QWidget* marker = row(a, 0, 1)->txtField->widget()->findChild<QToolButton*>();
+    ASSERT_NE(marker, nullptr);
+    QTest::mouseClick(marker, Qt::LeftButton);
+    EXPECT_EQ(where(), "b.ini:0:Linde");
+    press(Qt::ALT | Qt::Key_Left);
+    EXPECT_EQ(where(), "a.ini:0:");
+
+    // The park renamed, the villa's reference left: its marker goes at once, a.ini's when it is shown.
+    show(b, 1);
+    EXPECT_EQ(link(row(b, 1, 1)), "Zum Block „Linde“ gehen");
+    b->SelectItem(0);
+    b->updateTabber();
+    script->answerRename({true, "Buche", {false, false}, false});
+    press(Qt::Key_F2);
+    show(b, 1);
+    EXPECT_EQ(link(row(b, 1, 1)), "");
+    show(a, 0);
+    EXPECT_EQ(link(row(a, 0, 1)), "");
+    // Undone in the other page: a.ini's marker comes back at once.
+    b->undo();
+    EXPECT_EQ(link(row(a, 0, 1)), "Zum Block „Linde“ gehen");
+
+    // Two blocks of the name: the click offers both.
+    writeBytes(path("c.ini"), house("Linde", "2"));
+    drop(path("c.ini"));
+    show(a, 0);
+    script->answerFind("", 1);
+    QTest::mouseClick(row(a, 0, 1)->txtField->widget()->findChild<QToolButton*>(), Qt::LeftButton);
+    EXPECT_EQ(script->shown().back().text, "b.ini – Linde – Name: Linde\nc.ini – Linde – Name: Linde\n(2)");
+    EXPECT_EQ(where(), "c.ini:0:Linde");
+    // Its page closed, the name is b.ini's alone again; closing b.ini too leaves the value naming none.
+    applet->removeTab(pluginPage(3));
+    applet->removeTab(b);
+    show(a, 0);
+    EXPECT_EQ(link(row(a, 0, 1)), "");
 }
 
 // The mouse ways to the same commands: a Ctrl+click on a row's label goes where F12 in its field goes, a

@@ -54,6 +54,12 @@ QString DocumentFixture::value(const PluginDocument& document, int block, const 
     return QStringLiteral("(no %1)").arg(label);
 }
 
+QString DocumentFixture::value(const PluginValues& values, const SearchHit& place)
+{
+    const FieldValues& column = place.block < 0 ? values.header : values.block(place.block)->chosenValues();
+    return column.value(place.parameter);
+}
+
 QString DocumentFixture::values(const PluginDocument& document)
 {
     const PluginValues& values = document.values();

@@ -9,6 +9,7 @@
 
 #include "document/PluginDocument.h"
 #include "plugin/TPlugin.h"
+#include "plugin/ValueSearch.h"
 
 // Pages of a small mod as documents, without forms: header "Titel" (title); "Gebäude": Name (name),
 // Beruf (beruf), Produktion (produktion, "Mehl mahlen"); "Beruf": Name (name, "Neuer Beruf"), Lohn (lohn);
@@ -24,6 +25,8 @@ public:
     std::vector<PluginDocument*> pages() const;
     // The value of a parameter (by its label) of a block's chosen type; of the header for block -1.
     static QString value(const PluginDocument& document, int block, const QString& label);
+    // The value at `place` (block -1: the header).
+    static QString value(const PluginValues& values, const SearchHit& place);
     // Every value of the page, "label=value" per block, blocks joined by " | ".
     static QString values(const PluginDocument& document);
 

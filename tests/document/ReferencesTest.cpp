@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "document/References.h"
 #include "document/Renaming.h"
 #include "plugin/FolderReferences.h"
+#include "plugin/PluginValues.h"
 #include "tests/plugin/QtPrinters.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -133,7 +135,9 @@ TEST_F(ReferencesTest, RenamesTheBlockAndTheCheckedReferencesOneStepPerPage)
     };
     for (const RenameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Renaming renaming(fixture.pages(), *mill, 1, c.typed);
+        Renaming renaming(fixture.pages(), *mill, 1);
+        EXPECT_EQ(renaming.newName(), mueller) << "the old name until one is given";
+        renaming.setNewName(c.typed);
         EXPECT_EQ(renaming.fault(), QString());
         EXPECT_EQ(renaming.oldName(), mueller);
         EXPECT_EQ(renaming.refused(), c.refused);
@@ -162,22 +166,49 @@ TEST_F(ReferencesTest, RenamesTheBlockAndTheCheckedReferencesOneStepPerPage)
 TEST_F(ReferencesTest, ABlockWithoutANameOrAnEmptyNewNameIsNotRenamed)
 {
     const QString before = DocumentFixture::values(*bakery);
-    const Renaming kept(fixture.pages(), *bakery, 3, u"Lindwurm"_s);
+    Renaming kept(fixture.pages(), *bakery, 3);
+    kept.setNewName(u"Lindwurm"_s);
     EXPECT_EQ(kept.fault(), u"Dieser Block hat keinen Namen, der umbenannt werden k\u00f6nnte."_s);
     EXPECT_EQ(kept.apply({}), 0);
-    const Renaming empty(fixture.pages(), *mill, 1, u"\u0141"_s);
+    Renaming empty(fixture.pages(), *mill, 1);
+    empty.setNewName(u"\u0141"_s);
     EXPECT_EQ(empty.fault(), u"Der neue Name ist leer."_s);
     EXPECT_EQ(empty.apply({true, true, true}), 0);
     EXPECT_EQ(DocumentFixture::values(*bakery), before);
     EXPECT_EQ(mill->history().count(), 0);
-    const Renaming same(fixture.pages(), *mill, 1, mueller);
+    const Renaming same(fixture.pages(), *mill, 1);
+    EXPECT_EQ(same.fault(), QString());
     EXPECT_EQ(same.apply({true, true, true}), 0);
     EXPECT_EQ(mill->history().count(), 0) << "a name that stays leaves no step";
 }
 
-// The other plugin files of a page's folder: those that name the block, not those open already, not
-// those in subfolders, not those that name it in other letter case.
-TEST(FolderReferences, FindsTheFilesOfTheFolderThatNameIt)
+// A page opened for the renaming (a file of the folder): its references, found in the file, come after the
+// others and change as checked, one step in that page too; a place whose value is no longer the old name
+// (the file changed after it was searched) is passed over.
+TEST_F(ReferencesTest, ReferencesOfAPageOpenedLaterAreRenamedAsChecked)
+{
+    Renaming renaming(fixture.pages(), *mill, 1);
+    PluginDocument& opened = fixture.open(block(gebaeude, {u"name"_s, u"Scheune"_s, u"beruf"_s, mueller})
+        + block(gebaeude, {u"name"_s, u"Stall"_s, u"beruf"_s, u"Knecht"_s})
+        + block(gebaeude, {u"name"_s, u"Speicher"_s, u"beruf"_s, mueller}));
+    renaming.addReferences(opened, {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {7, 0, 1}, {2, 1, 1}});
+    EXPECT_EQ(described(renaming.references()),
+        QStringList({u"0:-1:Titel"_s, u"0:0:Beruf"_s, u"1:0:Beruf"_s, u"1:0:Beruf"_s, u"1:2:Beruf"_s}))
+        << "the knave, a block that is not there and another type are passed over";
+    EXPECT_EQ(renaming.references()[3].document, &opened);
+    renaming.setNewName(u"Meister"_s);
+    EXPECT_EQ(renaming.apply({true, true, true, false, true}), 4);
+    EXPECT_EQ(DocumentFixture::values(opened),
+        u"Titel= | Name=Scheune,Beruf=M\u00fcller,Produktion=Mehl mahlen | "
+        u"Name=Stall,Beruf=Knecht,Produktion=Mehl mahlen | Name=Speicher,Beruf=Meister,Produktion=Mehl mahlen"_s);
+    EXPECT_EQ(opened.history().undoText(), u"Umbenennen"_s);
+    EXPECT_TRUE(opened.isModified());
+}
+
+// The other plugin files of a page's folder: those that name the block, each with the places of the values
+// naming it as a page of it has them; not those open already, not those in subfolders, not those that
+// name it in other letter case, and no value of a block of an unknown type (kept whole).
+TEST(FolderReferences, FindsTheFilesOfTheFolderThatNameItWithThePlaces)
 {
     DocumentFixture fixture;
     QTemporaryDir folder;
@@ -190,16 +221,27 @@ TEST(FolderReferences, FindsTheFilesOfTheFolderThatNameIt)
     };
     const QStringList naming = block(gebaeude, {u"name"_s, u"Hof"_s, u"beruf"_s, mueller});
     const QString open = write(u"a_offen.ini"_s, naming);
-    write(u"b_nennt.ini"_s, naming);
+    write(u"b_nennt.ini"_s, block(u"Drache"_s, {u"name"_s, u"x"_s, u"beruf"_s, mueller}) + naming);
     write(u"c_klein.ini"_s, block(gebaeude, {u"beruf"_s, u"m\u00fcller"_s}));
     write(u"d_nennt.INI.txt"_s, naming);
     write(u"e_Nennt.ini"_s, QStringList {u"- title"_s, mueller});
     ASSERT_TRUE(QDir(folder.path()).mkdir(u"unter"_s));
     write(u"unter/f.ini"_s, naming);
-    EXPECT_EQ(FolderReferences::filesNaming(folder.path(), mueller, *fixture.definitions, {open}),
-        QStringList({folder.filePath(u"b_nennt.ini"_s), folder.filePath(u"e_Nennt.ini"_s)}));
-    EXPECT_EQ(FolderReferences::filesNaming(folder.filePath(u"fehlt"_s), mueller, *fixture.definitions, {}),
-        QStringList());
+    QStringList found;
+    const auto note
+        = [&](const QString& path, const PluginValues& values, const std::vector<SearchHit>& places) {
+              for (const SearchHit& place : places) {
+                  found << u"%1:%2:%3:%4"_s.arg(QFileInfo(path).fileName())
+                               .arg(place.block)
+                               .arg(place.parameter)
+                               .arg(DocumentFixture::value(values, place));
+              }
+          };
+    FolderReferences::find(folder.path(), mueller, *fixture.definitions, {open}, note);
+    EXPECT_EQ(found, QStringList({u"b_nennt.ini:1:1:M\u00fcller"_s, u"e_Nennt.ini:-1:0:M\u00fcller"_s}));
+    found.clear();
+    FolderReferences::find(folder.filePath(u"fehlt"_s), mueller, *fixture.definitions, {}, note);
+    EXPECT_EQ(found, QStringList());
 }
 
 } // namespace

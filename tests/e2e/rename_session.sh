@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Under a window manager: F2 on the profession "Müller" of a copy of muehle.ini asks for the new name, Enter
-# renames it and the building's "beruf" with it, Ctrl+S saves both. Ctrl+Q quits; started without files,
-# the program opens the page again at the same block: Ctrl+D and Ctrl+S duplicate the renamed profession.
+# Under a window manager: F2 on the profession "Müller" of a copy of muehle.ini asks for the new name; the
+# option for the other plugin files of the folder, checked from the keyboard, lists the bakery's reference
+# too; Enter renames the profession, the building's "beruf" and the bakery's, which opens as a page and is
+# written only by its own Ctrl+S. Ctrl+Q quits; started without files, the program opens the pages again at
+# the same page and block: Ctrl+D and Ctrl+S duplicate the renamed profession.
 . "$(dirname "$0")/lib.sh"
 
 start_display
 start_window_manager
 cp "$EXAMPLES/muehle.ini" "$work/muehle.ini"
+printf '>\r\n- plugintyp\r\nGeb\xe4ude\r\n- name\r\nB\xe4ckerei\r\n- beruf\r\nM\xfcller\r\n<\r\n' >"$work/baeckerei.ini"
+bakery_before=$(md5sum <"$work/baeckerei.ini")
 start_app "$work/muehle.ini"
 focus "$main_window"
 
-# value_after KEY: the value lines after each key line "- KEY" of the saved file.
-value_after() { awk -v key="- $1"$'\r' '$0 == key { getline; print }' "$work/muehle.ini"; }
+# value_after KEY [FILE]: the value lines after each key line "- KEY" of the saved file.
+value_after() { awk -v key="- $1"$'\r' '$0 == key { getline; print }' "${2:-$work/muehle.ini}"; }
 
 # Müller is the third block.
 xdotool key alt+Next alt+Next
@@ -22,11 +26,29 @@ screenshot rename_question "$(other_window)"
 # The old name is proposed: "Mü" stays, the rest is typed anew.
 xdotool key Home Right Right shift+End
 xdotool type "hlenmeister"
+# Past the list of references to the option.
+xdotool key Tab Tab space
+sleep 0.5
+screenshot rename_with_folder "$(other_window)"
 xdotool key Return
 wait_for "$WAIT" no_other_window || fail "Enter did not answer the rename question"
 xdotool key ctrl+s
 sync_app
 screenshot rename_saved
+[ "$(md5sum <"$work/baeckerei.ini")" = "$bakery_before" ] || fail "the bakery was written without a save"
+# The bakery's page comes after the mill's.
+xdotool key ctrl+Tab ctrl+s
+sync_app
+[ "$(value_after beruf "$work/baeckerei.ini")" = $'M\xfchlenmeister\r' ] \
+    || fail "the bakery's beruf holds \"$(value_after beruf "$work/baeckerei.ini")\""
+xdotool key ctrl+shift+Tab
+sync_app
+# The building's fields that name blocks show links to them; back to the profession afterwards.
+xdotool key alt+Prior alt+Prior
+sync_app
+screenshot link_markers
+xdotool key alt+Next alt+Next
+sync_app
 [ "$(value_after beruf)" = $'M\xfchlenmeister\r' ] || fail "beruf holds \"$(value_after beruf)\""
 grep -a -c $'^M\xfchlenmeister\r$' "$work/muehle.ini" | grep -q -x 2 || fail "not both values renamed"
 grep -a -q $'^M\xfcller\r$' "$work/muehle.ini" && fail "the old name is left"

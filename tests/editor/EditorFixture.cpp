@@ -30,12 +30,14 @@ void EditorFixture::define(const QStringList& lines)
     for (const QString& line : lines)
         bytes += line.toLatin1() + '\n';
     QBuffer buffer(&bytes);
+    replaced.push_back(std::move(applet.plugin));
     applet.plugin = TPlugin::Load(&buffer);
     ASSERT_TRUE(applet.plugin);
 }
 
 void EditorFixture::defineStandard()
 {
+    replaced.push_back(std::move(applet.plugin));
     applet.plugin = TPlugin::Load(dataPath("plugin_parameter.def"));
     ASSERT_TRUE(applet.plugin);
 }

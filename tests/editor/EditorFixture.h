@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/UserTyping.h"
@@ -34,7 +35,7 @@ protected:
     EditorFixture();
     ~EditorFixture() override;
 
-    // Definitions from the lines of a definition file.
+    // Definitions from the lines of a definition file. Pages made with the definitions before keep them.
     void define(const QStringList& lines);
     // The definitions of tests/data/editor/plugin_parameter.def: "Titel"; "Park" (Name, Breite); "Haus"
     // (Name, Etagen without defaults).
@@ -61,5 +62,8 @@ protected:
     static gui::Gadget* headerBox(const TPluginTab& page);
 
     QTemporaryDir dir;
+    // Definitions replaced by define while pages made with them are still open: the program never replaces
+    // its definitions, and every page may look at every other one's.
+    std::vector<std::unique_ptr<TPlugin>> replaced;
     TApplet applet;
 };

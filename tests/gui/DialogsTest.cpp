@@ -421,6 +421,81 @@ TEST(WidgetDialogsTest, RenameQuestionProposesTheNameChecksEveryLineAndEnterSays
     EXPECT_FALSE(dialogs.rename(question).accepted);
 }
 
+// The option adds its places to the list, checked like the others, asked for once; unchecked, they are
+// hidden and not in the answer. The line above the list says when no place would change.
+TEST(WidgetDialogsTest, RenameQuestionOptionAddsItsPlacesWhileChecked)
+{
+    gui::WidgetDialogProvider dialogs;
+    int asked = 0;
+    gui::RenameQuestion question {QStringLiteral("Umbenennen: „Müller“"), QStringLiteral("Müller"),
+        {QStringLiteral("a.ini – Mühle – Beruf: Müller")},
+        QStringLiteral("Auch Plugindateien im selben Ordner"), [&] {
+            ++asked;
+            return QStringList {QStringLiteral("c.ini – Hof – Beruf: Müller"),
+                QStringLiteral("d.ini – Plugininformationen – Titel: Müller")};
+        }};
+    const auto visibleLines = [](QListWidget* list) {
+        QStringList lines;
+        for (int row = 0; row < list->count(); ++row) {
+            if (!list->item(row)->isHidden())
+                lines << list->item(row)->text();
+        }
+        return lines;
+    };
+    whenDialogShows([&](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>();
+        auto* option = dialog->findChild<QCheckBox*>();
+        EXPECT_EQ(visibleLines(list), QStringList({QStringLiteral("a.ini – Mühle – Beruf: Müller")}));
+        EXPECT_EQ(asked, 0) << "not asked before the option is checked";
+        option->setChecked(true);
+        EXPECT_EQ(visibleLines(list),
+            QStringList({QStringLiteral("a.ini – Mühle – Beruf: Müller"),
+                QStringLiteral("c.ini – Hof – Beruf: Müller"),
+                QStringLiteral("d.ini – Plugininformationen – Titel: Müller")}));
+        EXPECT_EQ(list->item(2)->checkState(), Qt::Checked);
+        list->item(1)->setCheckState(Qt::Unchecked);
+        option->setChecked(false);
+        EXPECT_EQ(visibleLines(list).size(), 1);
+        option->setChecked(true);
+        EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked) << "the boxes stay as the user left them";
+        QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+    });
+    gui::RenameAnswer answer = dialogs.rename(question);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(answer.option);
+    EXPECT_EQ(answer.checked, std::vector<bool>({true, false, true}));
+
+    whenDialogShows([&](QWidget* dialog) {
+        dialog->findChild<QCheckBox*>()->setChecked(true);
+        dialog->findChild<QCheckBox*>()->setChecked(false);
+        QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+    });
+    answer = dialogs.rename(question);
+    EXPECT_FALSE(answer.option);
+    EXPECT_EQ(answer.checked, std::vector<bool>({true})) << "the option's places only while it is checked";
+
+    // No place at all: the line above the list says so, with the option or without it.
+    question.lines.clear();
+    question.optionLines = [] { return QStringList(); };
+    whenDialogShows([&](QWidget* dialog) {
+        const auto listLine = [dialog] {
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (label->buddy() == dialog->findChild<QListWidget*>())
+                    return label->text();
+            }
+            return QString();
+        };
+        EXPECT_EQ(listLine(), QStringLiteral("Kein Wert in den offenen Plugins nennt diesen Namen."));
+        dialog->findChild<QCheckBox*>()->setChecked(true);
+        EXPECT_EQ(listLine(),
+            QStringLiteral(
+                "Kein Wert in den offenen Plugins und den Plugindateien im selben Ordner nennt diesen "
+                "Namen."));
+        QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(dialogs.rename(question).accepted);
+}
+
 // The replace dialog lists the hits as the text is typed and hands its buttons' work to its owner, with
 // the options set; it tells what the work did.
 TEST(WidgetDialogsTest, ReplaceDialogSearchesAsTypedAndHandsOnItsButtons)

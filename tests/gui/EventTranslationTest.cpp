@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/TabStrip.h"
@@ -76,6 +78,48 @@ TEST_F(EventTranslationTest, TextFieldSendsEditsAndLostFocus)
     expectEvents(takeEvents(),
         {{gui::GadgetAction, field, 0}, {gui::GadgetAction, field, 0}, {gui::GadgetLostFocus, field, 0}});
     EXPECT_EQ(field->GetText(), QStringLiteral("abset by the program"));
+}
+
+// The link marker at a field's end: a click on it is an event of the field, told from an edit by its data;
+// it takes no keyboard, is no stop of the Tab key, and a screen reader names it by its text. Taken away,
+// it is gone; given again, it is the same marker with its new text.
+TEST_F(EventTranslationTest, TextFieldLinkMarkerSendsAClickAndIsNoStopOfTheTabKey)
+{
+    gui::Gadget* field = gui::CreateTextField(0, 0, 200, 20, window, 0);
+    gui::Gadget* other = gui::CreateTextField(0, 30, 200, 20, window, 0);
+    auto* edit = static_cast<QLineEdit*>(field->widget());
+    EXPECT_TRUE(edit->findChildren<QToolButton*>().isEmpty()) << "no marker before one is given";
+    field->SetLink(QStringLiteral("Zum Block „Linde“ gehen"));
+    const QList<QToolButton*> markers = edit->findChildren<QToolButton*>();
+    ASSERT_EQ(markers.size(), 1);
+    QToolButton* marker = markers.front();
+    QApplication::processEvents();
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_EQ(marker->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(marker->toolTip(), QStringLiteral("Zum Block „Linde“ gehen"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(marker)->text(QAccessible::Name),
+        QStringLiteral("Zum Block „Linde“ gehen"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(marker)->role(), QAccessible::Button);
+
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    QTest::mouseClick(marker, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "the click leaves the keyboard where it is";
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), other->widget()) << "Tab passes the marker";
+    expectEvents(takeEvents(),
+        {{gui::GadgetAction, field, gui::FieldEdited}, {gui::GadgetAction, field, gui::FieldLinkClicked},
+            {gui::GadgetLostFocus, field, 0}});
+
+    field->SetLink(QString());
+    QApplication::processEvents();
+    EXPECT_FALSE(marker->isVisible());
+    field->SetLink(QStringLiteral("Zum Block „Eiche“ gehen"));
+    QApplication::processEvents();
+    EXPECT_EQ(edit->findChildren<QToolButton*>().size(), 1);
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(marker)->text(QAccessible::Name),
+        QStringLiteral("Zum Block „Eiche“ gehen"));
 }
 
 TEST_F(EventTranslationTest, ComboBoxSendsThePickedIndex)

@@ -1,3 +1,4 @@
+#include <QStringList>
 #include <QStringMatcher>
 
 #include <gtest/gtest.h>
@@ -35,11 +36,14 @@ TEST(OneByteMatcher, FindsInBytesWhatQtFindsInTheText)
         {"a blank after it", u"M\u00fcller"_s, u"M\u00fcller "_s, Qt::CaseSensitive, true, false},
         {"\u00ff and its capital beyond one byte", u"\u00ff"_s, u"x\u00ffx"_s, Qt::CaseInsensitive, true,
             false},
+        {"\u00ff's capital beyond one byte", u"\u0178"_s, u"x\u00ffx"_s, Qt::CaseInsensitive, true, false},
+        {"\u00b5 folds beyond one byte", u"\u03bc"_s, u"\u00b5"_s, Qt::CaseInsensitive, true, true},
+        {"\u00b5 as it is", u"\u03bc"_s, u"\u00b5"_s, Qt::CaseSensitive, false, false},
+        {"a character no byte holds", u"\u20ac"_s, u"x\u0080x"_s, Qt::CaseInsensitive, false, false},
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.name);
         const OneByteMatcher matcher(c.text, c.caseSensitivity);
-        ASSERT_TRUE(matcher.usable());
         const QByteArray bytes = c.value.toLatin1();
         const QLatin1String kept(bytes.constData(), bytes.size());
         EXPECT_EQ(matcher.containedIn(kept), c.contained);
@@ -49,15 +53,51 @@ TEST(OneByteMatcher, FindsInBytesWhatQtFindsInTheText)
     }
 }
 
-// A text that one byte per character cannot hold, or whose folded form it cannot (µ folds to μ), is left
-// to the text's own matching; an empty text matches nothing.
-TEST(OneByteMatcher, TextsBeyondOneByteAreNotLookedForInBytes)
+struct RunCase
 {
-    EXPECT_FALSE(OneByteMatcher(u"\u20ac"_s, Qt::CaseSensitive).usable());
-    EXPECT_FALSE(OneByteMatcher(u"\u00b5"_s, Qt::CaseInsensitive).usable());
-    EXPECT_TRUE(OneByteMatcher(u"\u00b5"_s, Qt::CaseSensitive).usable());
-    const OneByteMatcher empty(QString(), Qt::CaseInsensitive);
-    EXPECT_FALSE(empty.containedIn(QLatin1String("Mehl")));
+    const char* name;
+    QString text;
+    Qt::CaseSensitivity caseSensitivity;
+    bool whole;
+    std::vector<int> found;
+};
+
+// The texts of a column kept one after another: a text is found in each one that holds it, never across
+// the end of one into the next; empty texts hold nothing. An empty text is found nowhere.
+TEST(OneByteMatcher, FindsTheTextsOfARunThatHoldTheText)
+{
+    const QStringList texts {u"Mehl"_s, u""_s, u"mehl mehl"_s, u"Meh"_s, u"lMehl"_s, u""_s, u"MEHL"_s};
+    QByteArray run;
+    std::vector<quint32> ends;
+    for (const QString& text : texts) {
+        run += text.toLatin1();
+        ends.push_back(static_cast<quint32>(run.size()));
+    }
+    const RunCase cases[] = {
+        {"any letter case", u"mehl"_s, Qt::CaseInsensitive, false, {0, 2, 4, 6}},
+        {"this letter case", u"Mehl"_s, Qt::CaseSensitive, false, {0, 4}},
+        {"not across ends: \"Meh\" + \"lMehl\"", u"Mehlm"_s, Qt::CaseInsensitive, false, {}},
+        {"a letter in both cases", u"h"_s, Qt::CaseInsensitive, false, {0, 2, 3, 4, 6}},
+        {"whole texts", u"mehl"_s, Qt::CaseInsensitive, true, {0, 6}},
+        {"whole texts in this case", u"Meh"_s, Qt::CaseSensitive, true, {3}},
+        {"nothing", u"Korn"_s, Qt::CaseInsensitive, false, {}},
+        {"empty", u""_s, Qt::CaseInsensitive, false, {}},
+    };
+    // A bit set before stays set.
+    constexpr quint64 before = quint64(1) << 63;
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<quint64> found {before};
+        OneByteMatcher(c.text, c.caseSensitivity)
+            .findIn(QLatin1String(run.constData(), run.size()), ends, c.whole, found);
+        quint64 expected = before;
+        for (const int index : c.found)
+            expected |= quint64(1) << index;
+        EXPECT_EQ(found, std::vector<quint64> {expected});
+    }
+    std::vector<quint64> found;
+    OneByteMatcher(u"Mehl"_s, Qt::CaseInsensitive).findIn(QLatin1String(""), {}, false, found);
+    EXPECT_TRUE(found.empty());
 }
 
 } // namespace

@@ -343,41 +343,6 @@ TEST(ValueSearch, FindsValuesLabelsKeysAndTypesInEveryBlock)
     }
 }
 
-// A count made a part at a time, the next part after the events between, gives what a count made at once
-// gives: the same number, the same first hits, the same blocks; refined too.
-TEST(ValueSearch, CountsAPartAtATimeAsAtOnce)
-{
-    const auto plugin = definitions();
-    PluginValues values(*plugin);
-    QByteArray file;
-    for (int block = 0; block < 1000; ++block) {
-        const QByteArray number = QByteArray::number(block);
-        file += block % 3 ? ">\n- plugintyp\nPark\n- name\nWiese " + number + "\n<\n"
-                          : ">\n- plugintyp\nHaus\n- name\nHof " + number + "\n- etagen\n"
-                + QByteArray::number(block % 7) + "\n<\n";
-    }
-    values.read(*reader(file));
-    for (const char* text : {"e", "wiese 1", "hof 99", "3", "nichts"}) {
-        for (const size_t listed : {size_t(0), size_t(2), size_t(50)}) {
-            const ValueSearch::Counted whole = ValueSearch::count(values, text, listed);
-            const ValueSearch::Counted shorter = ValueSearch::count(values, QString(text).left(1), listed);
-            for (const std::vector<bool>* within : {(const std::vector<bool>*)nullptr, &shorter.blocks}) {
-                ValueSearch::Counted parts;
-                int part = 0;
-                while (parts.next < values.blockCount()) {
-                    ValueSearch::count(
-                        values, text, listed, parts, [] { return false; }, within);
-                    ++part;
-                }
-                EXPECT_GT(part, 2) << text;
-                EXPECT_EQ(parts.count, whole.count) << text << " listing " << listed;
-                EXPECT_EQ(parts.first, whole.first) << text << " listing " << listed;
-                EXPECT_EQ(parts.blocks, whole.blocks) << text << " listing " << listed;
-            }
-        }
-    }
-}
-
 // A block on the clipboard is the text a save writes; text from anywhere gives the blocks in it.
 TEST(BlockText, WritesABlockAsSavedAndReadsTheBlocksOfAText)
 {

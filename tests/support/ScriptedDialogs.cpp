@@ -101,7 +101,13 @@ gui::RenameAnswer ScriptedDialogs::rename(const gui::RenameQuestion& question)
     if (!take(Kind::Rename, text, &answer))
         return {};
     gui::RenameAnswer given = answer.rename;
-    given.checked.resize(static_cast<size_t>(question.lines.size()), true);
+    qsizetype lines = question.lines.size();
+    if (given.option && question.optionLines) {
+        const QStringList added = question.optionLines();
+        shown_.back().text += u'\n' + added.join(u'\n');
+        lines += added.size();
+    }
+    given.checked.resize(static_cast<size_t>(lines), true);
     return given;
 }
 

@@ -22,7 +22,7 @@ public:
         Kind kind;
         // The message, the title of a file requester, a menu's entries (one line each, with their keys and
         // " (aus)" when greyed), the lines a find field listed for the text scripted, or the title and the
-        // lines of a rename question.
+        // lines of a rename question (then, when its option was checked, the lines the option added).
         QString text {};
         bool serious = false;
         QString extensions {};
@@ -56,7 +56,8 @@ public:
     // The next find field is given `text` to search and then line `line` is chosen (-1 closes it).
     void answerFind(const QString& text, int line);
     // The next rename question is answered so (accepted or not, the name, the boxes checked, the option);
-    // boxes not given stay checked.
+    // boxes not given stay checked. With the option, the lines it adds are shown (after a line break)
+    // and have boxes after the question's own.
     void answerRename(const gui::RenameAnswer& answer);
     // The next replace dialog runs `script` with its actions and is closed after it.
     void answerReplace(std::function<void(const gui::ReplaceActions&)> script);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include <QPointer>
+#include <QString>
+
+#include "document/DocumentPlace.h"
+#include "plugin/ValueSearch.h"
+
+class PluginDocument;
+
+// A search as the user types it, in one page or in several: for every keystroke the number of hits and
+// the first of them. What the keystrokes before found serves again while a page stays as it was: a text
+// that holds an earlier one is looked for only in the blocks that held that one, and a text searched
+// before (typed back to, or an option set back) is not searched again.
+class PagesSearch
+{
+public:
+    // Searches remembered, over all pages; the oldest are forgotten first.
+    static constexpr size_t keptLimit = 64;
+
+    // What is looked for: a text in values, labels, keys and plugin types in any letter case
+    // (ValueSearch), or, `valuesOnly`, a text in values as the replace dialog looks for it (ValueMatch).
+    struct Query
+    {
+        QString text;
+        bool valuesOnly = false;
+        Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive;
+        bool wholeValue = false;
+        bool operator==(const Query&) const = default;
+    };
+
+    struct Found
+    {
+        qint64 total = 0;
+        std::vector<DocumentPlace> first;
+    };
+
+    // The hits in `documents`, page by page in that order, the first `listed` of them kept.
+    Found search(const std::vector<PluginDocument*>& documents, const Query& query, size_t listed);
+
+private:
+    struct Searched
+    {
+        QPointer<PluginDocument> document;
+        quint64 revision = 0;
+        Query query;
+        ValueSearch::Counted counted;
+    };
+
+    // Every hit of `later` lies in a block that holds a hit of `earlier`.
+    static bool narrows(const Query& later, const Query& earlier);
+    // The hits of `query` in one page, with at least the first `listed` kept.
+    const ValueSearch::Counted& countIn(PluginDocument& document, const Query& query, size_t listed);
+
+    std::deque<Searched> kept;
+};
