@@ -461,7 +461,8 @@ void BM_WalkValues(benchmark::State& state)
 
 // Find as you type on a page of 100,000 blocks: one keystroke in the find field, searched and listed, after
 // the keystrokes before it. The texts: one letter and two letters found in nearly every value (about a
-// million hits), a rare word typed letter by letter, and the same word pasted at once.
+// million hits), a rare word typed letter by letter, and the same word pasted at once. The page is changed
+// and changed back before each run, so that no keystroke finds its text searched in a run before.
 struct Typed
 {
     QString text;
@@ -479,6 +480,8 @@ void BM_FindAsYouType(benchmark::State& state)
     qint64 lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        page->editHeader(0, QStringLiteral("Suche"));
+        page->undo();
         popup.field()->clear();
         for (qsizetype length = 1; typed.letterByLetter && length < typed.text.size(); ++length)
             popup.field()->setText(typed.text.left(length));
