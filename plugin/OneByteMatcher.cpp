@@ -5,22 +5,19 @@
 #include <cstring>
 #include <optional>
 
+#include <QtEndian>
+
 #include "plugin/ColumnHits.h"
 
 namespace {
 
 constexpr int placesAtOnce = 16;
 
-// Eight places, a byte each that is 0xFF where a place passes, as the eight lowest bits: the first place in
-// memory is the lowest bit.
-unsigned bitsOf(quint64 word)
+// Eight places as copied from memory, a byte each that is 0xFF where a place passes, as the eight lowest
+// bits: the first place in memory is the lowest bit.
+unsigned bitsOf(quint64 copied)
 {
-    if constexpr (std::endian::native == std::endian::big)
-        word = ((word & 0x00000000FFFFFFFFull) << 32) | ((word & 0xFFFFFFFF00000000ull) >> 32);
-    if constexpr (std::endian::native == std::endian::big)
-        word = ((word & 0x0000FFFF0000FFFFull) << 16) | ((word & 0xFFFF0000FFFF0000ull) >> 16);
-    if constexpr (std::endian::native == std::endian::big)
-        word = ((word & 0x00FF00FF00FF00FFull) << 8) | ((word & 0xFF00FF00FF00FF00ull) >> 8);
+    const quint64 word = qFromLittleEndian(copied);
     // The top bit of byte i goes to bit 56 + i.
     return static_cast<unsigned>(((word & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56);
 }
@@ -71,20 +68,6 @@ inline bool OneByteMatcher::startsAt(const Byte* at, const Byte* end) const
             return false;
     }
     return true;
-}
-
-bool OneByteMatcher::containedIn(QLatin1String value) const
-{
-    const auto* const bytes = reinterpret_cast<const Byte*>(value.data());
-    const Byte* const end = bytes + value.size();
-    if (!held || static_cast<size_t>(value.size()) < text.size())
-        return false;
-    bool contained = false;
-    eachPlace(bytes, end - text.size(), [&](const Byte* at) -> const Byte* {
-        contained = startsAt(at, end);
-        return contained ? nullptr : at + 1;
-    });
-    return contained;
 }
 
 bool OneByteMatcher::equals(QLatin1String value) const

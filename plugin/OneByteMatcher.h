@@ -15,8 +15,6 @@ class OneByteMatcher
 public:
     OneByteMatcher(const QString& text, Qt::CaseSensitivity caseSensitivity);
 
-    // `value` holds the text somewhere; never for an empty text.
-    bool containedIn(QLatin1String value) const;
     // `value` is the text; never for an empty text.
     bool equals(QLatin1String value) const;
     // The texts kept one after another in `run`, text i ending at ends[i]: bit i of `found` (bit i % 64 of
