@@ -233,7 +233,7 @@ void AcrossPages::renameBlock()
         question.lines << placeLine(at);
     // The references in the plugin files of the page's folder that are not open, file by file, listed
     // like the others when the user asks for them.
-    std::vector<std::pair<QString, std::vector<SearchHit>>> folderFiles;
+    FolderFiles folderFiles;
     if (!page->fileName().isEmpty()) {
         question.option = QStringLiteral("Auch Plugindateien im selben Ordner");
         question.optionLines = [&] {
@@ -260,19 +260,32 @@ void AcrossPages::renameBlock()
         gui::Notify(renaming.fault());
         return;
     }
-    if (renaming.newName() == renaming.oldName())
-        return;
-    const std::shared_ptr<TTab> renamed = sharedPage(page);
+    // A name that stays opens no file: nothing would change in it.
+    if (renaming.newName() != renaming.oldName()) {
+        const std::shared_ptr<TTab> renamed = sharedPage(page);
+        if (!answer.option)
+            folderFiles.clear();
+        applyRenaming(renaming, answer.checked, folderFiles);
+        app.SelectItem(-1, renamed.get());
+        app.updateTabber();
+        app.rebuildTabber();
+    }
+    if (!renaming.refused().isEmpty())
+        gui::Notify(FileCharacters::refusalMessage(renaming.refused()));
+}
+
+void AcrossPages::applyRenaming(
+    Renaming& renaming, const std::vector<bool>& answered, const FolderFiles& folderFiles)
+{
     const size_t listed = renaming.references().size();
-    std::vector<bool> checked(answer.checked.begin(),
-        answer.checked.begin() + static_cast<std::ptrdiff_t>(std::min(listed, answer.checked.size())));
-    if (!answer.option)
-        folderFiles.clear();
+    std::vector<bool> checked(
+        answered.begin(), answered.begin() + static_cast<std::ptrdiff_t>(std::min(listed, answered.size())));
+    // The lines of the folder's files follow those of the open pages, file by file.
     size_t line = listed;
     for (const auto& [path, places] : folderFiles) {
         std::vector<SearchHit> chosen;
         for (const SearchHit& place : places) {
-            if (line < answer.checked.size() && answer.checked[line])
+            if (line < answered.size() && answered[line])
                 chosen.push_back(place);
             ++line;
         }
@@ -285,11 +298,6 @@ void AcrossPages::renameBlock()
     }
     checked.resize(renaming.references().size(), true);
     renaming.apply(checked);
-    app.SelectItem(-1, renamed.get());
-    app.updateTabber();
-    app.rebuildTabber();
-    if (!renaming.refused().isEmpty())
-        gui::Notify(FileCharacters::refusalMessage(renaming.refused()));
 }
 
 std::vector<DocumentPlace> AcrossPages::hitsOfSearched() const

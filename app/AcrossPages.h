@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QString>
@@ -12,6 +13,7 @@
 #include "gui/Dialogs.h"
 
 class PluginDocument;
+class Renaming;
 class TApplet;
 class TPluginTab;
 class TTab;
@@ -58,6 +60,9 @@ public:
     void pagesChanged() { ++names; }
 
 private:
+    // Plugin files of a page's folder that are not open, with the places of their references.
+    using FolderFiles = std::vector<std::pair<QString, std::vector<SearchHit>>>;
+
     struct Shown
     {
         std::weak_ptr<TTab> page;
@@ -75,6 +80,9 @@ private:
     // Shows the value with `text` selected, remembering the place left for going back.
     void show(const DocumentPlace& at, const QString& text);
     void remember();
+    // The block renamed with the references checked in `answered` (one per line of the rename question):
+    // those of the open pages, then those of `folderFiles`, whose files with any checked open as pages.
+    void applyRenaming(Renaming& renaming, const std::vector<bool>& answered, const FolderFiles& folderFiles);
     std::vector<DocumentPlace> hitsOfSearched() const;
     std::vector<PluginDocument*> replaceScope(const gui::ReplaceRequest& request) const;
     gui::FoundLines replaceHits(const gui::ReplaceRequest& request);

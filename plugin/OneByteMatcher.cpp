@@ -5,22 +5,19 @@
 #include <cstring>
 #include <optional>
 
+#include <QtEndian>
+
 #include "plugin/ColumnHits.h"
 
 namespace {
 
 constexpr int placesAtOnce = 16;
 
-// Eight places, a byte each that is 0xFF where a place passes, as the eight lowest bits: the first place in
-// memory is the lowest bit.
-unsigned bitsOf(quint64 word)
+// Eight places as copied from memory, a byte each that is 0xFF where a place passes, as the eight lowest
+// bits: the first place in memory is the lowest bit.
+unsigned bitsOf(quint64 copied)
 {
-    if constexpr (std::endian::native == std::endian::big)
-        word = ((word & 0x00000000FFFFFFFFull) << 32) | ((word & 0xFFFFFFFF00000000ull) >> 32);
-    if constexpr (std::endian::native == std::endian::big)
-        word = ((word & 0x0000FFFF0000FFFFull) << 16) | ((word & 0xFFFF0000FFFF0000ull) >> 16);
-    if constexpr (std::endian::native == std::endian::big)
-        word = ((word & 0x00FF00FF00FF00FFull) << 8) | ((word & 0xFF00FF00FF00FF00ull) >> 8);
+    const quint64 word = qFromLittleEndian(copied);
     // The top bit of byte i goes to bit 56 + i.
     return static_cast<unsigned>(((word & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56);
 }
@@ -40,6 +37,7 @@ OneByteMatcher::OneByteMatcher(const QString& searched, Qt::CaseSensitivity case
     if (text.empty())
         return;
     first = passingFor(text.front(), fold);
+    middle = passingFor(text[text.size() / 2], fold);
     last = passingFor(text.back(), fold);
     held = std::all_of(text.begin(), text.end(),
         [&](char16_t c) { return std::find(fold.begin(), fold.end(), c) != fold.end(); });
@@ -61,7 +59,7 @@ OneByteMatcher::Passing OneByteMatcher::passingFor(char16_t folded, const std::a
     return passing;
 }
 
-bool OneByteMatcher::startsAt(const Byte* at, const Byte* end) const
+inline bool OneByteMatcher::startsAt(const Byte* at, const Byte* end) const
 {
     if (static_cast<size_t>(end - at) < text.size())
         return false;
@@ -70,20 +68,6 @@ bool OneByteMatcher::startsAt(const Byte* at, const Byte* end) const
             return false;
     }
     return true;
-}
-
-bool OneByteMatcher::containedIn(QLatin1String value) const
-{
-    const auto* const bytes = reinterpret_cast<const Byte*>(value.data());
-    const Byte* const end = bytes + value.size();
-    if (!held || static_cast<size_t>(value.size()) < text.size())
-        return false;
-    bool contained = false;
-    eachPlace(bytes, end - text.size(), [&](const Byte* at) -> const Byte* {
-        contained = startsAt(at, end);
-        return contained ? nullptr : at + 1;
-    });
-    return contained;
 }
 
 bool OneByteMatcher::equals(QLatin1String value) const
@@ -108,15 +92,19 @@ void OneByteMatcher::findIn(
 template <typename Place>
 void OneByteMatcher::eachPlace(const Byte* from, const Byte* lastPlace, const Place& place) const
 {
+    const qsizetype middleOffset = static_cast<qsizetype>(text.size()) / 2;
     const qsizetype lastOffset = static_cast<qsizetype>(text.size()) - 1;
     const auto passes = [&](const Byte* at) {
-        return (*at | first.mask) == first.value && (at[lastOffset] | last.mask) == last.value;
+        return (*at | first.mask) == first.value && (at[middleOffset] | middle.mask) == middle.value
+            && (at[lastOffset] | last.mask) == last.value;
     };
 #if defined(__GNUC__)
     // The compiler's vectors: one comparison for sixteen places (SSE2, NEON).
     using Places = Byte __attribute__((vector_size(placesAtOnce)));
     const Places firstMask = Places {} + first.mask;
     const Places firstValue = Places {} + first.value;
+    const Places middleMask = Places {} + middle.mask;
+    const Places middleValue = Places {} + middle.value;
     const Places lastMask = Places {} + last.mask;
     const Places lastValue = Places {} + last.value;
 #endif
@@ -129,10 +117,13 @@ void OneByteMatcher::eachPlace(const Byte* from, const Byte* lastPlace, const Pl
             quint64 words[2];
 #if defined(__GNUC__)
             Places begins;
+            Places middles;
             Places ends;
             std::memcpy(&begins, block, sizeof begins);
+            std::memcpy(&middles, block + middleOffset, sizeof middles);
             std::memcpy(&ends, block + lastOffset, sizeof ends);
-            const auto passed = ((begins | firstMask) == firstValue) & ((ends | lastMask) == lastValue);
+            const auto passed = ((begins | firstMask) == firstValue) & ((middles | middleMask) == middleValue)
+                & ((ends | lastMask) == lastValue);
             std::memcpy(words, &passed, sizeof words);
 #else
             Byte passed[placesAtOnce];
@@ -158,8 +149,8 @@ void OneByteMatcher::eachPlace(const Byte* from, const Byte* lastPlace, const Pl
     }
 }
 
-// Only the places where the bytes for the text's first and last characters stand are matched with the
-// text, and a match is then given to the text it lies in, so that most texts cost nothing of their own.
+// Only the places where the bytes for the text's first, middle and last characters stand are matched with
+// the text, and a match is then given to the text it lies in, so that most texts cost nothing of their own.
 void OneByteMatcher::findContaining(
     const Byte* run, const std::vector<quint32>& ends, std::vector<quint64>& found) const
 {

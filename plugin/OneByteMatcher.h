@@ -15,8 +15,6 @@ class OneByteMatcher
 public:
     OneByteMatcher(const QString& text, Qt::CaseSensitivity caseSensitivity);
 
-    // `value` holds the text somewhere; never for an empty text.
-    bool containedIn(QLatin1String value) const;
     // `value` is the text; never for an empty text.
     bool equals(QLatin1String value) const;
     // The texts kept one after another in `run`, text i ending at ends[i]: bit i of `found` (bit i % 64 of
@@ -39,9 +37,9 @@ private:
 
     // Whether the text stands at `at`, ending at `end` at the latest.
     bool startsAt(const Byte* at, const Byte* end) const;
-    // Hands the places from `from` to `lastPlace` where the text may begin (where the bytes for its first
-    // and its last character pass) to `place`, in order, sixteen looked at at once. `place` returns the
-    // place to go on from, or null to stop.
+    // Hands the places from `from` to `lastPlace` where the text may begin (where the bytes for its first,
+    // its middle and its last character pass) to `place`, in order, sixteen looked at at once. `place`
+    // returns the place to go on from, or null to stop.
     template <typename Place>
     void eachPlace(const Byte* from, const Byte* lastPlace, const Place& place) const;
     void findContaining(const Byte* run, const std::vector<quint32>& ends, std::vector<quint64>& found) const;
@@ -50,8 +48,10 @@ private:
     // Each byte as compared: case-folded or as it is.
     std::array<char16_t, 256> fold {};
     std::vector<char16_t> text;
-    // Whether any byte can be the text's first or last character; no run of bytes holds the text if not.
+    // Whether a byte can be each of the text's characters; no run of bytes holds the text if not.
     bool held = false;
+    // Three characters of the text, each tested for sixteen places at once: few places pass all three.
     Passing first;
+    Passing middle;
     Passing last;
 };

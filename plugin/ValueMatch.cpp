@@ -17,14 +17,6 @@ ValueMatch::ValueMatch(const QString& text, Qt::CaseSensitivity caseSensitivity,
     , bytes(text, caseSensitivity)
 { }
 
-bool ValueMatch::matchesValue(const FieldValues& column, int index, QString& scratch) const
-{
-    const QLatin1String kept = column.oneByteText(index);
-    if (!kept.isEmpty())
-        return wholeValue ? bytes.equals(kept) : bytes.containedIn(kept);
-    return matches(column.valueView(index, scratch));
-}
-
 bool ValueMatch::matches(QStringView value) const
 {
     if (text.isEmpty())

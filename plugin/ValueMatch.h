@@ -9,7 +9,6 @@
 #include "plugin/OneByteMatcher.h"
 #include "plugin/ValueSearch.h"
 
-class FieldValues;
 class PluginValues;
 
 // A text looked for in values to be replaced: anywhere in a value or as the whole value, with or without
@@ -30,9 +29,6 @@ public:
     // (those that held a text this one holds, as ValueSearch::count).
     ValueSearch::Counted count(
         const PluginValues& values, size_t listed, const std::vector<bool>* within = nullptr) const;
-
-    // Value `index` of `column` matches; `scratch` may hold it meanwhile.
-    bool matchesValue(const FieldValues& column, int index, QString& scratch) const;
 
 private:
     // Hands the hits of the header and of each block's chosen type to `columnHits`, in order; with

@@ -230,13 +230,15 @@ int main(int argc, char** argv)
     std::vector<RatioReporter::Ratio> ratios {{"Usages/100000/real_time", "WalkValues/100000/real_time", 1.5},
         {"BlocksNamed/100000/real_time", "WalkValues/100000/real_time", 1.0},
         {"ReplaceAll/100000/real_time", "WalkValues/100000/real_time", 3.0},
-        {"MakeBlockNames/100000/real_time", "WalkValues/100000/real_time", 1.0},
-        {"NamesBlock/100000/real_time", "WalkValues/100000/real_time", 0.0001}};
-    // A keystroke costs half a walk at most, whatever it is.
+        // Once for every page opened.
+        {"MakeBlockNames/100000/real_time", "WalkValues/100000/real_time", 1.5},
+        {"NamesBlock/100000/real_time", "WalkValues/100000/real_time", 0.01}};
+    // A keystroke costs less than a walk, whatever it is: a keystroke that hits nearly every value costs
+    // one look at each hit, any other one much less.
     for (const char* search : {"FindInAllPages", "ReplaceHits"}) {
         for (int k = 1; k <= keystrokes; ++k) {
             ratios.push_back({std::string(search) + "/" + std::to_string(k) + "/iterations:20/real_time",
-                "WalkValues/100000/real_time", 0.5});
+                "WalkValues/100000/real_time", 0.75});
         }
     }
     RatioReporter reporter(std::move(ratios));

@@ -468,9 +468,9 @@ void BM_WalkValues(benchmark::State& state)
 
 // Find as you type on a page of 100,000 blocks: one keystroke in the find field, after the keystrokes before
 // it, each of them counted to the end. Measured: the keystroke until the window takes the next event (0),
-// and until its count is complete, in parts between events (1). The texts: one letter and two letters
-// found in nearly every value (about a million hits), a rare word typed letter by letter, and the same word
-// pasted at once.
+// and until its count is complete (1). The texts: one letter and two letters found in nearly every value
+// (about a million hits), a rare word typed letter by letter, and the same word pasted at once. The page is
+// changed and changed back before each run, so that no keystroke finds its text searched in a run before.
 struct Typed
 {
     QString text;
@@ -492,6 +492,8 @@ void BM_FindAsYouType(benchmark::State& state)
     };
     for (auto _ : state) {
         state.PauseTiming();
+        page->editHeader(0, QStringLiteral("Suche"));
+        page->undo();
         popup.field()->clear();
         for (qsizetype length = 1; typed.letterByLetter && length < typed.text.size(); ++length) {
             popup.field()->setText(typed.text.left(length));

@@ -192,6 +192,10 @@ TEST_F(AcrossPagesTest, F2WithTheFolderOptionListsTheReferencesInTheFolderAndCha
     writeBytes(path("e.ini"), park("Birke", "linde"));
     writeBytes(path("f.ini"), park("Ulme", "Linde"));
     focusField(b, 0, 0);
+    // The same name again changes nothing, and opens nothing.
+    script->answerRename({true, "Linde", {}, true});
+    press(Qt::Key_F2);
+    EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini", "b.ini"}));
     // The open pages' two references, then d.ini's first kept, its second and f.ini's unchecked.
     script->answerRename({true, "Buche", {true, true, true, false, false}, true});
     press(Qt::Key_F2);

@@ -46,7 +46,9 @@ TEST(OneByteMatcher, FindsInBytesWhatQtFindsInTheText)
         const OneByteMatcher matcher(c.text, c.caseSensitivity);
         const QByteArray bytes = c.value.toLatin1();
         const QLatin1String kept(bytes.constData(), bytes.size());
-        EXPECT_EQ(matcher.containedIn(kept), c.contained);
+        std::vector<quint64> found(1);
+        matcher.findIn(kept, {static_cast<quint32>(bytes.size())}, false, found);
+        EXPECT_EQ(found.front() != 0, c.contained);
         EXPECT_EQ(matcher.equals(kept), c.equal);
         EXPECT_EQ(QStringMatcher(c.text, c.caseSensitivity).indexIn(c.value) >= 0, c.contained);
         EXPECT_EQ(c.value.compare(c.text, c.caseSensitivity) == 0, c.equal);
