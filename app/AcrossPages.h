@@ -10,6 +10,7 @@
 
 #include "document/DocumentPlace.h"
 #include "document/PagesSearch.h"
+#include "editor/OtherPages.h"
 #include "gui/Dialogs.h"
 
 class PluginDocument;
@@ -20,7 +21,7 @@ class TTab;
 
 // The commands that reach across the open pages of a mod: going to the block a value names and back,
 // the values that name a block, renaming a block with them, finding in all pages and replacing in values.
-class AcrossPages
+class AcrossPages : public OtherPages
 {
 public:
     // Places kept for going back.
@@ -29,17 +30,17 @@ public:
     static constexpr int listedLines = 50;
 
     explicit AcrossPages(TApplet& app);
-    ~AcrossPages();
+    ~AcrossPages() override;
 
     // F12: the block that the value with the keyboard names; a list to choose from when several have
     // that name.
-    void goToBlock();
+    void goToBlock() override;
     // Alt+Left: the place before the last F12 or chosen line.
     void goBack();
     // Shift+F12: the values in all pages that name the current block; the one chosen is shown.
-    void showUsages();
+    void showUsages() override;
     // F2: asks for the current block's new name and renames it with the references checked.
-    void renameBlock();
+    void renameBlock() override;
     // Ctrl+Shift+F: finds in every value, label and key of all pages.
     void findInAllPages();
     // F3 after Ctrl+Shift+F walks on across the pages; false when the last search was a page's own.
@@ -49,10 +50,10 @@ public:
     // Ctrl+H.
     void replace();
     // `value` is the name of a block in an open page: the field that holds it shows a link to the block.
-    bool namesBlock(const QString& value) const;
+    bool namesBlock(const QString& value) const override;
     // Grows whenever the names of the blocks in the open pages may have changed: a page opened or closed,
     // a block renamed, added or removed. The links shown follow it.
-    quint64 namesRevision() const { return names; }
+    quint64 namesRevision() const override { return names; }
     // The names changed in a page: the current page's links follow at once, another page's when it is
     // shown.
     void blockNamesChanged();

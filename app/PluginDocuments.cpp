@@ -32,7 +32,7 @@ void PluginDocuments::follow(TPluginTab& page)
     QObject::connect(page.document.get(), &PluginDocument::blockNamesChanged, page.document.get(),
         [this] { app.acrossPages->blockNamesChanged(); });
     app.acrossPages->pagesChanged();
-    copies->follow(&page);
+    copies->follow(*page.document);
 }
 
 bool PluginDocuments::open(TPluginTab& page, const QString& path)
@@ -49,7 +49,7 @@ bool PluginDocuments::restore(
     if (!page.useFile(bytes))
         return false;
     page.document->recovered(note.file, note.facts);
-    copies->adopt(&page, bytes, noteFile);
+    copies->adopt(*page.document, bytes, noteFile);
     outside->watchRecovered(*page.document);
     return true;
 }
@@ -63,12 +63,13 @@ void PluginDocuments::tellFailure(const TPluginTab& page, const QString& path) c
 
 void PluginDocuments::report(const TPluginTab& page) const
 {
+    const PluginDocument& document = *page.document;
     // What a file that is no plugin file holds is no content to list line by line.
-    if (page.looksBinary())
-        gui::Notify(LoadReport::binaryMessage(page.fileName()), true);
-    else if (!page.unknownContent().isEmpty() || !page.carriedContent().isEmpty())
-        gui::Notify(LoadReport::message(
-            page.fileName(), page.unknownContent(), page.carriedContent(), page.markerFault()));
+    if (document.looksBinary())
+        gui::Notify(LoadReport::binaryMessage(document.fileName()), true);
+    else if (!document.unknownContent().isEmpty() || !document.carriedContent().isEmpty())
+        gui::Notify(LoadReport::message(document.fileName(), document.unknownContent(),
+            document.carriedContent(), document.markerFault()));
 }
 
 int PluginDocuments::save(TPluginTab& page, const QString& path)
@@ -81,12 +82,13 @@ int PluginDocuments::save(TPluginTab& page, const QString& path)
             true);
         return 0;
     }
-    if (QFileInfo::exists(path) && !isPageFile(page, path)
+    const PluginDocument& document = *page.document;
+    if (QFileInfo::exists(path) && !isDocumentFile(document, path)
         && !gui::Confirm(QStringLiteral("Die Datei ") + path
             + QStringLiteral(" ist bereits vorhanden. Möchten Sie sie ersetzen?")))
         return 0;
-    if (refusedForMarkerFault(page, path) || !outside->mayOverwrite(*page.document, path)
-        || !confirmUnreadableValues(page) || !confirmDroppedContent(page, path))
+    if (refusedForMarkerFault(document, path) || !outside->mayOverwrite(document, path)
+        || !confirmUnreadableValues(page) || !confirmDroppedContent(document, path))
         return 0;
     if (!page.saveIn(path)) {
         if (!page.cancelled())
@@ -112,8 +114,10 @@ void PluginDocuments::closing(TPluginTab& page)
 
 void PluginDocuments::close(TTab* page)
 {
-    outside->forget(documentOf(page));
-    copies->drop(page);
+    if (const PluginDocument* document = documentOf(page)) {
+        outside->forget(document);
+        copies->drop(*document);
+    }
     app.acrossPages->pagesChanged();
 }
 
@@ -179,29 +183,29 @@ bool PluginDocuments::confirmUnreadableValues(const TPluginTab& page) const
     return gui::Confirm(question);
 }
 
-bool PluginDocuments::confirmDroppedContent(const TPluginTab& page, const QString& path) const
+bool PluginDocuments::confirmDroppedContent(const PluginDocument& document, const QString& path) const
 {
-    // Only the file the page was loaded from holds what the page does not read.
-    if ((page.unknownContent().isEmpty() && !page.looksBinary()) || !isPageFile(page, path))
+    // Only the file the document was read from holds what it does not read.
+    if ((document.unknownContent().isEmpty() && !document.looksBinary()) || !isDocumentFile(document, path))
         return true;
     // A reflex Enter keeps the file as it is. A file that is no plugin file is replaced as a whole: one
     // question covers all it holds.
-    if (page.looksBinary())
-        return gui::Confirm(LoadReport::binaryQuestion(page.fileName()));
-    return gui::Confirm(LoadReport::question(page.fileName(), page.unknownContent()));
+    if (document.looksBinary())
+        return gui::Confirm(LoadReport::binaryQuestion(document.fileName()));
+    return gui::Confirm(LoadReport::question(document.fileName(), document.unknownContent()));
 }
 
-bool PluginDocuments::refusedForMarkerFault(const TPluginTab& page, const QString& path) const
+bool PluginDocuments::refusedForMarkerFault(const PluginDocument& document, const QString& path) const
 {
     // A file that is no plugin file is asked about as such (confirmDroppedContent), whatever its markers.
-    if (page.markerFault() < 0 || page.looksBinary() || !isPageFile(page, path))
+    if (document.markerFault() < 0 || document.looksBinary() || !isDocumentFile(document, path))
         return false;
-    gui::Notify(LoadReport::markerFaultMessage(page.fileName(), page.markerFault()), true);
+    gui::Notify(LoadReport::markerFaultMessage(document.fileName(), document.markerFault()), true);
     return true;
 }
 
-bool PluginDocuments::isPageFile(const TPluginTab& page, const QString& path)
+bool PluginDocuments::isDocumentFile(const PluginDocument& document, const QString& path)
 {
     const QString file = gui::files::NativePath::canonical(path);
-    return !file.isEmpty() && file == gui::files::NativePath::canonical(page.fileName());
+    return !file.isEmpty() && file == gui::files::NativePath::canonical(document.fileName());
 }

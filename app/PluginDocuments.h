@@ -58,14 +58,14 @@ public:
 private:
     // Asks before saving values that the file format would not give back unchanged.
     bool confirmUnreadableValues(const TPluginTab& page) const;
-    // Before a save into the file the page was loaded from: asks whether to drop what the page does not
-    // read, or to replace a file that does not look like text. True: save.
-    bool confirmDroppedContent(const TPluginTab& page, const QString& path) const;
-    // Before a save into the file the page was loaded from, when its markers were out of order: refuses
-    // and says so. True: do not save.
-    bool refusedForMarkerFault(const TPluginTab& page, const QString& path) const;
-    // `path` names the file the page was loaded from or saved into last.
-    static bool isPageFile(const TPluginTab& page, const QString& path);
+    // Before a save into the file the document was read from: asks whether to drop what the document does
+    // not read, or to replace a file that does not look like text. True: save.
+    bool confirmDroppedContent(const PluginDocument& document, const QString& path) const;
+    // Before a save into the file the document was read from, when its markers were out of order (also
+    // in a document restored from a recovery copy): refuses and says so. True: do not save.
+    bool refusedForMarkerFault(const PluginDocument& document, const QString& path) const;
+    // `path` names the file the document was read from or saved into last.
+    static bool isDocumentFile(const PluginDocument& document, const QString& path);
 
     TApplet& app;
     const std::unique_ptr<OutsideChanges> outside;

@@ -124,43 +124,44 @@ QString Recovery::lockOf(const QString& runFolder)
     return runFolder + QStringLiteral(".lock");
 }
 
-void Recovery::follow(TPluginTab* page)
+void Recovery::follow(const PluginDocument& document)
 {
-    if (copies.count(page))
+    const PluginDocument* const followed = &document;
+    if (copies.count(followed))
         return;
-    copies[page] = Copy {page, ++lastNumber};
-    const PluginDocument* document = page->document.get();
-    const auto onChange = [this, page] { changed(page); };
-    connect(document, &PluginDocument::fieldChanged, this, onChange);
-    connect(document, &PluginDocument::typeChanged, this, onChange);
-    connect(document, &PluginDocument::blocksInserted, this, onChange);
-    connect(document, &PluginDocument::blocksRemoved, this, onChange);
-    connect(document, &PluginDocument::blockMoved, this, onChange);
-    connect(document, &PluginDocument::modifiedChanged, this, [this, page](bool modified) {
+    copies[followed] = Copy {followed, ++lastNumber};
+    const auto onChange = [this, followed] { changed(followed); };
+    connect(followed, &PluginDocument::fieldChanged, this, onChange);
+    connect(followed, &PluginDocument::typeChanged, this, onChange);
+    connect(followed, &PluginDocument::blocksInserted, this, onChange);
+    connect(followed, &PluginDocument::blocksRemoved, this, onChange);
+    connect(followed, &PluginDocument::blockMoved, this, onChange);
+    connect(followed, &PluginDocument::modifiedChanged, this, [this, followed](bool modified) {
         if (modified)
-            changed(page);
+            changed(followed);
         else
-            saved(page);
+            saved(followed);
     });
-    // A page freed without being closed (the program ends, or it gave way to a new one): its copy stays.
-    connect(document, &QObject::destroyed, this, [this, page] { forget(page); });
-    if (page->isModified())
-        changed(page);
+    // A document freed without being closed (the program ends, or its page gave way to a new one): its copy
+    // stays.
+    connect(followed, &QObject::destroyed, this, [this, followed] { forget(followed); });
+    if (document.isModified())
+        changed(followed);
 }
 
-void Recovery::drop(const TTab* page)
+void Recovery::drop(const PluginDocument& document)
 {
-    Copy* copy = find(page);
+    Copy* copy = find(&document);
     if (!copy)
         return;
     removeFiles(*copy);
-    copy->page->document->disconnect(this);
-    forget(copy->page);
+    document.disconnect(this);
+    forget(&document);
 }
 
-void Recovery::adopt(const TPluginTab* page, const QString& bytes, const QString& note)
+void Recovery::adopt(const PluginDocument& document, const QString& bytes, const QString& note)
 {
-    Copy* copy = find(page);
+    Copy* copy = find(&document);
     if (!copy)
         return;
     abort(*copy);
@@ -170,8 +171,8 @@ void Recovery::adopt(const TPluginTab* page, const QString& bytes, const QString
     gui::files::FileError error;
     if (!makeRunFolder(&error) || !QFile::rename(bytes, fileOf(*copy, bytesSuffix))
         || !QFile::rename(note, fileOf(*copy, noteSuffix))) {
-        // Half taken over, the copy would be offered no more: the page's own is written instead.
-        changed(page);
+        // Half taken over, the copy would be offered no more: the document's own is written instead.
+        changed(&document);
         return;
     }
     copy->written = true;
@@ -185,8 +186,8 @@ void Recovery::keepAll()
     slice.stop();
     endWriting();
     waitForDisk();
-    for (auto& [page, copy] : copies) {
-        if (!copy.page->isModified() || (copy.written && !copy.due))
+    for (auto& [document, copy] : copies) {
+        if (!document->isModified() || (copy.written && !copy.due))
             continue;
         // Failures are not told: the program is ending and asks nothing more.
         copy.failureTold = true;
@@ -196,9 +197,9 @@ void Recovery::keepAll()
     lock.unlock();
 }
 
-QString Recovery::copyOf(const TTab* page) const
+QString Recovery::copyOf(const PluginDocument& document) const
 {
-    const auto found = copies.find(page);
+    const auto found = copies.find(&document);
     if (found == copies.end() || !found->second.written)
         return {};
     return fileOf(found->second, bytesSuffix);
@@ -208,7 +209,7 @@ Recovery::State Recovery::state() const
 {
     if (writing.copy || committing)
         return State::Writing;
-    for (const auto& [page, copy] : copies) {
+    for (const auto& [document, copy] : copies) {
         if (copy.due)
             return State::Waiting;
     }
@@ -220,15 +221,15 @@ QString Recovery::fileOf(const Copy& copy, const char* suffix) const
     return runFolder_ + QLatin1Char('/') + QString::number(copy.number) + QLatin1String(suffix);
 }
 
-Recovery::Copy* Recovery::find(const TTab* page)
+Recovery::Copy* Recovery::find(const PluginDocument* document)
 {
-    const auto found = copies.find(page);
+    const auto found = copies.find(document);
     return found == copies.end() ? nullptr : &found->second;
 }
 
-void Recovery::changed(const TPluginTab* page)
+void Recovery::changed(const PluginDocument* document)
 {
-    Copy* copy = find(page);
+    Copy* copy = find(document);
     if (!copy)
         return;
     copy->due = true;
@@ -238,9 +239,9 @@ void Recovery::changed(const TPluginTab* page)
 }
 
 // Saved, or undone back to the file: the file holds the work now.
-void Recovery::saved(const TPluginTab* page)
+void Recovery::saved(const PluginDocument* document)
 {
-    Copy* copy = find(page);
+    Copy* copy = find(document);
     if (!copy)
         return;
     abort(*copy);
@@ -248,11 +249,11 @@ void Recovery::saved(const TPluginTab* page)
     removeFiles(*copy);
 }
 
-void Recovery::forget(const TPluginTab* page)
+void Recovery::forget(const PluginDocument* document)
 {
-    if (Copy* copy = find(page)) {
+    if (Copy* copy = find(document)) {
         abort(*copy);
-        copies.erase(page);
+        copies.erase(document);
     }
 }
 
@@ -264,11 +265,9 @@ void Recovery::removeFiles(Copy& copy)
         gui::files::PrivateFolder::removeOwnFile(bytes);
         gui::files::PrivateFolder::removeOwnFile(note);
     };
-    // A copy on its way to the disk would take their place again: they go after it.
-    if (committing)
-        onDisk(remove);
-    else
-        remove();
+    // On the disk's thread: removing the copy of a big page takes a quarter of a second a gigabyte, and a
+    // copy on its way to the disk would take its place again, so its files go after it.
+    onDisk(remove);
     copy.written = false;
     ++copy.removals;
 }
@@ -289,7 +288,7 @@ void Recovery::work()
 
 bool Recovery::beginNext()
 {
-    for (auto& [page, copy] : copies) {
+    for (auto& [document, copy] : copies) {
         if (copy.due && begin(copy))
             return true;
     }
@@ -314,7 +313,7 @@ bool Recovery::begin(Copy& copy)
 
 bool Recovery::writeParts(int ms)
 {
-    const PluginValues& values = writing.copy->page->values();
+    const PluginValues& values = writing.copy->document->values();
     QElapsedTimer clock;
     clock.start();
     while (writing.part < values.partCount()) {
@@ -328,8 +327,8 @@ bool Recovery::writeParts(int ms)
 void Recovery::finish(bool now)
 {
     Copy& copy = *writing.copy;
-    // The note tells of the page as it is now, with the bytes written: the page may change meanwhile.
-    const PluginDocument& document = *copy.page->document;
+    // The note tells of the document as it is now, with the bytes written: it may change meanwhile.
+    const PluginDocument& document = *copy.document;
     const QByteArray note = RecoveryNote::of(document.fileName(), document.file()).toJson();
     const QString notePath = fileOf(copy, noteSuffix);
     const std::shared_ptr<gui::files::TextWriter> writer = std::move(writing.writer);
@@ -376,8 +375,8 @@ void Recovery::committed(const Committed& result)
 {
     if (committing == result.number)
         committing.reset();
-    for (auto& [page, copy] : copies) {
-        // A copy whose files were removed meanwhile, or that was dropped, is not the page's copy.
+    for (auto& [document, copy] : copies) {
+        // A copy whose files were removed meanwhile, or that was dropped, is not the document's copy.
         if (copy.number != result.number || copy.removals != result.removals)
             continue;
         if (result.written) {
@@ -412,7 +411,9 @@ void Recovery::abort(const Copy& copy)
 
 void Recovery::endWriting()
 {
-    writing.writer.reset();
+    // Dropping the writer removes its temporary file, as long to wait for as removing a copy.
+    if (writing.writer)
+        onDisk([writer = std::shared_ptr<gui::files::TextWriter>(std::move(writing.writer))] {});
     writing.copy = nullptr;
     writing.part = 0;
 }
@@ -422,8 +423,8 @@ void Recovery::failed(Copy& copy, const gui::files::FileError& reason)
     if (copy.failureTold)
         return;
     copy.failureTold = true;
-    const QString name = copy.page->fileName().isEmpty() ? QString::fromLatin1(TPluginTab::emptyFilename)
-                                                         : copy.page->fileName();
+    const QString& file = copy.document->fileName();
+    const QString name = file.isEmpty() ? QString::fromLatin1(TPluginTab::emptyFilename) : file;
     gui::Notify(reason.explain(QStringLiteral("Die Wiederherstellungskopie von ") + name
                     + QStringLiteral(" konnte nicht geschrieben werden."))
             + QStringLiteral("\r\nBis Sie das Plugin speichern, sind Ihre Änderungen daran bei einem Absturz "

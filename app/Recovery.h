@@ -14,21 +14,21 @@
 
 #include "gui/files/FileError.h"
 
-class TPluginTab;
-class TTab;
+class PluginDocument;
 namespace gui::files {
 class TextWriter;
 } // namespace gui::files
 
 // Recovery copies of unsaved work, so that a page's changes outlive a crash, a kill or a logout. For every
-// page with unsaved changes a copy is kept: the bytes a save would write, and a RecoveryNote. The copies
+// document with unsaved changes a copy is kept: the bytes a save would write, and a RecoveryNote. The copies
 // of one run lie in a folder of their own below the user's data folder for the program (never beside a
 // plugin file: the game loads every file of its plugin folder), marked by a lock while the run is alive.
 // A copy is written once the user has paused (`quietMs` after the last change), in slices between events
-// so that typing is never held up, and goes when the page is saved, undone back to its file or closed, and
+// so that typing is never held up, and goes when the document is saved, undone back to its file or closed,
+// and
 // when the program ends normally. Putting the bytes on the disk can take seconds for a big page: that, the
 // note after it and the removal of copies run on a thread of their own, one after the other in the order
-// asked for, while the window goes on. The bytes are those of the page when its copy began; a copy is
+// asked for, while the window goes on. The bytes are those of the document when its copy began; a copy is
 // offered only once it and its note are on the disk.
 class Recovery : public QObject
 {
@@ -56,18 +56,19 @@ public:
     const QString& folder() const { return folder_; }
     const QString& runFolder() const { return runFolder_; }
 
-    // Keeps a copy of the page whenever it holds unsaved changes; a page followed already stays as it is.
-    void follow(TPluginTab* page);
-    // The page goes, and with it its copy.
-    void drop(const TTab* page);
-    // Copies brought back from an earlier run become the page's copy, as they are.
-    void adopt(const TPluginTab* page, const QString& bytes, const QString& note);
-    // For an end that is not normal: the copy of every modified page written at once, without telling of
-    // failures; the copies stay for the next start.
+    // Keeps a copy of the document whenever it counts as modified, for whatever reason (changes, a file
+    // gone, a file changed outside and kept); a document followed already stays as it is.
+    void follow(const PluginDocument& document);
+    // The document goes, and with it its copy.
+    void drop(const PluginDocument& document);
+    // Copies brought back from an earlier run become the document's copy, as they are.
+    void adopt(const PluginDocument& document, const QString& bytes, const QString& note);
+    // For an end that is not normal: the copy of every modified document written at once, without telling
+    // of failures; the copies stay for the next start.
     void keepAll();
 
-    // The file of the page's copy; "" while it has none written.
-    QString copyOf(const TTab* page) const;
+    // The file of the document's copy; "" while it has none written.
+    QString copyOf(const PluginDocument& document) const;
     enum class State {
         Idle,
         // A copy is due, once the user pauses.
@@ -80,14 +81,14 @@ public:
 private:
     struct Copy
     {
-        TPluginTab* page = nullptr;
+        const PluginDocument* document = nullptr;
         int number = 0;
         // Changed since the copy was last written.
         bool due = false;
         bool written = false;
         bool failureTold = false;
         // Counts the removals of the copy's files: a copy put on the disk before the last one is not the
-        // page's copy.
+        // document's copy.
         int removals = 0;
     };
     // What putting a copy on the disk gave.
@@ -111,11 +112,11 @@ private:
     // behind, and its start does not wait for the lock to reach the disk. False, with the reason in
     // `error`, when no copy can be written there.
     bool makeRunFolder(gui::files::FileError* error);
-    void changed(const TPluginTab* page);
-    void saved(const TPluginTab* page);
-    void forget(const TPluginTab* page);
+    void changed(const PluginDocument* document);
+    void saved(const PluginDocument* document);
+    void forget(const PluginDocument* document);
     void removeFiles(Copy& copy);
-    Copy* find(const TTab* page);
+    Copy* find(const PluginDocument* document);
 
     // One slice of work: goes on with the copy being written, or begins the next one due.
     void work();
@@ -140,7 +141,7 @@ private:
     const QString folder_;
     const QString runFolder_;
     QLockFile lock;
-    std::map<const TTab*, Copy> copies;
+    std::map<const PluginDocument*, Copy> copies;
     int lastNumber = 0;
     Writing writing;
     // Restarted by every change: the copies are written when it runs out.

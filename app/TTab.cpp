@@ -1,5 +1,6 @@
 #include "app/TTab.h"
 
+#include "app/AcrossPages.h"
 #include "app/TApplet.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
@@ -16,6 +17,11 @@ void TTab::allocPanel(TApplet* owner)
 const TPlugin* TTab::definitionsOf(const TApplet* owner)
 {
     return owner ? owner->plugin.get() : nullptr;
+}
+
+OtherPages& TTab::otherPagesOf(TApplet* owner)
+{
+    return *owner->acrossPages;
 }
 
 void TTab::freePanel()

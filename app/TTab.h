@@ -10,6 +10,7 @@ class Gadget;
 struct Event;
 } // namespace gui
 
+class OtherPages;
 class TApplet;
 class TPlugin;
 
@@ -28,6 +29,8 @@ public:
     // The definitions of `owner`'s plugin types; null without any. Pages reach them here, so that they
     // need nothing else of the application.
     static const TPlugin* definitionsOf(const TApplet* owner);
+    // The pages open beside this one, as a page may ask of them.
+    static OtherPages& otherPagesOf(TApplet* owner);
     // Deletes the panel with everything on it; the page is shown nowhere afterwards.
     void freePanel();
 

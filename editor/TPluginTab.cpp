@@ -6,9 +6,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-#include "app/AcrossPages.h"
-#include "app/TApplet.h"
 #include "document/PluginDocument.h"
+#include "editor/OtherPages.h"
 #include "editor/TPluginTabGroup.h"
 #include "editor/TPluginType.h"
 #include "editor/TTextField.h"
@@ -153,7 +152,7 @@ int TPluginTab::OnEvent(const gui::Event& event)
             else if (event.data == gui::StripPaste)
                 pasteBlocks();
             else if (event.data == gui::StripDoubleClick && CurrentTabGroup())
-                app->acrossPages->renameBlock();
+                otherPagesOf(app).renameBlock();
             return 0;
         }
         if (event.id == gui::GadgetItemMoved) {
@@ -649,7 +648,7 @@ bool TPluginTab::followLink(const gui::Event& event)
                 || (row->txtField == event.source && event.data == gui::FieldLinkClicked))) {
             // Where F12 in the field goes.
             row->txtField->ActivateGadget();
-            app->acrossPages->goToBlock();
+            otherPagesOf(app).goToBlock();
             return true;
         }
     }
@@ -659,12 +658,12 @@ bool TPluginTab::followLink(const gui::Event& event)
 void TPluginTab::showLink(TTextField& row, bool definesName)
 {
     const QString value = definesName ? QString() : row.getValue();
-    row.showLink(!value.isEmpty() && app->acrossPages->namesBlock(value) ? value : QString());
+    row.showLink(!value.isEmpty() && otherPagesOf(app).namesBlock(value) ? value : QString());
 }
 
 void TPluginTab::followLinks()
 {
-    const quint64 names = app->acrossPages->namesRevision();
+    const quint64 names = otherPagesOf(app).namesRevision();
     if (headerLinksShown != names) {
         headerLinksShown = names;
         for (const auto& row : headerInformations)
@@ -919,10 +918,10 @@ void TPluginTab::showBlockMenu(QPoint at)
         run(Command::Remove);
         break;
     case Rename:
-        app->acrossPages->renameBlock();
+        otherPagesOf(app).renameBlock();
         break;
     case Usages:
-        app->acrossPages->showUsages();
+        otherPagesOf(app).showUsages();
         break;
     default:
         break;

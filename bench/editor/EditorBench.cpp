@@ -562,7 +562,7 @@ void BM_KeystrokeWithRecovery(benchmark::State& state)
 {
     const std::shared_ptr<TPluginTab> page = shownPage(20000);
     if (state.range(0) == 0)
-        applet->documents->recovery().drop(page.get());
+        applet->documents->recovery().drop(*page->document);
     int count = 0;
     // The first keystrokes on a new page cost more, in either case.
     for (; count < 200; ++count) {
@@ -598,14 +598,15 @@ void BM_KeystrokeWhileCopyIsWritten(benchmark::State& state)
     failOnDialogs(state);
 }
 
-// The recovery copy of a 100,000-block page (about 46 MB) written after a pause and put on the disk: the
-// longest time the window waits for its next event meanwhile, against putting the same bytes on the disk
-// (one write, the sync of the file) on one thread, as the window did before the disk had a thread.
+// The recovery copy of a big page (100,000 blocks, about 46 MB; 2,170,000 blocks, about 1 GB) written after
+// a pause and put on the disk in place of the one before: the longest time the window waits for its next
+// event meanwhile, against putting the 46 MB on the disk (one write, the sync of the file) on one thread,
+// as the window did before the disk had a thread, and against the smaller page.
 void BM_CopyOfABigPage(benchmark::State& state)
 {
-    const std::shared_ptr<TPluginTab> page = shownPage(100000);
+    const std::shared_ptr<TPluginTab> page = shownPage(static_cast<int>(state.range(0)));
     Recovery& recovery = applet->documents->recovery();
-    recovery.follow(page.get());
+    recovery.follow(*page->document);
     int count = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
@@ -627,7 +628,7 @@ void BM_CopyOfABigPage(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         longest = std::max(longest, sinceEvent.nsecsElapsed());
         state.SetIterationTime(static_cast<double>(longest) * 1e-9);
-        bytes = QFileInfo(recovery.copyOf(page.get())).size();
+        bytes = QFileInfo(recovery.copyOf(*page->document)).size();
     }
     if (bytes == 0)
         state.SkipWithError("no copy written");
@@ -777,6 +778,13 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("CopyOfABigPage", BM_CopyOfABigPage)
+        ->Arg(100000)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    // A gigabyte: about two minutes to open and 3 GB of memory.
+    benchmark::RegisterBenchmark("CopyOfABigPage", BM_CopyOfABigPage)
+        ->Arg(2170000)
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
@@ -792,7 +800,10 @@ int main(int argc, char** argv)
     RatioReporter reporter({
         {"KeystrokeWithRecovery/1/real_time", "KeystrokeWithRecovery/0/real_time", 1.1},
         // The window waits no longer than a slice of writing, however long the disk takes.
-        {"CopyOfABigPage/iterations:3/manual_time", "SyncBytes/iterations:3/manual_time", 0.5},
+        {"CopyOfABigPage/100000/iterations:3/manual_time", "SyncBytes/iterations:3/manual_time", 0.5},
+        // Slices stay small whatever the page: a gigabyte holds the window up no longer than 46 MB.
+        {"CopyOfABigPage/2170000/iterations:3/manual_time", "CopyOfABigPage/100000/iterations:3/manual_time",
+            1.5},
         {"LoadFile/500/real_time", "ReadAndLookUp/500/real_time", 3.0},
         {"LoadFile/2000/real_time", "ReadAndLookUp/2000/real_time", 3.0},
         {"LoadFile/10000/real_time", "ReadAndLookUp/10000/real_time", 3.0},

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtTest/QTest>
 #include <sys/stat.h>
 
@@ -69,7 +70,10 @@ protected:
         typeInto(page->headerInformations.at(0)->txtField, text);
     }
     static QString titleOf(const TPluginTab* page) { return page->headerInformations.at(0)->getValue(); }
-    QString copyOf(const TPluginTab* page) const { return applet->documents->recovery().copyOf(page); }
+    QString copyOf(const TPluginTab* page) const
+    {
+        return applet->documents->recovery().copyOf(*page->document);
+    }
     void waitForCopy(const TPluginTab* page) const
     {
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -172,7 +176,8 @@ TEST_P(CopyGoes, WhenTheWorkIsSavedOrDropped)
         applet.reset();
         break;
     }
-    EXPECT_FALSE(QFile::exists(copy));
+    // Removed on the disk's thread.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(copy), copyWaitMs);
     EXPECT_TRUE(filesBelow(recoveryFolder()).filter(".ini").isEmpty());
     if (GetParam() == Ending::NormalExit) {
         EXPECT_TRUE(QDir(recoveryFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
@@ -599,6 +604,72 @@ TEST_F(RecoveryTest, ACopyOnItsWayToTheDiskGoesWhenTheWorkIsSaved)
     EXPECT_TRUE(copyOf(page).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(allFilesOf(run).isEmpty(), copyWaitMs);
     EXPECT_TRUE(script->shown().empty());
+}
+
+namespace {
+
+// Watches removals of the recovery folder's files: on which thread each ran.
+class WatchedRemovals
+{
+public:
+    explicit WatchedRemovals(const QString& folder)
+        : saved(gui::files::FileCalls::current())
+    {
+        std::lock_guard guard(mutex);
+        watched = folder.toLocal8Bit();
+        onWindowThread = 0;
+        elsewhere = 0;
+        gui::files::FileCalls::current().remove = &remove;
+    }
+    ~WatchedRemovals() { gui::files::FileCalls::current() = saved; }
+    WatchedRemovals(const WatchedRemovals&) = delete;
+    WatchedRemovals& operator=(const WatchedRemovals&) = delete;
+
+    static std::pair<int, int> counts()
+    {
+        std::lock_guard guard(mutex);
+        return {onWindowThread, elsewhere};
+    }
+
+private:
+    static int remove(const char* name)
+    {
+        if (QByteArray(name).startsWith(watched)) {
+            std::lock_guard guard(mutex);
+            ++(QThread::currentThread() == qApp->thread() ? onWindowThread : elsewhere);
+        }
+        return gui::files::FileCalls::system().remove(name);
+    }
+
+    gui::files::FileCalls saved;
+    static inline std::mutex mutex;
+    static inline QByteArray watched;
+    static inline int onWindowThread = 0;
+    static inline int elsewhere = 0;
+};
+
+} // namespace
+
+// Removing the copy of a big page takes long: a copy that goes, at a save or a close, is not removed on the
+// window's thread.
+TEST_F(RecoveryTest, CopiesAreRemovedOffTheWindowsThread)
+{
+    TPluginTab* page = openFile("first.ini");
+    const QString run = applet->documents->recovery().runFolder();
+    const WatchedRemovals removals(recoveryFolder());
+    type(page, "Neu 1");
+    waitForCopy(page);
+    clickToolbar(Save);
+    QTRY_VERIFY_WITH_TIMEOUT(allFilesOf(run).isEmpty(), copyWaitMs);
+    type(page, "Neu 2");
+    waitForCopy(page);
+    script->answerProceed(0);
+    clickToolbar(CloseTab);
+    QTRY_VERIFY_WITH_TIMEOUT(allFilesOf(run).isEmpty(), copyWaitMs);
+    const auto [onWindowThread, elsewhere] = WatchedRemovals::counts();
+    EXPECT_EQ(onWindowThread, 0);
+    // Each copy's bytes and note.
+    EXPECT_EQ(elsewhere, 4);
 }
 
 // A sync that fails is told once, as a write that fails; no copy and no temporary file stay.
