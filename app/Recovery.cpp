@@ -1,11 +1,13 @@
 #include "app/Recovery.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <utility>
 
 #include "app/RecoveryNote.h"
 #include "document/PluginDocument.h"
@@ -281,9 +283,10 @@ void Recovery::work()
         return;
     if (writeParts(sliceMs))
         finish(false);
-    // A change meanwhile restarted the wait: the copies due wait for it.
+    // A change meanwhile restarted the wait: the copies due wait for it. Bytes waiting for the disk are
+    // waited for a little, not asked after again and again.
     if (writing.copy || (!quiet.isActive() && state() != State::Idle))
-        slice.start();
+        slice.start(diskBehind() ? diskWaitMs : 0);
 }
 
 bool Recovery::beginNext()
@@ -299,29 +302,64 @@ bool Recovery::begin(Copy& copy)
 {
     copy.due = false;
     gui::files::FileError error;
-    std::unique_ptr<gui::files::TextWriter> writer = makeRunFolder(&error)
-        ? gui::files::TextWriter::WriteFile(fileOf(copy, bytesSuffix), &error, gui::files::SaveFile::Private)
+    std::unique_ptr<gui::files::SaveFile> file = makeRunFolder(&error)
+        ? gui::files::SaveFile::open(fileOf(copy, bytesSuffix), &error, gui::files::SaveFile::Private)
         : nullptr;
-    if (!writer) {
+    if (!file) {
         failed(copy, error);
         return false;
     }
     writing.copy = &copy;
-    writing.writer = std::move(writer);
+    writing.target = std::make_shared<Target>();
+    writing.target->file = std::move(file);
     return true;
 }
 
 bool Recovery::writeParts(int ms)
 {
     const PluginValues& values = writing.copy->document->values();
+    const bool now = ms < 0;
     QElapsedTimer clock;
     clock.start();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    auto out = std::make_unique<gui::files::TextWriter>(&buffer);
     while (writing.part < values.partCount()) {
-        values.writePart(*writing.writer, writing.part++);
-        if (ms >= 0 && clock.elapsed() >= ms)
+        values.writePart(*out, writing.part++);
+        if (buffer.pos() >= chunkBytes) {
+            out->Close();
+            hand(std::exchange(bytes, QByteArray()), now);
+            buffer.seek(0);
+            out = std::make_unique<gui::files::TextWriter>(&buffer);
+        }
+        if (!now && (clock.elapsed() >= ms || diskBehind()))
             break;
     }
+    out->Close();
+    if (!bytes.isEmpty())
+        hand(std::move(bytes), now);
     return writing.part >= values.partCount();
+}
+
+void Recovery::hand(QByteArray bytes, bool now)
+{
+    const std::shared_ptr<Target>& target = writing.target;
+    if (now) {
+        target->file->write(bytes.constData(), bytes.size());
+        return;
+    }
+    target->queued += bytes.size();
+    onDisk([target, bytes] {
+        if (!target->dropped)
+            target->file->write(bytes.constData(), bytes.size());
+        target->queued -= bytes.size();
+    });
+}
+
+bool Recovery::diskBehind() const
+{
+    return writing.target && writing.target->queued >= queuedLimit;
 }
 
 void Recovery::finish(bool now)
@@ -331,19 +369,19 @@ void Recovery::finish(bool now)
     const PluginDocument& document = *copy.document;
     const QByteArray note = RecoveryNote::of(document.fileName(), document.file()).toJson();
     const QString notePath = fileOf(copy, noteSuffix);
-    const std::shared_ptr<gui::files::TextWriter> writer = std::move(writing.writer);
+    const std::shared_ptr<Target> target = std::move(writing.target);
     Committed result {copy.number, copy.removals, false, {}};
     endWriting();
     if (now) {
-        const Committed done = commit(*writer, notePath, note);
+        const Committed done = commit(*target->file, notePath, note);
         committed(Committed {result.number, result.removals, done.written, done.error});
         return;
     }
     committing = copy.number;
-    onDisk([this, writer, notePath, note, result]() mutable {
-        // Dropped, the writer takes its temporary file with it.
+    onDisk([this, target, notePath, note, result]() mutable {
+        // Dropped, the file takes its temporary file with it.
         if (!ending) {
-            const Committed done = commit(*writer, notePath, note);
+            const Committed done = commit(*target->file, notePath, note);
             result.written = done.written;
             result.error = done.error;
         }
@@ -353,20 +391,20 @@ void Recovery::finish(bool now)
 }
 
 Recovery::Committed Recovery::commit(
-    gui::files::TextWriter& writer, const QString& notePath, const QByteArray& note)
+    gui::files::SaveFile& file, const QString& notePath, const QByteArray& note)
 {
     Committed done;
-    if (!writer.Close()) {
-        done.error = writer.error();
+    if (!file.commit()) {
+        done.error = file.error();
         return done;
     }
-    const std::unique_ptr<gui::files::SaveFile> file
+    const std::unique_ptr<gui::files::SaveFile> noteFile
         = gui::files::SaveFile::open(notePath, &done.error, gui::files::SaveFile::Private);
-    if (!file)
+    if (!noteFile)
         return done;
-    done.written = file->write(note.constData(), note.size()) && file->commit();
+    done.written = noteFile->write(note.constData(), note.size()) && noteFile->commit();
     if (!done.written)
-        done.error = file->error();
+        done.error = noteFile->error();
     return done;
 }
 
@@ -387,7 +425,7 @@ void Recovery::committed(const Committed& result)
         }
     }
     if (!keep && !quiet.isActive() && state() != State::Idle)
-        slice.start();
+        slice.start(0);
 }
 
 void Recovery::onDisk(std::function<void()> work)
@@ -404,16 +442,19 @@ void Recovery::waitForDisk()
 
 void Recovery::abort(const Copy& copy)
 {
-    // The temporary file goes with the writer, uncommitted.
+    // The temporary file goes with the copy's file, uncommitted.
     if (writing.copy == &copy)
         endWriting();
 }
 
 void Recovery::endWriting()
 {
-    // Dropping the writer removes its temporary file, as long to wait for as removing a copy.
-    if (writing.writer)
-        onDisk([writer = std::shared_ptr<gui::files::TextWriter>(std::move(writing.writer))] {});
+    // Dropping the copy's file removes its temporary file, as long to wait for as removing a copy; what is
+    // still queued for it is not written.
+    if (writing.target) {
+        writing.target->dropped = true;
+        onDisk([target = std::move(writing.target)] {});
+    }
     writing.copy = nullptr;
     writing.part = 0;
 }

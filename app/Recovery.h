@@ -16,7 +16,7 @@
 
 class PluginDocument;
 namespace gui::files {
-class TextWriter;
+class SaveFile;
 } // namespace gui::files
 
 // Recovery copies of unsaved work, so that a page's changes outlive a crash, a kill or a logout. For every
@@ -38,6 +38,10 @@ public:
     static constexpr int quietMs = 2000;
     // The longest stretch of writing between two events.
     static constexpr int sliceMs = 4;
+    // The bytes of a copy handed to the disk's thread at a time, and the most that wait for it.
+    static constexpr qsizetype chunkBytes = qsizetype(1) << 20;
+    static constexpr qint64 queuedLimit = qint64(16) << 20;
+    static constexpr int diskWaitMs = 2;
     static constexpr const char* bytesSuffix = ".ini";
     static constexpr const char* noteSuffix = ".json";
 
@@ -99,11 +103,22 @@ private:
         bool written = false;
         gui::files::FileError error;
     };
+    // The file of a copy being written: its bytes are made slice by slice on the window's thread and
+    // written into it on the disk's thread, so that a disk that holds writers up (the system's throttling
+    // of a gigabyte written at once) never holds up the window.
+    struct Target
+    {
+        std::unique_ptr<gui::files::SaveFile> file;
+        // Bytes handed to the disk's thread and not yet written.
+        std::atomic<qint64> queued = 0;
+        // The copy was dropped: what is still queued for it is not written.
+        std::atomic<bool> dropped = false;
+    };
     // The copy being written, slice by slice.
     struct Writing
     {
         Copy* copy = nullptr;
-        std::unique_ptr<gui::files::TextWriter> writer;
+        std::shared_ptr<Target> target;
         int part = 0;
     };
 
@@ -122,12 +137,16 @@ private:
     void work();
     bool beginNext();
     bool begin(Copy& copy);
-    // True once every part is written; a negative `ms` writes them all.
+    // True once every part is made; a negative `ms` makes them all and writes them at once.
     bool writeParts(int ms);
+    // Hands the bytes made to the disk's thread, or, `now`, writes them at once.
+    void hand(QByteArray bytes, bool now);
+    // So many bytes wait for the disk that the next slice waits for it.
+    bool diskBehind() const;
     // Every part is written: the copy goes to the disk, on the disk's thread or, `now`, at once.
     void finish(bool now);
-    // Puts the bytes of `writer` on the disk in place of the copy before, then `note` beside them.
-    static Committed commit(gui::files::TextWriter& writer, const QString& notePath, const QByteArray& note);
+    // Puts the bytes of `file` on the disk in place of the copy before, then `note` beside them.
+    static Committed commit(gui::files::SaveFile& file, const QString& notePath, const QByteArray& note);
     void committed(const Committed& result);
     // Runs `work` on the disk's thread after the work asked for before.
     void onDisk(std::function<void()> work);

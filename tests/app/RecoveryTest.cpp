@@ -608,57 +608,84 @@ TEST_F(RecoveryTest, ACopyOnItsWayToTheDiskGoesWhenTheWorkIsSaved)
 
 namespace {
 
-// Watches removals of the recovery folder's files: on which thread each ran.
-class WatchedRemovals
+// Watches the writes of the program and the removals of the recovery folder's files: on which thread each
+// ran.
+struct ThreadCounts
+{
+    int onWindowThread = 0;
+    int elsewhere = 0;
+};
+
+class WatchedDiskWork
 {
 public:
-    explicit WatchedRemovals(const QString& folder)
+    explicit WatchedDiskWork(const QString& folder)
         : saved(gui::files::FileCalls::current())
     {
         std::lock_guard guard(mutex);
         watched = folder.toLocal8Bit();
-        onWindowThread = 0;
-        elsewhere = 0;
+        writes = {};
+        removals = {};
+        gui::files::FileCalls::current().write = &write;
         gui::files::FileCalls::current().remove = &remove;
     }
-    ~WatchedRemovals() { gui::files::FileCalls::current() = saved; }
-    WatchedRemovals(const WatchedRemovals&) = delete;
-    WatchedRemovals& operator=(const WatchedRemovals&) = delete;
+    ~WatchedDiskWork() { gui::files::FileCalls::current() = saved; }
+    WatchedDiskWork(const WatchedDiskWork&) = delete;
+    WatchedDiskWork& operator=(const WatchedDiskWork&) = delete;
 
-    static std::pair<int, int> counts()
+    static ThreadCounts writesSoFar()
     {
         std::lock_guard guard(mutex);
-        return {onWindowThread, elsewhere};
+        return writes;
+    }
+    static ThreadCounts removalsSoFar()
+    {
+        std::lock_guard guard(mutex);
+        return removals;
     }
 
 private:
+    static void count(ThreadCounts& counts)
+    {
+        std::lock_guard guard(mutex);
+        ++(QThread::currentThread() == qApp->thread() ? counts.onWindowThread : counts.elsewhere);
+    }
+    static long long write(int handle, const char* data, long long size)
+    {
+        count(writes);
+        return gui::files::FileCalls::system().write(handle, data, size);
+    }
     static int remove(const char* name)
     {
-        if (QByteArray(name).startsWith(watched)) {
-            std::lock_guard guard(mutex);
-            ++(QThread::currentThread() == qApp->thread() ? onWindowThread : elsewhere);
-        }
+        if (QByteArray(name).startsWith(watched))
+            count(removals);
         return gui::files::FileCalls::system().remove(name);
     }
 
     gui::files::FileCalls saved;
     static inline std::mutex mutex;
     static inline QByteArray watched;
-    static inline int onWindowThread = 0;
-    static inline int elsewhere = 0;
+    static inline ThreadCounts writes;
+    static inline ThreadCounts removals;
 };
 
 } // namespace
 
-// Removing the copy of a big page takes long: a copy that goes, at a save or a close, is not removed on the
-// window's thread.
-TEST_F(RecoveryTest, CopiesAreRemovedOffTheWindowsThread)
+// A disk that holds writers up (the system throttles a gigabyte written at once) and removing the copy of
+// a big page take long: copies are written into their files, and removed at a save or a close, on the
+// disk's thread, never on the window's.
+TEST_F(RecoveryTest, CopiesAreWrittenAndRemovedOffTheWindowsThread)
 {
     TPluginTab* page = openFile("first.ini");
     const QString run = applet->documents->recovery().runFolder();
-    const WatchedRemovals removals(recoveryFolder());
+    const WatchedDiskWork disk(recoveryFolder());
     type(page, "Neu 1");
     waitForCopy(page);
+    const ThreadCounts writes = WatchedDiskWork::writesSoFar();
+    EXPECT_EQ(writes.onWindowThread, 0);
+    // The copy's bytes and its note.
+    EXPECT_GE(writes.elsewhere, 2);
+
     clickToolbar(Save);
     QTRY_VERIFY_WITH_TIMEOUT(allFilesOf(run).isEmpty(), copyWaitMs);
     type(page, "Neu 2");
@@ -666,10 +693,10 @@ TEST_F(RecoveryTest, CopiesAreRemovedOffTheWindowsThread)
     script->answerProceed(0);
     clickToolbar(CloseTab);
     QTRY_VERIFY_WITH_TIMEOUT(allFilesOf(run).isEmpty(), copyWaitMs);
-    const auto [onWindowThread, elsewhere] = WatchedRemovals::counts();
-    EXPECT_EQ(onWindowThread, 0);
+    const ThreadCounts removals = WatchedDiskWork::removalsSoFar();
+    EXPECT_EQ(removals.onWindowThread, 0);
     // Each copy's bytes and note.
-    EXPECT_EQ(elsewhere, 4);
+    EXPECT_EQ(removals.elsewhere, 4);
 }
 
 // A sync that fails is told once, as a write that fails; no copy and no temporary file stay.
