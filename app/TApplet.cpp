@@ -272,8 +272,13 @@ int TApplet::openFileQueue()
 
 int TApplet::loadResources()
 {
-    if (const auto picture = gui::Pixmap::LoadPixmap(iconFile))
-        iconStrip = gui::IconStrip::LoadIconStrip(*picture, gui::Pixmap::LoadPixmap(doubledIconFile).get());
+    if (const auto picture = gui::Pixmap::LoadPixmap(iconFile)) {
+        // Read only when a screen needs the sharp icons; the application folder is taken now.
+        iconStrip = gui::IconStrip::LoadIconStrip(
+            *picture, [path = QDir::current().absoluteFilePath(doubledIconFile)] {
+                return gui::Pixmap::LoadPixmap(path);
+            });
+    }
     plugin = TPlugin::Load(definitionFile);
     return 0;
 }

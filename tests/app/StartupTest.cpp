@@ -171,8 +171,9 @@ TEST_F(StartupTest, WindowIconIsBuiltInAndDoubledIconStripComesFromTheApplicatio
     for (const auto& tried : cases) {
         SCOPED_TRACE(tried.name);
         QFile::remove(path("icons@2x.png"));
-        if (tried.withFile)
+        if (tried.withFile) {
             ASSERT_TRUE(QFile::copy(APP_SOURCE_DIR "/icons@2x.png", path("icons@2x.png")));
+        }
         start();
         const QIcon windowIcon = applet->Window->widget()->windowIcon();
         EXPECT_EQ(windowIcon.availableSizes(), QList<QSize> {QSize(256, 256)});
