@@ -1,5 +1,6 @@
 #include "app/WindowIcon.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -7,10 +8,10 @@ namespace {
 
 constexpr int side = 256;
 
-alignas(16) constexpr std::uint32_t pixels[] = {
+constexpr std::uint32_t pixels[] = {
 #include "WindowIconPixels.inc"
 };
-static_assert(std::size(pixels) == side * side, "the window icon is 256 x 256 pixels");
+static_assert(std::size(pixels) == std::size_t {side * side}, "the window icon is 256 x 256 pixels");
 
 } // namespace
 
