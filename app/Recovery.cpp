@@ -47,11 +47,9 @@ Recovery::Recovery(const QString& folder)
     slice.setInterval(0);
     connect(&quiet, &QTimer::timeout, this, &Recovery::work);
     connect(&slice, &QTimer::timeout, this, &Recovery::work);
-    diskWork->moveToThread(&disk);
     // Freed on its own thread as that ends, with the work still queued for it.
     connect(&disk, &QThread::finished, diskWork, &QObject::deleteLater);
     disk.setObjectName(QStringLiteral("recovery disk"));
-    disk.start();
 }
 
 Recovery::~Recovery()
@@ -59,8 +57,12 @@ Recovery::~Recovery()
     endWriting();
     // A copy being put on the disk is finished, one not begun is dropped: either way no half copy stays.
     ending = true;
-    disk.quit();
-    disk.wait();
+    if (diskStarted()) {
+        disk.quit();
+        disk.wait();
+    } else {
+        delete diskWork;
+    }
     // A normal end: every page was saved or its changes dropped.
     if (!keep && runFolderMade)
         removeRun(runFolder_);
@@ -430,14 +432,26 @@ void Recovery::committed(const Committed& result)
 
 void Recovery::onDisk(std::function<void()> work)
 {
+    // The thread starts with the first work: a run that puts no copy on the disk has none.
+    if (!diskStarted()) {
+        diskWork->moveToThread(&disk);
+        disk.start();
+    }
     QMetaObject::invokeMethod(diskWork, std::move(work), Qt::QueuedConnection);
 }
 
 void Recovery::waitForDisk()
 {
-    QMetaObject::invokeMethod(
-        diskWork, [] {}, Qt::BlockingQueuedConnection);
+    if (diskStarted()) {
+        QMetaObject::invokeMethod(
+            diskWork, [] {}, Qt::BlockingQueuedConnection);
+    }
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+bool Recovery::diskStarted() const
+{
+    return diskWork->thread() == &disk;
 }
 
 void Recovery::abort(const Copy& copy)

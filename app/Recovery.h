@@ -152,6 +152,7 @@ private:
     void onDisk(std::function<void()> work);
     // Until the disk's thread has done everything asked for, and its results are taken.
     void waitForDisk();
+    bool diskStarted() const;
     void abort(const Copy& copy);
     // Drops the copy being written; the file it replaces stays as it was.
     void endWriting();
@@ -172,8 +173,9 @@ private:
     // The folders are private: the user's own and closed to others.
     bool usable = false;
     bool runFolderMade = false;
+    // Started by the first work sent to it.
     QThread disk;
-    // Lives on `disk`, and goes when it ends: the work sent there arrives in order.
+    // Lives on `disk` once that starts, and goes when it ends: the work sent there arrives in order.
     QObject* const diskWork;
     // The copy on its way to the disk: none begins meanwhile, so that copies never interleave.
     std::optional<int> committing;

@@ -17,6 +17,7 @@
 #include "app/Session.h"
 #include "app/THelpTab.h"
 #include "app/TTab.h"
+#include "app/WindowIcon.h"
 #include "document/PluginDocument.h"
 #include "editor/TPluginTab.h"
 #include "gui/Dialogs.h"
@@ -49,7 +50,6 @@ constexpr int windowStyle = gui::WindowTitleBar | gui::WindowResizable | gui::Wi
 constexpr const char* iconFile = "icons.png";
 // The same strip at twice the size, for screens with a device pixel ratio above 1; optional.
 constexpr const char* doubledIconFile = "icons@2x.png";
-constexpr const char* windowIconFile = "modbench.png";
 constexpr const char* definitionFile = "plugin_parameter.def";
 constexpr const char* pluginExtension = "ini";
 
@@ -214,8 +214,7 @@ int TApplet::start()
     loadResources();
     Window = gui::CreateWindow(appName, 0, 0, windowWidth, windowHeight, nullptr, windowStyle);
     Window->SetMinWindowSize(windowMinWidth, windowMinHeight);
-    if (const auto picture = gui::Pixmap::LoadPixmap(windowIconFile))
-        Window->SetWindowIcon(*picture);
+    Window->SetWindowIcon(gui::Pixmap(WindowIcon::image()));
     lastFolder = session->lastFolder();
     prepareToolbar();
     prepareTabber();
@@ -273,8 +272,13 @@ int TApplet::openFileQueue()
 
 int TApplet::loadResources()
 {
-    if (const auto picture = gui::Pixmap::LoadPixmap(iconFile))
-        iconStrip = gui::IconStrip::LoadIconStrip(*picture, gui::Pixmap::LoadPixmap(doubledIconFile).get());
+    if (const auto picture = gui::Pixmap::LoadPixmap(iconFile)) {
+        // Read only when a screen needs the sharp icons; the application folder is taken now.
+        iconStrip = gui::IconStrip::LoadIconStrip(
+            *picture, [path = QDir::current().absoluteFilePath(doubledIconFile)] {
+                return gui::Pixmap::LoadPixmap(path);
+            });
+    }
     plugin = TPlugin::Load(definitionFile);
     return 0;
 }

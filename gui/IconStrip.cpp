@@ -3,6 +3,8 @@
 #include <QPixmap>
 
 #include "gui/Pixmap.h"
+#include "gui/SharpIcons.h"
+#include "gui/StripIconEngine.h"
 
 namespace gui {
 
@@ -22,7 +24,8 @@ bool allPixelsEqual(const QImage& image)
 
 } // namespace
 
-std::shared_ptr<const IconStrip> IconStrip::LoadIconStrip(const Pixmap& pixmap, const Pixmap* doubled)
+std::shared_ptr<const IconStrip> IconStrip::LoadIconStrip(
+    const Pixmap& pixmap, std::function<std::unique_ptr<Pixmap>()> doubled)
 {
     const int height = pixmap.height();
     const int width = pixmap.width();
@@ -32,21 +35,17 @@ std::shared_ptr<const IconStrip> IconStrip::LoadIconStrip(const Pixmap& pixmap, 
     const int iconWidth = width / count;
     auto strip = std::make_shared<IconStrip>();
     strip->iconSize_ = QSize(iconWidth, height);
-    const bool sharp = doubled && doubled->width() == 2 * width && doubled->height() == 2 * height;
+    const auto sharp = doubled
+        ? std::make_shared<SharpIcons>(std::move(doubled), QSize(width, height), strip->iconSize_)
+        : nullptr;
     for (int index = 0; index < count; ++index) {
         const QImage icon = pixmap.image().copy(index * iconWidth, 0, iconWidth, height);
         if (allPixelsEqual(icon)) {
             strip->icons_.emplace_back();
             continue;
         }
-        QIcon& added = strip->icons_.emplace_back(QPixmap::fromImage(icon));
-        if (sharp) {
-            // Qt takes the pixmap that matches the screen's ratio; drawn at half its pixel size.
-            QPixmap twice = QPixmap::fromImage(
-                doubled->image().copy(2 * index * iconWidth, 0, 2 * iconWidth, 2 * height));
-            twice.setDevicePixelRatio(2);
-            added.addPixmap(twice);
-        }
+        const QPixmap plain = QPixmap::fromImage(icon);
+        strip->icons_.push_back(sharp ? QIcon(new StripIconEngine(plain, index, sharp)) : QIcon(plain));
     }
     return strip;
 }

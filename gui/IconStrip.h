@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QSize>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,10 +15,12 @@ class Pixmap;
 class IconStrip
 {
 public:
-    // Null for a picture of zero height or one narrower than it is high. `doubled`, when given and exactly
-    // twice the picture's size, holds the same icons for screens with a device pixel ratio above 1.
+    // Null for a picture of zero height or one narrower than it is high. `doubled`, when given, reads a
+    // picture that, when exactly twice this one's size, holds the same icons for screens with a device
+    // pixel ratio above 1; it is called once, the first time an icon is asked for such a screen or for more
+    // pixels than it has.
     static std::shared_ptr<const IconStrip> LoadIconStrip(
-        const Pixmap& pixmap, const Pixmap* doubled = nullptr);
+        const Pixmap& pixmap, std::function<std::unique_ptr<Pixmap>()> doubled = {});
 
     int count() const { return static_cast<int>(icons_.size()); }
     QSize iconSize() const { return iconSize_; }

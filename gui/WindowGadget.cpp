@@ -59,7 +59,9 @@ void WindowGadget::SetMinWindowSize(int width, int height)
 
 void WindowGadget::SetWindowIcon(const Pixmap& picture)
 {
-    widget()->setWindowIcon(QIcon(QPixmap::fromImage(picture.image())));
+    // The picture keeps its format: the desktop takes the icon as ARGB, and a pixmap in the screen's
+    // format would be converted back when the window is shown.
+    widget()->setWindowIcon(QIcon(QPixmap::fromImage(picture.image(), Qt::NoFormatConversion)));
 }
 
 void WindowGadget::SetHotKey(int data, const QList<QKeySequence>& keys)

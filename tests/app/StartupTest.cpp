@@ -159,29 +159,30 @@ TEST_F(StartupTest, MissingIconsAndDefinitionsDoNotStopTheStart)
     EXPECT_EQ(toolbarStates(), helpToolbar);
 }
 
-// The window's icon and the sharp icons for screens with a pixel ratio of 2 come from files beside the
-// program; without them the start goes on with the window's default icon and the plain strip.
-TEST_F(StartupTest, WindowIconAndDoubledIconStripComeFromTheApplicationFolder)
+// The window's icon is built into the program. The sharp icons for screens with a pixel ratio of 2 come
+// from a file beside the program; without it the start goes on with the plain strip.
+TEST_F(StartupTest, WindowIconIsBuiltInAndDoubledIconStripComesFromTheApplicationFolder)
 {
     const struct
     {
         const char* name;
-        bool withFiles;
-    } cases[] = {{"with the files", true}, {"without them", false}};
+        bool withFile;
+    } cases[] = {{"with the file", true}, {"without it", false}};
     for (const auto& tried : cases) {
         SCOPED_TRACE(tried.name);
-        QFile::remove(path("modbench.png"));
         QFile::remove(path("icons@2x.png"));
-        if (tried.withFiles) {
-            ASSERT_TRUE(QFile::copy(APP_SOURCE_DIR "/dist/icons/modbench-256.png", path("modbench.png")));
+        if (tried.withFile) {
             ASSERT_TRUE(QFile::copy(APP_SOURCE_DIR "/icons@2x.png", path("icons@2x.png")));
         }
         start();
-        const QList<QSize> sizes = applet->Window->widget()->windowIcon().availableSizes();
-        EXPECT_EQ(sizes, tried.withFiles ? QList<QSize> {QSize(256, 256)} : QList<QSize> {});
+        const QIcon windowIcon = applet->Window->widget()->windowIcon();
+        EXPECT_EQ(windowIcon.availableSizes(), QList<QSize> {QSize(256, 256)});
+        const QImage picture = windowIcon.pixmap(QSize(256, 256)).toImage();
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "a transparent corner";
+        EXPECT_EQ(qAlpha(picture.pixel(128, 128)), 255) << "the sheet in the middle";
         ASSERT_TRUE(applet->iconStrip);
         const QPixmap sharp = applet->iconStrip->icon(0).pixmap(QSize(32, 32), 2.0);
-        EXPECT_EQ(sharp.size(), tried.withFiles ? QSize(64, 64) : QSize(32, 32));
+        EXPECT_EQ(sharp.size(), tried.withFile ? QSize(64, 64) : QSize(32, 32));
         applet.reset();
     }
 }

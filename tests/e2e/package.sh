@@ -32,7 +32,7 @@ grep -v -x -e '/' -e '/usr' -e '/usr/.*' "$work/files" && fail "files outside /u
 expected=(
     /usr/bin/modbench /usr/bin/modbench-check
     /usr/lib/modbench/modbench /usr/lib/modbench/modbench-check /usr/lib/modbench/plugin_parameter.def
-    /usr/lib/modbench/icons.png /usr/lib/modbench/icons@2x.png /usr/lib/modbench/modbench.png
+    /usr/lib/modbench/icons.png /usr/lib/modbench/icons@2x.png
     /usr/lib/modbench/help/index.htm /usr/lib/modbench/help/bedienung.htm
     /usr/lib/modbench/help/dateiformat.htm /usr/lib/modbench/help/definitionen.htm
     /usr/share/applications/io.github.modbench.ModBench.desktop
