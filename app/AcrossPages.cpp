@@ -18,14 +18,16 @@
 #include "plugin/FileCharacters.h"
 #include "plugin/FolderReferences.h"
 #include "plugin/PluginValues.h"
+#include "plugin/ShownText.h"
 #include "plugin/TPluginGroup.h"
 #include "plugin/ValueSearch.h"
 
 namespace {
 
+// A name in a message or a title, cut as a line shows it.
 QString quoted(const QString& text)
 {
-    return QStringLiteral("„") + text + QStringLiteral("“");
+    return QStringLiteral("„") + ShownText::cut(text) + QStringLiteral("“");
 }
 
 QString valueAt(const PluginDocument& document, const SearchHit& place)

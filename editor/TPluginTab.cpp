@@ -26,6 +26,7 @@
 #include "plugin/FileCharacters.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
+#include "plugin/ShownText.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
@@ -319,7 +320,7 @@ bool TPluginTab::load(const QString& path)
     // The file's text and its index go before the blocks' items come: a big file needs either, never both.
     reader.reset();
     const QString header = QString::fromLatin1(PluginValues::headerTitle);
-    const auto blockTitle = [&](int block) { return values().block(first + block - 1)->name(); };
+    const auto blockTitle = [&](int block) { return values().block(first + block - 1)->shownName(); };
     const QStringList dropped = report->describe(header, blockTitle);
     const QStringList carried = report->describeCarried(header, blockTitle);
     for (const auto& row : headerInformations)
@@ -721,15 +722,15 @@ QString TPluginTab::hitLine(const PluginValues& values, const SearchHit& hit)
 {
     const bool header = hit.block < 0;
     const QString place
-        = header ? QString::fromLatin1(PluginValues::headerTitle) : values.block(hit.block)->name();
+        = header ? QString::fromLatin1(PluginValues::headerTitle) : values.block(hit.block)->shownName();
     if (hit.parameter == SearchHit::typeParameter) {
         const BlockValues& block = *values.block(hit.block);
         return place + QStringLiteral(" – ") + QLatin1String(ValueSearch::typeLabel) + QStringLiteral(": ")
-            + (block.keptWhole() ? block.keptTypeName() : block.group().groupName);
+            + (block.keptWhole() ? ShownText::cut(block.keptTypeName()) : block.group().groupName);
     }
     const FieldValues& column = header ? values.header : values.block(hit.block)->chosenValues();
     return place + QStringLiteral(" – ") + column.parameter(hit.parameter).edtName + QStringLiteral(": ")
-        + column.value(hit.parameter);
+        + column.shownValue(hit.parameter);
 }
 
 void TPluginTab::reveal(int block, int parameter, int start, int length)
