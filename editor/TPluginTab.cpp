@@ -607,8 +607,14 @@ gui::FoundLines TPluginTab::foundLines(const QString& text)
 {
     // Enough lines to fill the list; the count tells how many there are in all.
     constexpr size_t listedHits = 50;
-    const PagesSearch::Found counted = typing.search({document.get()}, {text}, listedHits);
-    gui::FoundLines found {{}, static_cast<int>(counted.total)};
+    // Counted for this long at a time, so that a keystroke that hits a million values is taken and shown
+    // at once, however busy the machine; the field asks again between events until the count is complete.
+    constexpr qint64 partMs = 6;
+    QElapsedTimer clock;
+    clock.start();
+    const PagesSearch::Found counted
+        = typing.search({document.get()}, {text}, listedHits, [&clock] { return clock.elapsed() < partMs; });
+    gui::FoundLines found {{}, static_cast<int>(counted.total), counted.complete};
     for (const DocumentPlace& at : counted.first)
         found.lines.append(hitLine(at.place));
     return found;
