@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "app/AcrossPages.h"
@@ -15,6 +14,7 @@
 #include "gui/Clipboard.h"
 #include "gui/Dialogs.h"
 #include "gui/Event.h"
+#include "gui/FindPopup.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/KeyList.h"
@@ -607,13 +607,9 @@ gui::FoundLines TPluginTab::foundLines(const QString& text)
 {
     // Enough lines to fill the list; the count tells how many there are in all.
     constexpr size_t listedHits = 50;
-    // Counted for this long at a time, so that a keystroke that hits a million values is taken and shown
-    // at once, however busy the machine; the field asks again between events until the count is complete.
-    constexpr qint64 partMs = 6;
-    QElapsedTimer clock;
-    clock.start();
+    // The field asks again between events until the count is complete.
     const PagesSearch::Found counted
-        = typing.search({document.get()}, {text}, listedHits, [&clock] { return clock.elapsed() < partMs; });
+        = typing.search({document.get()}, {text}, listedHits, gui::FindPopup::searchPart());
     gui::FoundLines found {{}, static_cast<int>(counted.total), counted.complete};
     for (const DocumentPlace& at : counted.first)
         found.lines.append(hitLine(at.place));
