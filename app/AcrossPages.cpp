@@ -13,19 +13,22 @@
 #include "document/Renaming.h"
 #include "document/Replacing.h"
 #include "editor/TPluginTab.h"
+#include "gui/FindPopup.h"
 #include "plugin/BlockValues.h"
 #include "plugin/FieldValues.h"
 #include "plugin/FileCharacters.h"
 #include "plugin/FolderReferences.h"
 #include "plugin/PluginValues.h"
+#include "plugin/ShownText.h"
 #include "plugin/TPluginGroup.h"
 #include "plugin/ValueSearch.h"
 
 namespace {
 
+// A name in a message or a title, cut as a line shows it.
 QString quoted(const QString& text)
 {
-    return QStringLiteral("„") + text + QStringLiteral("“");
+    return QStringLiteral("„") + ShownText::cut(text) + QStringLiteral("“");
 }
 
 QString valueAt(const PluginDocument& document, const SearchHit& place)
@@ -312,7 +315,7 @@ std::vector<DocumentPlace> AcrossPages::hitsOfSearched() const
 
 gui::FoundLines AcrossPages::linesOf(const PagesSearch::Found& found) const
 {
-    gui::FoundLines lines {{}, static_cast<int>(found.total)};
+    gui::FoundLines lines {{}, static_cast<int>(found.total), found.complete};
     for (const DocumentPlace& at : found.first)
         lines.lines << placeLine(at);
     return lines;
@@ -321,7 +324,9 @@ gui::FoundLines AcrossPages::linesOf(const PagesSearch::Found& found) const
 void AcrossPages::findInAllPages()
 {
     const gui::FindChoice choice = gui::Find(
-        [this](const QString& text) { return linesOf(typing.search(documents(), {text}, listedLines)); },
+        [this](const QString& text) {
+            return linesOf(typing.search(documents(), {text}, listedLines, gui::FindPopup::searchPart()));
+        },
         searched);
     if (choice.line < 0)
         return;

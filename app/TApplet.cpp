@@ -167,7 +167,7 @@ QString closeQuestion(const TPluginTab& page)
     }
     if (page.isFileGone()) {
         return OutsideChanges::goneMessage(page.fileName())
-            + QStringLiteral("\r\nWollen Sie es jetzt wieder in die Datei speichern?");
+            + QStringLiteral("\r\nWollen Sie ihn jetzt wieder in die Datei speichern?");
     }
     if (page.isModified()) {
         return QStringLiteral("Die Änderungen an diesem Plugin (") + page.GetName()

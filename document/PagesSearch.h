@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include <QPointer>
@@ -36,10 +37,17 @@ public:
     {
         qint64 total = 0;
         std::vector<DocumentPlace> first;
+        // False when a search in parts stopped before its end: `total` is what was counted so far.
+        bool complete = true;
     };
 
     // The hits in `documents`, page by page in that order, the first `listed` of them kept.
     Found search(const std::vector<PluginDocument*>& documents, const Query& query, size_t listed);
+    // The same in parts, for a field that searches as the user types: counts for as long as `goOn()` holds
+    // (ValueSearch::countOn), and the next call with the same query goes on from there while the pages
+    // stay as they were. A search in values only (the replace dialog's) is counted whole.
+    Found search(const std::vector<PluginDocument*>& documents, const Query& query, size_t listed,
+        const std::function<bool()>& goOn);
 
 private:
     struct Searched
@@ -48,12 +56,17 @@ private:
         quint64 revision = 0;
         Query query;
         ValueSearch::Counted counted;
+        // The blocks an earlier count found, which alone can hold this query's hits; empty: every block.
+        std::vector<bool> within;
     };
 
     // Every hit of `later` lies in a block that holds a hit of `earlier`.
     static bool narrows(const Query& later, const Query& earlier);
     // The hits of `query` in one page, with at least the first `listed` kept.
-    const ValueSearch::Counted& countIn(PluginDocument& document, const Query& query, size_t listed);
+    const ValueSearch::Counted& countIn(
+        PluginDocument& document, const Query& query, size_t listed, const std::function<bool()>& goOn);
+    static void goOnCounting(
+        PluginDocument& document, Searched& searched, size_t listed, const std::function<bool()>& goOn);
 
     std::deque<Searched> kept;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "document/PluginDocument.h"
@@ -14,6 +13,7 @@
 #include "gui/Clipboard.h"
 #include "gui/Dialogs.h"
 #include "gui/Event.h"
+#include "gui/FindPopup.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/KeyList.h"
@@ -25,6 +25,7 @@
 #include "plugin/FileCharacters.h"
 #include "plugin/LoadReport.h"
 #include "plugin/PluginValues.h"
+#include "plugin/ShownText.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
@@ -318,7 +319,7 @@ bool TPluginTab::load(const QString& path)
     // The file's text and its index go before the blocks' items come: a big file needs either, never both.
     reader.reset();
     const QString header = QString::fromLatin1(PluginValues::headerTitle);
-    const auto blockTitle = [&](int block) { return values().block(first + block - 1)->name(); };
+    const auto blockTitle = [&](int block) { return values().block(first + block - 1)->shownName(); };
     const QStringList dropped = report->describe(header, blockTitle);
     const QStringList carried = report->describeCarried(header, blockTitle);
     for (const auto& row : headerInformations)
@@ -605,8 +606,10 @@ gui::FoundLines TPluginTab::foundLines(const QString& text)
 {
     // Enough lines to fill the list; the count tells how many there are in all.
     constexpr size_t listedHits = 50;
-    const PagesSearch::Found counted = typing.search({document.get()}, {text}, listedHits);
-    gui::FoundLines found {{}, static_cast<int>(counted.total)};
+    // The field asks again between events until the count is complete.
+    const PagesSearch::Found counted
+        = typing.search({document.get()}, {text}, listedHits, gui::FindPopup::searchPart());
+    gui::FoundLines found {{}, static_cast<int>(counted.total), counted.complete};
     for (const DocumentPlace& at : counted.first)
         found.lines.append(hitLine(at.place));
     return found;
@@ -720,15 +723,15 @@ QString TPluginTab::hitLine(const PluginValues& values, const SearchHit& hit)
 {
     const bool header = hit.block < 0;
     const QString place
-        = header ? QString::fromLatin1(PluginValues::headerTitle) : values.block(hit.block)->name();
+        = header ? QString::fromLatin1(PluginValues::headerTitle) : values.block(hit.block)->shownName();
     if (hit.parameter == SearchHit::typeParameter) {
         const BlockValues& block = *values.block(hit.block);
         return place + QStringLiteral(" – ") + QLatin1String(ValueSearch::typeLabel) + QStringLiteral(": ")
-            + (block.keptWhole() ? block.keptTypeName() : block.group().groupName);
+            + (block.keptWhole() ? ShownText::cut(block.keptTypeName()) : block.group().groupName);
     }
     const FieldValues& column = header ? values.header : values.block(hit.block)->chosenValues();
     return place + QStringLiteral(" – ") + column.parameter(hit.parameter).edtName + QStringLiteral(": ")
-        + column.value(hit.parameter);
+        + column.shownValue(hit.parameter);
 }
 
 void TPluginTab::reveal(int block, int parameter, int start, int length)

@@ -76,7 +76,7 @@ int TPluginTabGroup::generate()
 
 QString TPluginTabGroup::GetName() const
 {
-    return block->name();
+    return block->shownName();
 }
 
 int TPluginTabGroup::getIcon() const
@@ -86,7 +86,7 @@ int TPluginTabGroup::getIcon() const
 
 QString TPluginTabGroup::GetTip() const
 {
-    return block->keptWhole() ? block->name() : block->group().groupName;
+    return block->keptWhole() ? block->shownName() : block->group().groupName;
 }
 
 TPluginType* TPluginTabGroup::currentPluginType()
@@ -283,7 +283,7 @@ void TPluginTabGroup::generateKept(int width)
     const int margin = TPluginTab::margin;
     const int rowHeight = TPluginTab::fieldHeight;
     const int labelWidth = TPluginTab::fieldLabelWidth;
-    lblType = gui::CreateLabel(block->name(), margin + labelWidth, margin,
+    lblType = gui::CreateLabel(block->shownName(), margin + labelWidth, margin,
         cmdRemove->GetXPos() - margin - labelWidth, rowHeight, panel, 0);
     lblType->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
     int top = TPluginTab::rowTop(1);
@@ -317,7 +317,7 @@ void TPluginTabGroup::readAsMatchingType()
     auto [read, report] = block->readAs(type);
     const QString typeName = groups()[static_cast<size_t>(type)]->groupName;
     const QStringList dropped = report.describe(
-        QString::fromLatin1(PluginValues::headerTitle), [&read = read](int) { return read->name(); });
+        QString::fromLatin1(PluginValues::headerTitle), [&read = read](int) { return read->shownName(); });
     if (!dropped.isEmpty()
         && !gui::Confirm(QStringLiteral("Als „") + typeName
             + QStringLiteral(

@@ -1,5 +1,6 @@
 #include "gui/FindPopup.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int popupWidth = 480;
 constexpr int popupHeight = 360;
+// A part of a search: well under a frame, with the list and the count to show after it.
+constexpr qint64 partMs = 6;
 
 } // namespace
 
@@ -114,6 +117,13 @@ void FindPopup::searchNow()
         count_->setText(QStringLiteral("%1 Treffer, die ersten %2 sind aufgeführt")
                             .arg(found.total)
                             .arg(found.lines.size()));
+}
+
+std::function<bool()> FindPopup::searchPart()
+{
+    QElapsedTimer clock;
+    clock.start();
+    return [clock] { return clock.elapsed() < partMs; };
 }
 
 void FindPopup::choose(int line)

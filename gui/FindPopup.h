@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QFrame>
 #include <QTimer>
 
@@ -29,6 +31,10 @@ public:
     QListWidget* list() const { return list_; }
     // A search goes on between events.
     bool searching() const { return more_.isActive(); }
+    // For the search behind the field: holds for the first milliseconds after it is made, so that a
+    // keystroke that hits a million values is taken and shown at once however busy the machine, and the
+    // count goes on in the next part.
+    static std::function<bool()> searchPart();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "plugin/BlockNames.h"
 
+#include <algorithm>
+
 #include <QString>
 
 #include "plugin/BlockValues.h"
@@ -12,6 +14,21 @@ namespace {
 // The same for every run: nothing of it is kept beyond the page.
 constexpr size_t seed = 0;
 
+// A page keeps a name of one-byte characters as its bytes, and a pasted name may be megabytes: such a name
+// is hashed as those bytes where it lies, and a text asked about is hashed as the same bytes.
+size_t hashOf(QLatin1String bytes)
+{
+    return qHashBits(bytes.data(), static_cast<size_t>(bytes.size()), seed);
+}
+
+size_t hashOf(QStringView name)
+{
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+        return qHash(name, seed);
+    const QByteArray bytes = name.toLatin1();
+    return hashOf(QLatin1String(bytes));
+}
+
 } // namespace
 
 BlockNames::BlockNames(const PluginValues& values)
@@ -23,7 +40,7 @@ BlockNames::BlockNames(const PluginValues& values)
 
 bool BlockNames::contains(QStringView name) const
 {
-    return !name.isEmpty() && counts.contains(qHash(name, seed));
+    return !name.isEmpty() && counts.contains(hashOf(name));
 }
 
 std::optional<size_t> BlockNames::keyOf(const BlockValues& block)
@@ -31,9 +48,13 @@ std::optional<size_t> BlockNames::keyOf(const BlockValues& block)
     const int parameter = ValueReferences::nameParameter(block);
     if (parameter < 0)
         return std::nullopt;
+    const FieldValues& column = block.chosenValues();
+    if (const QLatin1String bytes = column.oneByteText(parameter); !bytes.isEmpty())
+        return hashOf(bytes);
+    // The default or a wide text, kept as a text already.
     QString scratch;
-    const QStringView name = block.chosenValues().valueView(parameter, scratch);
-    return name.isEmpty() ? std::nullopt : std::optional<size_t>(qHash(name, seed));
+    const QStringView name = column.valueView(parameter, scratch);
+    return name.isEmpty() ? std::nullopt : std::optional<size_t>(hashOf(name));
 }
 
 void BlockNames::add(const BlockValues& block)

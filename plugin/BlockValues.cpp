@@ -8,6 +8,7 @@
 #include "plugin/CarriedLines.h"
 #include "plugin/PluginValues.h"
 #include "plugin/ReadLines.h"
+#include "plugin/ShownText.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
 
@@ -128,6 +129,14 @@ QString BlockValues::name() const
         return chosenValues().name();
     const QString note = QString::fromUtf8(unknownTypeNote);
     return extra->typeName.isEmpty() ? note : extra->typeName + QStringLiteral(" ") + note;
+}
+
+QString BlockValues::shownName() const
+{
+    if (!keptWhole())
+        return chosenValues().shownName();
+    const QString note = QString::fromUtf8(unknownTypeNote);
+    return extra->typeName.isEmpty() ? note : ShownText::cut(extra->typeName) + QStringLiteral(" ") + note;
 }
 
 bool BlockValues::atDefaults() const

@@ -62,6 +62,8 @@ public:
     // The name the chosen type's values give the block (FieldValues::name); for a block kept whole, the
     // type name it gives and "(unbekannter Typ)".
     QString name() const;
+    // The name cut as a tab, a label or a line shows it (ShownText): the tab's title.
+    QString shownName() const;
     // True when every type's values are at their defaults and the block carries no line.
     bool atDefaults() const;
 

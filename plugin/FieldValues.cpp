@@ -10,6 +10,7 @@
 #include "gui/files/TextWriter.h"
 #include "plugin/KeyMatching.h"
 #include "plugin/ReadLines.h"
+#include "plugin/ShownText.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
 
@@ -146,6 +147,14 @@ QString FieldValues::value(int index) const
     return shown.isEmpty() ? parameter(index).defaultValue : shown;
 }
 
+QString FieldValues::shownValue(int index) const
+{
+    if (const QString* kept = wideText(index))
+        return ShownText::cut(*kept);
+    const QLatin1String bytes = narrow(index);
+    return bytes.isEmpty() ? ShownText::cut(parameter(index).defaultValue) : ShownText::cut(bytes);
+}
+
 QStringView FieldValues::valueView(int index, QString& scratch) const
 {
     if (const QString* kept = wideText(index))
@@ -213,6 +222,12 @@ QString FieldValues::name() const
         return QString::fromLatin1(notNameable);
     const QString named = value(nameRow);
     return named.isEmpty() ? QString::fromLatin1(unnamed) : named;
+}
+
+QString FieldValues::shownName() const
+{
+    const QString named = nameRow < 0 ? QString() : shownValue(nameRow);
+    return named.isEmpty() ? name() : named;
 }
 
 bool FieldValues::atDefaults() const

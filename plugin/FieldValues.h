@@ -45,6 +45,9 @@ public:
     void setText(int index, const QString& text);
     // The text, or the default when the text is empty.
     QString value(int index) const;
+    // The value cut as a line or a label shows it (ShownText): of a value of megabytes only what is shown
+    // is widened.
+    QString shownValue(int index) const;
     // The value without a copy of its own: a view of the default, of a text, or of `scratch` made to hold
     // it; valid until this column or `scratch` changes.
     QStringView valueView(int index, QString& scratch) const;
@@ -74,6 +77,8 @@ public:
     int nameIndex() const { return nameRow; }
     // The value of the name parameter, "<unnamed>" when it is empty, "<not nameable>" without one.
     QString name() const;
+    // The name cut as a tab or a line shows it (ShownText).
+    QString shownName() const;
     // True when every value is its parameter's default.
     bool atDefaults() const;
     // Every value a reload would not give back unchanged; `block` is copied into each.

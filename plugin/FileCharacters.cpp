@@ -81,6 +81,11 @@ FileCharacters::Fitted FileCharacters::fit(QStringView text)
     return fitted;
 }
 
+FileCharacters::Fitted FileCharacters::fit(const QString& text)
+{
+    return oneByte(text) ? Fitted {text, {}, {}} : fit(QStringView(text));
+}
+
 QString FileCharacters::refusalMessage(const QString& refused)
 {
     return quotedList(refused)

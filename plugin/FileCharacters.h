@@ -21,6 +21,8 @@ public:
     // forms ("„“" → "\"\"", "–" → "-", "…" → "...", "€" → "EUR", thin space → " "); any other character
     // beyond one byte is left out. Characters of one byte stay as they are: the file holds them.
     static Fitted fit(QStringView text);
+    // The same; a text that needs no change is shared, not copied (a pasted block may be megabytes).
+    static Fitted fit(const QString& text);
     // "„Ł“ kann in einer Plugindatei nicht gespeichert werden", naming every refused character.
     static QString refusalMessage(const QString& refused);
     // What a paste of blocks changed, naming every character converted (with its plain form) and every

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plugin/ReadLines.h"
+#include "plugin/ShownText.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginParameter.h"
 #include "plugin/TPluginReader.h"
@@ -153,11 +154,10 @@ QString PluginValues::describe(const UnreadableValue& found) const
     const FieldValues& column = found.block < 0 ? header : block(found.block)->chosenValues();
     const QString place = found.block < 0
         ? QString::fromLatin1(headerTitle)
-        : QStringLiteral("Block „") + block(found.block)->name() + QStringLiteral("“");
-    const QString value = column.value(found.parameter);
+        : QStringLiteral("Block „") + block(found.block)->shownName() + QStringLiteral("“");
     QString line = place + QStringLiteral(", ") + column.parameter(found.parameter).edtName
         + QStringLiteral(": ")
-        + (value.size() <= shownCharacters ? value : value.left(shownCharacters) + QStringLiteral("…"));
+        + ShownText::cut(QStringView(column.shownValue(found.parameter)), shownCharacters);
     QStringList characters;
     for (const char32_t character : found.characters)
         characters << characterText(character);

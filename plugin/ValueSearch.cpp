@@ -61,22 +61,32 @@ TypeHolding holdingOf(const FieldValues& column, const QString& typeName, const 
     return holding;
 }
 
+// Blocks looked at between two questions whether a count in parts goes on: a fraction of a millisecond.
+constexpr int blocksPerPart = 256;
+
 // Hands the hits to `typeHit` (a block's plugin type) and `columnHits` (the values of the header and of
-// each block's chosen type), in order; with `within`, in the blocks it marks only.
-template <typename TypeHit, typename InColumn>
-void search(const PluginValues& values, const QString& text, const std::vector<bool>* within,
-    const TypeHit& typeHit, const InColumn& columnHits)
+// each block's chosen type), in order; with `within`, in the blocks it marks only. Begins at block `from`
+// (the header before block 0), and stops before a block when `goOn()` does not hold; returns that block, or
+// the block count.
+template <typename TypeHit, typename InColumn, typename GoOn>
+int search(const PluginValues& values, const QString& text, const std::vector<bool>* within, int from,
+    const GoOn& goOn, const TypeHit& typeHit, const InColumn& columnHits)
 {
     if (text.isEmpty())
-        return;
+        return values.blockCount();
     const Needle needle(text);
     const ColumnHits::WideHit wideHit = [&](const QString& wide) { return needle.in(wide); };
     ColumnHits hits;
-    hits.find(values.header, needle.bytes, false, holdingOf(values.header, QString(), needle).fixed, wideHit);
-    columnHits(-1, -1, hits);
+    if (from == 0) {
+        hits.find(
+            values.header, needle.bytes, false, holdingOf(values.header, QString(), needle).fixed, wideHit);
+        columnHits(-1, -1, hits);
+    }
     // By type; made when a block of the type is first met.
     std::vector<TypeHolding> byType;
-    for (int block = 0; block < values.blockCount(); ++block) {
+    for (int block = from; block < values.blockCount(); ++block) {
+        if (block > from && (block - from) % blocksPerPart == 0 && !goOn())
+            return block;
         if (within && !(*within)[static_cast<size_t>(block)])
             continue;
         const BlockValues& held = *values.block(block);
@@ -98,6 +108,12 @@ void search(const PluginValues& values, const QString& text, const std::vector<b
         hits.find(column, needle.bytes, false, holding.fixed, wideHit);
         columnHits(block, held.type(), hits);
     }
+    return values.blockCount();
+}
+
+bool always()
+{
+    return true;
 }
 
 } // namespace
@@ -106,7 +122,7 @@ std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QStri
 {
     std::vector<SearchHit> found;
     search(
-        values, text, nullptr, [&](const SearchHit& hit) { found.push_back(hit); },
+        values, text, nullptr, 0, always, [&](const SearchHit& hit) { found.push_back(hit); },
         [&](int block, int type, const ColumnHits& hits) { hits.appendTo(found, SIZE_MAX, block, type); });
     return found;
 }
@@ -115,9 +131,16 @@ ValueSearch::Counted ValueSearch::count(
     const PluginValues& values, const QString& text, size_t listed, const std::vector<bool>* within)
 {
     Counted counted;
+    countOn(values, text, listed, counted, always, within);
+    return counted;
+}
+
+void ValueSearch::countOn(const PluginValues& values, const QString& text, size_t listed, Counted& counted,
+    const std::function<bool()>& goOn, const std::vector<bool>* within)
+{
     counted.blocks.resize(static_cast<size_t>(values.blockCount()));
-    search(
-        values, text, within,
+    counted.next = search(
+        values, text, within, counted.next, goOn,
         [&](const SearchHit& hit) {
             if (counted.first.size() < listed)
                 counted.first.push_back(hit);
@@ -125,7 +148,7 @@ ValueSearch::Counted ValueSearch::count(
             counted.blocks[static_cast<size_t>(hit.block)] = true;
         },
         [&](int block, int type, const ColumnHits& hits) { counted.add(hits, listed, block, type); });
-    return counted;
+    counted.complete = counted.next >= values.blockCount();
 }
 
 void ValueSearch::Counted::add(const ColumnHits& hits, size_t listed, int block, int type)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -34,6 +35,9 @@ public:
         std::vector<SearchHit> first;
         qint64 count = 0;
         std::vector<bool> blocks;
+        // The block a count stopped before, to go on from; the block count once it is complete.
+        int next = 0;
+        bool complete = true;
 
         // The hits of one column: counted, its block marked, the first of them kept while fewer than
         // `listed` are.
@@ -51,4 +55,9 @@ public:
     // text of an earlier count is found only in the blocks that count found.
     static Counted count(const PluginValues& values, const QString& text, size_t listed,
         const std::vector<bool>* within = nullptr);
+    // The same in parts: counts on in `counted` from where it stopped (a new one from the header) for as
+    // long as `goOn()` holds, asked every few hundred blocks, so that a find field counting a million hits
+    // lets the window take its events between parts. The values must be as they were for every part.
+    static void countOn(const PluginValues& values, const QString& text, size_t listed, Counted& counted,
+        const std::function<bool()>& goOn, const std::vector<bool>* within = nullptr);
 };

@@ -766,8 +766,11 @@ int main(int argc, char** argv)
         ->UseRealTime();
     benchmark::RegisterBenchmark("PasteLongName", BM_PasteLongName)->Iterations(5)->Unit(unit)->UseRealTime();
     benchmark::RegisterBenchmark("ReadLongName", BM_ReadLongName)->Iterations(5)->Unit(unit)->UseRealTime();
+    // A fixed number of runs: each types the letters before the one measured, unmeasured, and a keystroke
+    // measured in a fraction of a millisecond would otherwise be run thousands of times.
     benchmark::RegisterBenchmark("FindAsYouType", BM_FindAsYouType)
         ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+        ->Iterations(30)
         ->Unit(micro)
         ->UseRealTime();
 
@@ -828,14 +831,14 @@ int main(int argc, char** argv)
         {"PasteLongName/iterations:5/real_time", "ReadLongName/iterations:5/real_time", 3.0},
         // A keystroke in the find field at 100,000 blocks: one letter, two letters, a rare word typed, the
         // word pasted; until the next event is taken, then until the count is complete.
-        {"FindAsYouType/0/0/real_time", "WalkValues/100000/real_time", 0.5},
-        {"FindAsYouType/1/0/real_time", "WalkValues/100000/real_time", 0.5},
-        {"FindAsYouType/2/0/real_time", "WalkValues/100000/real_time", 0.1},
-        {"FindAsYouType/3/0/real_time", "WalkValues/100000/real_time", 0.5},
-        {"FindAsYouType/0/1/real_time", "WalkValues/100000/real_time", 1.0},
-        {"FindAsYouType/1/1/real_time", "WalkValues/100000/real_time", 1.0},
-        {"FindAsYouType/2/1/real_time", "WalkValues/100000/real_time", 0.1},
-        {"FindAsYouType/3/1/real_time", "WalkValues/100000/real_time", 1.0},
+        {"FindAsYouType/0/0/iterations:30/real_time", "WalkValues/100000/real_time", 0.5},
+        {"FindAsYouType/1/0/iterations:30/real_time", "WalkValues/100000/real_time", 0.5},
+        {"FindAsYouType/2/0/iterations:30/real_time", "WalkValues/100000/real_time", 0.1},
+        {"FindAsYouType/3/0/iterations:30/real_time", "WalkValues/100000/real_time", 0.5},
+        {"FindAsYouType/0/1/iterations:30/real_time", "WalkValues/100000/real_time", 1.0},
+        {"FindAsYouType/1/1/iterations:30/real_time", "WalkValues/100000/real_time", 1.0},
+        {"FindAsYouType/2/1/iterations:30/real_time", "WalkValues/100000/real_time", 0.1},
+        {"FindAsYouType/3/1/iterations:30/real_time", "WalkValues/100000/real_time", 1.0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -133,7 +133,7 @@ TEST_F(CloseQuestionTest, AModifiedNamedPageIsAskedAboutOnEveryClosePath)
             // A save fails here because the file's folder is gone, and the question says so.
             EXPECT_EQ(script->shown()[question].text,
                 c.saveFails ? OutsideChanges::goneMessage(file)
-                        + QStringLiteral("\r\nWollen Sie es jetzt wieder in die Datei speichern?")
+                        + QStringLiteral("\r\nWollen Sie ihn jetzt wieder in die Datei speichern?")
                             : modifiedQuestion("stadtwache.ini"));
             EXPECT_TRUE(script->shown()[question].serious);
             const bool kept = c.answer == Cancel || c.saveFails;
@@ -219,7 +219,7 @@ TEST_F(CloseQuestionTest, APageWhoseFileIsGoneIsAskedAboutOnEveryClosePath)
                 ASSERT_GT(script->shown().size(), question);
                 EXPECT_EQ(script->shown()[question].text,
                     OutsideChanges::goneMessage(file)
-                        + QStringLiteral("\r\nWollen Sie es jetzt wieder in die Datei speichern?"));
+                        + QStringLiteral("\r\nWollen Sie ihn jetzt wieder in die Datei speichern?"));
                 const bool written = answer == Yes && way.how != Gone::ReplacedByAFolder;
                 if (written) {
                     EXPECT_TRUE(readBytes(file).startsWith("- title\r\n12\r\n"));

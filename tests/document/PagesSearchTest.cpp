@@ -32,6 +32,16 @@ PagesSearch::Found searchedAnew(
     return found;
 }
 
+void expectSame(const PagesSearch::Found& found, const PagesSearch::Found& anew)
+{
+    EXPECT_EQ(found.total, anew.total);
+    ASSERT_EQ(found.first.size(), anew.first.size());
+    for (size_t hit = 0; hit < found.first.size(); ++hit) {
+        EXPECT_EQ(found.first[hit].document, anew.first[hit].document) << hit;
+        EXPECT_EQ(found.first[hit].place, anew.first[hit].place) << hit;
+    }
+}
+
 struct Keystroke
 {
     const char* name;
@@ -88,14 +98,8 @@ TEST(PagesSearch, EveryKeystrokeFindsWhatASearchMadeAnewFinds)
             SCOPED_TRACE(std::string(k.name) + ", listed " + std::to_string(listed));
             if (k.change)
                 k.change(mill, bakery);
-            const PagesSearch::Found found = typing.search(fixture.pages(), k.query, listed);
-            const PagesSearch::Found anew = searchedAnew(fixture.pages(), k.query, listed);
-            EXPECT_EQ(found.total, anew.total);
-            ASSERT_EQ(found.first.size(), anew.first.size());
-            for (size_t hit = 0; hit < found.first.size(); ++hit) {
-                EXPECT_EQ(found.first[hit].document, anew.first[hit].document) << hit;
-                EXPECT_EQ(found.first[hit].place, anew.first[hit].place) << hit;
-            }
+            expectSame(typing.search(fixture.pages(), k.query, listed),
+                searchedAnew(fixture.pages(), k.query, listed));
         }
     }
     // A page that went takes nothing of its own with it, and what it found is not given to another.
@@ -103,6 +107,73 @@ TEST(PagesSearch, EveryKeystrokeFindsWhatASearchMadeAnewFinds)
     fixture.open(block(u"Rezept"_s, {u"name"_s, u"Brot"_s, u"ware"_s, u"Korn"_s}));
     EXPECT_EQ(typing.search(fixture.pages(), {u"mehl"_s}, 50).total,
         searchedAnew(fixture.pages(), {u"mehl"_s}, 50).total);
+}
+
+// Recipes enough that a count in parts stops in the middle of a page: every third one uses "Mehl".
+QStringList manyRecipes(const QString& name, int count)
+{
+    QStringList lines;
+    for (int recipe = 0; recipe < count; ++recipe)
+        lines += block(u"Rezept"_s,
+            {u"name"_s, name + QString::number(recipe), u"ware"_s, recipe % 3 == 0 ? u"Mehl"_s : u"Korn"_s});
+    return lines;
+}
+
+struct PartKeystroke
+{
+    const char* name;
+    QString text;
+    // Parts counted before the next keystroke; -1: until the count is complete.
+    int parts;
+    // Done to the first page after those parts.
+    std::function<void(PluginDocument& first)> change {};
+};
+
+// A search as the user types, counted a part at a time between events: each part counts on where the last
+// one stopped, in the page where it stopped, and the count, complete, finds what a search made anew finds,
+// whether the text grew while a count was not complete, a page changed in the middle of one, or a text came
+// back to one whose count had stopped. A line listed stays while the count goes on; more come after it.
+TEST(PagesSearch, ACountInPartsEndsWithWhatASearchMadeAnewFinds)
+{
+    DocumentFixture fixture;
+    PluginDocument& mill = fixture.open(manyRecipes(u"Mahlen "_s, 700));
+    PluginDocument& bakery = fixture.open(manyRecipes(u"Backen "_s, 500));
+    const PartKeystroke keystrokes[] = {
+        {"a letter, one part", u"m"_s, 1},
+        {"grown before the count ended", u"me"_s, 2},
+        {"grown on", u"meh"_s, -1},
+        {"grown from a complete count", u"mehl"_s, -1},
+        {"back to a count that had stopped", u"me"_s, -1},
+        {"a count stopped by a change of a page", u"a"_s, 1,
+            [](PluginDocument& first) { first.editField(first.values().block(650), 2, 1, u"Mehl"_s); }},
+        {"the count begun anew after the change", u"a"_s, -1},
+        {"few hits", u"Backen 499"_s, -1},
+    };
+    PagesSearch typing;
+    const auto stopAtOnce = [] { return false; };
+    for (const PartKeystroke& k : keystrokes) {
+        SCOPED_TRACE(k.name);
+        PagesSearch::Found found = typing.search(fixture.pages(), {k.text}, 50, stopAtOnce);
+        int parts = 1;
+        // Two pages of up to 700 blocks, a few hundred blocks a part.
+        for (; !found.complete && parts != k.parts && parts < 10; ++parts) {
+            const std::vector<DocumentPlace> before = found.first;
+            found = typing.search(fixture.pages(), {k.text}, 50, stopAtOnce);
+            ASSERT_GE(found.first.size(), before.size());
+            for (size_t line = 0; line < before.size(); ++line)
+                EXPECT_EQ(found.first[line].place, before[line].place) << parts << ", " << line;
+        }
+        if (k.parts < 0) {
+            EXPECT_TRUE(found.complete);
+            expectSame(found, searchedAnew(fixture.pages(), {k.text}, 50));
+        } else {
+            EXPECT_FALSE(found.complete);
+            EXPECT_LT(found.total, searchedAnew(fixture.pages(), {k.text}, 50).total);
+        }
+        if (k.change)
+            k.change(mill);
+    }
+    EXPECT_EQ(bakery.values().blockCount(), 500);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "gui/files/TextWriter.h"
 #include "plugin/BlockValues.h"
 #include "plugin/PluginValues.h"
+#include "plugin/ShownText.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WrittenBytes.h"
 
@@ -519,5 +520,25 @@ TEST_F(UndoTest, AValueTooLongForItsFieldIsShownCutAndEditedWhole)
     EXPECT_EQ(itemTexts(*page).at(1), "Kurz");
     page->undo();
     EXPECT_EQ(bytes(*page), pasted);
+    EXPECT_EQ(script->pending(), 0);
+}
+
+// A name of megabytes costs no more than a short one where the block's name is shown: its tab and the lines
+// of a search are cut before they are laid out. The page still knows the whole name, as kept in its bytes,
+// for the values that name the block.
+TEST_F(UndoTest, AVeryLongNameIsShownCutAndKnownWhole)
+{
+    const auto page = openPage(threeBlocks);
+    const QString name = QStringLiteral("A\u00a0") + QString(gui::TextFieldGadget::shownLength * 3, u'n');
+    gui::SetClipboardText(QStringLiteral(">\n- plugintyp\nPark\n- name\n") + name + QStringLiteral("\n<\n"));
+    page->pasteBlocks();
+    const QString cut = name.left(ShownText::lineLength) + QStringLiteral("\u2026");
+    EXPECT_EQ(itemTexts(*page).at(1), cut);
+    EXPECT_EQ(page->foundLines("nnnn").lines, QStringList {cut + QStringLiteral(" \u2013 Name: ") + cut});
+    EXPECT_TRUE(page->document->namesBlock(name));
+    EXPECT_FALSE(page->document->namesBlock(name + "n"));
+    EXPECT_FALSE(page->document->namesBlock(cut));
+    page->undo();
+    EXPECT_FALSE(page->document->namesBlock(name));
     EXPECT_EQ(script->pending(), 0);
 }
