@@ -83,8 +83,9 @@ private:
     // The block renamed with the references checked in `answered` (one per line of the rename question):
     // those of the open pages, then those of `folderFiles`, whose files with any checked open as pages.
     void applyRenaming(Renaming& renaming, const std::vector<bool>& answered, const FolderFiles& folderFiles);
-    std::vector<DocumentPlace> hitsOfSearched() const;
     std::vector<PluginDocument*> replaceScope(const gui::ReplaceRequest& request) const;
+    // What the replace dialog looks for: values only, with its options.
+    static PagesSearch::Query replaceQuery(const gui::ReplaceRequest& request);
     gui::FoundLines replaceHits(const gui::ReplaceRequest& request);
     // The lines a find field or the replace dialog lists: only those of the first hits are made.
     gui::FoundLines linesOf(const PagesSearch::Found& found) const;
@@ -94,10 +95,10 @@ private:
     TApplet& app;
     quint64 names = 0;
     std::deque<Shown> back;
-    // The text of the last Ctrl+Shift+F and the hit shown last.
+    // The text of the last Ctrl+Shift+F.
     QString searched;
-    int lastHit = -1;
-    // What the keystrokes of the find field and of the replace dialog found: each one's work serves the next.
+    // What the keystrokes of the find field and of the replace dialog found: each one's work serves the next,
+    // and F3's steps.
     PagesSearch typing;
     // The hit "Ersetzen" shows and replaces next.
     std::optional<DocumentPlace> replaceAt;

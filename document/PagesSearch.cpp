@@ -1,8 +1,10 @@
 #include "document/PagesSearch.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "document/PluginDocument.h"
+#include "plugin/PluginValues.h"
 #include "plugin/ValueMatch.h"
 
 PagesSearch::Found PagesSearch::search(
@@ -58,4 +60,60 @@ const ValueSearch::Counted& PagesSearch::countIn(PluginDocument& document, const
     if (kept.size() > keptLimit)
         kept.pop_front();
     return kept.back().counted;
+}
+
+std::optional<DocumentPlace> PagesSearch::next(
+    const std::vector<PluginDocument*>& documents, const Query& query, const DocumentPlace& from, int step)
+{
+    if (query.text.isEmpty() || documents.empty())
+        return std::nullopt;
+    const auto pages = static_cast<qsizetype>(documents.size());
+    const qsizetype at = std::find(documents.begin(), documents.end(), from.document) - documents.begin();
+    const bool placed = at < pages;
+    const qsizetype start = placed ? at : step > 0 ? 0 : pages - 1;
+    // `from`'s page after `from`, the other pages whole, then `from`'s page again up to `from`.
+    for (qsizetype turn = 0; turn < (placed ? pages + 1 : pages); ++turn) {
+        PluginDocument* document
+            = documents[static_cast<size_t>(((start + step * turn) % pages + pages) % pages)];
+        const std::optional<SearchHit> after
+            = placed && turn == 0 ? std::optional<SearchHit>(from.place) : std::nullopt;
+        if (const std::optional<SearchHit> hit = nextIn(*document, query, after, step))
+            return DocumentPlace {document, *hit};
+    }
+    return std::nullopt;
+}
+
+std::optional<SearchHit> PagesSearch::nextIn(
+    PluginDocument& document, const Query& query, const std::optional<SearchHit>& from, int step)
+{
+    const ValueSearch::Counted& counted = countIn(document, query, 0);
+    if (counted.count == 0)
+        return std::nullopt;
+    const PluginValues& values = document.values();
+    // A page's places in order: the header's, then each block's, its plugin type before its values.
+    const auto order = [](const SearchHit& hit) { return std::tuple(hit.block, hit.parameter); };
+    const auto beyond = [&](const SearchHit& hit) {
+        return !from || (step > 0 ? order(hit) > order(*from) : order(hit) < order(*from));
+    };
+    const int last = values.blockCount() - 1;
+    int block = from ? std::clamp(from->block, -1, last) : step > 0 ? -1 : last;
+    for (; block >= -1 && block <= last; block += step) {
+        // The header is one column; a block only when the count found something in it.
+        if (block >= 0 && !counted.blocks[static_cast<size_t>(block)])
+            continue;
+        std::vector<SearchHit> hits = hitsIn(values, query, block);
+        if (step < 0)
+            std::reverse(hits.begin(), hits.end());
+        const auto hit = std::find_if(hits.begin(), hits.end(), beyond);
+        if (hit != hits.end())
+            return *hit;
+    }
+    return std::nullopt;
+}
+
+std::vector<SearchHit> PagesSearch::hitsIn(const PluginValues& values, const Query& query, int block)
+{
+    return query.valuesOnly
+        ? ValueMatch(query.text, query.caseSensitivity, query.wholeValue).findIn(values, block)
+        : ValueSearch::findIn(values, query.text, block);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include "plugin/ValueSearch.h"
 
 class PluginDocument;
+class PluginValues;
 
 // A search as the user types it, in one page or in several: for every keystroke the number of hits and
 // the first of them. What the keystrokes before found serves again while a page stays as it was: a text
@@ -41,6 +43,13 @@ public:
     // The hits in `documents`, page by page in that order, the first `listed` of them kept.
     Found search(const std::vector<PluginDocument*>& documents, const Query& query, size_t listed);
 
+    // F3 and Shift+F3: the hit after (`step` 1) or before (-1) `from`, round `documents` in their order
+    // and back into `from`'s own page; from a place in none of them, the first or the last hit. Only the
+    // blocks a count of the page marks are looked into, so that a step costs little at any size once a
+    // page was counted as it is. None when there is no hit.
+    std::optional<DocumentPlace> next(const std::vector<PluginDocument*>& documents, const Query& query,
+        const DocumentPlace& from, int step);
+
 private:
     struct Searched
     {
@@ -54,6 +63,12 @@ private:
     static bool narrows(const Query& later, const Query& earlier);
     // The hits of `query` in one page, with at least the first `listed` kept.
     const ValueSearch::Counted& countIn(PluginDocument& document, const Query& query, size_t listed);
+
+    // The hit after or before `from` in one page; without `from`, its first or last.
+    std::optional<SearchHit> nextIn(
+        PluginDocument& document, const Query& query, const std::optional<SearchHit>& from, int step);
+    // The hits of `query` in one block of `values` (-1: the header), in order.
+    static std::vector<SearchHit> hitsIn(const PluginValues& values, const Query& query, int block);
 
     std::deque<Searched> kept;
 };

@@ -41,14 +41,15 @@ struct FindChoice
 
 // The rename question: the new name (proposed: the old one), the places that would change, each with a
 // check box, and an option below them (none when empty). Checking the option adds `optionLines()` to the
-// places, each with its check box; they are asked for once, the first time it is checked.
+// places, each with its check box; they are asked for once, the first time it is checked. None when the
+// user cancelled finding them: the option is then unchecked again, and checking it asks anew.
 struct RenameQuestion
 {
     QString title;
     QString name;
     QStringList lines;
     QString option;
-    std::function<QStringList()> optionLines {};
+    std::function<std::optional<QStringList>()> optionLines {};
 };
 
 struct RenameAnswer

@@ -61,8 +61,42 @@ TypeHolding holdingOf(const FieldValues& column, const QString& typeName, const 
     return holding;
 }
 
-// Hands the hits to `typeHit` (a block's plugin type) and `columnHits` (the values of the header and of
-// each block's chosen type), in order; with `within`, in the blocks it marks only.
+void findInHeader(
+    const PluginValues& values, const Needle& needle, const ColumnHits::WideHit& wideHit, ColumnHits& hits)
+{
+    hits.find(values.header, needle.bytes, false, holdingOf(values.header, QString(), needle).fixed, wideHit);
+}
+
+// Hands the hits of block `block` to `typeHit` (its plugin type) and `columnHits` (the values of its chosen
+// type), in order; the holding of its type is taken from `byType`, made when a block of the type is first
+// met.
+template <typename TypeHit, typename InColumn>
+void searchBlock(const PluginValues& values, int block, const Needle& needle,
+    const ColumnHits::WideHit& wideHit, std::vector<TypeHolding>& byType, ColumnHits& hits,
+    const TypeHit& typeHit, const InColumn& columnHits)
+{
+    const BlockValues& held = *values.block(block);
+    // A block kept whole shows its lines, not a form: only the type it names is a value of it.
+    if (held.keptWhole()) {
+        if (typeHolds(held.keptTypeName(), needle))
+            typeHit(SearchHit {block, held.type(), SearchHit::typeParameter});
+        return;
+    }
+    const FieldValues& column = held.chosenValues();
+    const auto type = static_cast<size_t>(held.type());
+    if (type >= byType.size())
+        byType.resize(type + 1);
+    if (!byType[type].made)
+        byType[type] = holdingOf(column, held.group().groupName, needle);
+    const TypeHolding& holding = byType[type];
+    if (holding.type)
+        typeHit(SearchHit {block, held.type(), SearchHit::typeParameter});
+    hits.find(column, needle.bytes, false, holding.fixed, wideHit);
+    columnHits(block, held.type(), hits);
+}
+
+// Hands the hits to `typeHit` and `columnHits`: the header's, then every block's, in order; with `within`,
+// in the blocks it marks only.
 template <typename TypeHit, typename InColumn>
 void search(const PluginValues& values, const QString& text, const std::vector<bool>* within,
     const TypeHit& typeHit, const InColumn& columnHits)
@@ -72,42 +106,34 @@ void search(const PluginValues& values, const QString& text, const std::vector<b
     const Needle needle(text);
     const ColumnHits::WideHit wideHit = [&](const QString& wide) { return needle.in(wide); };
     ColumnHits hits;
-    hits.find(values.header, needle.bytes, false, holdingOf(values.header, QString(), needle).fixed, wideHit);
+    findInHeader(values, needle, wideHit, hits);
     columnHits(-1, -1, hits);
-    // By type; made when a block of the type is first met.
     std::vector<TypeHolding> byType;
     for (int block = 0; block < values.blockCount(); ++block) {
-        if (within && !(*within)[static_cast<size_t>(block)])
-            continue;
-        const BlockValues& held = *values.block(block);
-        // A block kept whole shows its lines, not a form: only the type it names is a value of it.
-        if (held.keptWhole()) {
-            if (typeHolds(held.keptTypeName(), needle))
-                typeHit(SearchHit {block, held.type(), SearchHit::typeParameter});
-            continue;
-        }
-        const FieldValues& column = held.chosenValues();
-        const auto type = static_cast<size_t>(held.type());
-        if (type >= byType.size())
-            byType.resize(type + 1);
-        if (!byType[type].made)
-            byType[type] = holdingOf(column, held.group().groupName, needle);
-        const TypeHolding& holding = byType[type];
-        if (holding.type)
-            typeHit(SearchHit {block, held.type(), SearchHit::typeParameter});
-        hits.find(column, needle.bytes, false, holding.fixed, wideHit);
-        columnHits(block, held.type(), hits);
+        if (!within || (*within)[static_cast<size_t>(block)])
+            searchBlock(values, block, needle, wideHit, byType, hits, typeHit, columnHits);
     }
 }
 
 } // namespace
 
-std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QString& text)
+std::vector<SearchHit> ValueSearch::findIn(const PluginValues& values, const QString& text, int block)
 {
     std::vector<SearchHit> found;
-    search(
-        values, text, nullptr, [&](const SearchHit& hit) { found.push_back(hit); },
-        [&](int block, int type, const ColumnHits& hits) { hits.appendTo(found, SIZE_MAX, block, type); });
+    if (text.isEmpty())
+        return found;
+    const Needle needle(text);
+    const ColumnHits::WideHit wideHit = [&](const QString& wide) { return needle.in(wide); };
+    ColumnHits hits;
+    if (block < 0) {
+        findInHeader(values, needle, wideHit, hits);
+        hits.appendTo(found, SIZE_MAX, -1, -1);
+        return found;
+    }
+    std::vector<TypeHolding> byType;
+    searchBlock(
+        values, block, needle, wideHit, byType, hits, [&](const SearchHit& hit) { found.push_back(hit); },
+        [&](int, int type, const ColumnHits& column) { column.appendTo(found, SIZE_MAX, block, type); });
     return found;
 }
 

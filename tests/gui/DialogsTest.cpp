@@ -474,6 +474,29 @@ TEST(WidgetDialogsTest, RenameQuestionOptionAddsItsPlacesWhileChecked)
     EXPECT_FALSE(answer.option);
     EXPECT_EQ(answer.checked, std::vector<bool>({true})) << "the option's places only while it is checked";
 
+    // Finding the option's places cancelled: the option is off again, nothing was added, and checking it
+    // again asks again.
+    std::optional<QStringList> given;
+    question.optionLines = [&] {
+        ++asked;
+        return given;
+    };
+    whenDialogShows([&](QWidget* dialog) {
+        auto* option = dialog->findChild<QCheckBox*>();
+        option->setChecked(true);
+        EXPECT_FALSE(option->isChecked());
+        EXPECT_EQ(visibleLines(dialog->findChild<QListWidget*>()).size(), 1);
+        given = QStringList {QStringLiteral("c.ini – Hof – Beruf: Müller")};
+        option->setChecked(true);
+        EXPECT_TRUE(option->isChecked());
+        EXPECT_EQ(visibleLines(dialog->findChild<QListWidget*>()).size(), 2);
+        QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+    });
+    asked = 0;
+    answer = dialogs.rename(question);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(answer.checked, std::vector<bool>({true, true}));
+
     // No place at all: the line above the list says so, with the option or without it.
     question.lines.clear();
     question.optionLines = [] { return QStringList(); };

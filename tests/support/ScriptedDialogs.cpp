@@ -103,9 +103,13 @@ gui::RenameAnswer ScriptedDialogs::rename(const gui::RenameQuestion& question)
     gui::RenameAnswer given = answer.rename;
     qsizetype lines = question.lines.size();
     if (given.option && question.optionLines) {
-        const QStringList added = question.optionLines();
-        shown_.back().text += u'\n' + added.join(u'\n');
-        lines += added.size();
+        // Cancelled, the option is off again, as the dialog leaves it.
+        const std::optional<QStringList> added = question.optionLines();
+        given.option = added.has_value();
+        if (added) {
+            shown_.back().text += u'\n' + added->join(u'\n');
+            lines += added->size();
+        }
     }
     given.checked.resize(static_cast<size_t>(lines), true);
     return given;

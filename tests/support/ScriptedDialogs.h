@@ -57,7 +57,7 @@ public:
     void answerFind(const QString& text, int line);
     // The next rename question is answered so (accepted or not, the name, the boxes checked, the option);
     // boxes not given stay checked. With the option, the lines it adds are shown (after a line break)
-    // and have boxes after the question's own.
+    // and have boxes after the question's own; when finding them was cancelled, the option is off.
     void answerRename(const gui::RenameAnswer& answer);
     // The next replace dialog runs `script` with its actions and is closed after it.
     void answerReplace(std::function<void(const gui::ReplaceActions&)> script);
