@@ -175,6 +175,26 @@ TEST(WidgetDialogsTest, ProgressKeepsInputFromTheWindowBelowButPassesItsKeysAndC
     EXPECT_EQ(clicks, 1) << "the window takes input again";
 }
 
+// Work that a dialog asks for (the rename question reading the folder's files) shows its progress over that
+// dialog, also before the window manager has made the dialog the active window.
+TEST(WidgetDialogsTest, ProgressOfWorkAskedForInADialogIsShownOverIt)
+{
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QDialog question(&window);
+    question.setModal(true);
+    question.setAttribute(Qt::WA_ShowWithoutActivating);
+    question.show();
+    ASSERT_NE(QApplication::activeWindow(), &question);
+    gui::WidgetProgress progress(
+        QStringLiteral("Plugindateien im Ordner werden gelesen …"), std::chrono::milliseconds(0));
+    EXPECT_TRUE(progress.step(QStringLiteral("Gelesen: 10 %")));
+    ASSERT_NE(progress.dialog(), nullptr);
+    EXPECT_EQ(progress.dialog()->parentWidget(), &question);
+}
+
 // The bar shows how much of the work is done, not a busy stripe.
 TEST(WidgetDialogsTest, ProgressShowsTheShareDone)
 {
