@@ -95,13 +95,21 @@ QString AcrossPages::placeLine(const DocumentPlace& at) const
     return page ? page->GetName() + QStringLiteral(" – ") + page->hitLine(at.place) : QString();
 }
 
-std::optional<DocumentPlace> AcrossPages::choose(const std::vector<DocumentPlace>& places) const
+QString AcrossPages::blockLine(const DocumentPlace& at) const
+{
+    const TPluginTab* page = pageOf(at.document);
+    if (!page)
+        return QString();
+    const BlockValues& block = *page->values().block(at.place.block);
+    return page->GetName() + QStringLiteral(" – ") + block.group().groupName + QStringLiteral(" – ")
+        + block.name();
+}
+
+std::optional<DocumentPlace> AcrossPages::choose(
+    const std::vector<DocumentPlace>& places, const QStringList& lines) const
 {
     // The lines shown for the text typed, by their place in `places`.
     auto shown = std::make_shared<std::vector<size_t>>();
-    QStringList lines;
-    for (const DocumentPlace& at : places)
-        lines << placeLine(at);
     const gui::FindChoice choice = gui::Find([&lines, shown](const QString& text) {
         shown->clear();
         gui::FoundLines found;
@@ -169,7 +177,10 @@ void AcrossPages::goToBlock()
         gui::Notify(quoted(name) + QStringLiteral(" ist der Name keines Blocks in den offenen Plugins."));
         return;
     }
-    const std::optional<DocumentPlace> chosen = blocks.size() == 1 ? blocks.front() : choose(blocks);
+    QStringList lines;
+    for (const DocumentPlace& at : blocks)
+        lines << blockLine(at);
+    const std::optional<DocumentPlace> chosen = blocks.size() == 1 ? blocks.front() : choose(blocks, lines);
     if (chosen)
         show(*chosen, name);
 }
@@ -212,7 +223,10 @@ void AcrossPages::showUsages()
             QStringLiteral("Kein Wert in den offenen Plugins nennt ") + quoted(name) + QStringLiteral("."));
         return;
     }
-    if (const std::optional<DocumentPlace> chosen = choose(usages))
+    QStringList lines;
+    for (const DocumentPlace& at : usages)
+        lines << placeLine(at);
+    if (const std::optional<DocumentPlace> chosen = choose(usages, lines))
         show(*chosen, name);
 }
 

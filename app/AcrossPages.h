@@ -32,7 +32,7 @@ public:
     ~AcrossPages();
 
     // F12: the block that the value with the keyboard names; a list to choose from when several have
-    // that name.
+    // that name (page, type, name).
     void goToBlock();
     // Alt+Left: the place before the last F12 or chosen line.
     void goBack();
@@ -75,8 +75,12 @@ private:
     TPluginTab* currentPage() const;
     // "Page – Block – Label: Wert".
     QString placeLine(const DocumentPlace& at) const;
-    // Lets the user choose one of `places` in a list he can narrow by typing; none when he closes it.
-    std::optional<DocumentPlace> choose(const std::vector<DocumentPlace>& places) const;
+    // "Page – Type – Name" of a block: blocks of one name differ in their page or type.
+    QString blockLine(const DocumentPlace& at) const;
+    // Lets the user choose one of `places`, shown as `lines` (one each), in a list he can narrow by typing;
+    // none when he closes it.
+    std::optional<DocumentPlace> choose(
+        const std::vector<DocumentPlace>& places, const QStringList& lines) const;
     // Shows the value with `text` selected, remembering the place left for going back.
     void show(const DocumentPlace& at, const QString& text);
     void remember();

@@ -139,7 +139,7 @@ TEST_F(AcrossPagesTest, F12GoesToTheBlockAValueNamesAndAltLeftComesBack)
     focusField(a, 0, 1);
     script->answerFind("", 1);
     press(Qt::Key_F12);
-    EXPECT_EQ(script->shown().back().text, "b.ini – Linde – Name: Linde\nc.ini – Linde – Name: Linde\n(2)");
+    EXPECT_EQ(script->shown().back().text, "b.ini – Park – Linde\nc.ini – Haus – Linde\n(2)");
     EXPECT_EQ(where(), "c.ini:0:Linde");
 }
 
@@ -399,7 +399,7 @@ TEST_F(AcrossPagesTest, ALinkBesideAFieldThatNamesABlockGoesToIt)
     show(a, 0);
     script->answerFind("", 1);
     QTest::mouseClick(row(a, 0, 1)->txtField->widget()->findChild<QToolButton*>(), Qt::LeftButton);
-    EXPECT_EQ(script->shown().back().text, "b.ini – Linde – Name: Linde\nc.ini – Linde – Name: Linde\n(2)");
+    EXPECT_EQ(script->shown().back().text, "b.ini – Park – Linde\nc.ini – Haus – Linde\n(2)");
     EXPECT_EQ(where(), "c.ini:0:Linde");
     // Its page closed, the name is b.ini's alone again; closing b.ini too leaves the value naming none.
     applet->removeTab(pluginPage(3));
