@@ -110,20 +110,22 @@ std::optional<DocumentPlace> AcrossPages::choose(
 {
     // The lines shown for the text typed, by their place in `places`.
     auto shown = std::make_shared<std::vector<size_t>>();
-    const gui::FindChoice choice = gui::Find([&lines, shown](const QString& text) {
-        shown->clear();
-        gui::FoundLines found;
-        for (qsizetype line = 0; line < lines.size(); ++line) {
-            if (!lines[line].contains(text, Qt::CaseInsensitive))
-                continue;
-            ++found.total;
-            if (found.lines.size() < listedLines) {
-                found.lines << lines[line];
-                shown->push_back(static_cast<size_t>(line));
+    const gui::FindChoice choice = gui::Find(
+        [&lines, shown](const QString& text) {
+            shown->clear();
+            gui::FoundLines found;
+            for (qsizetype line = 0; line < lines.size(); ++line) {
+                if (!lines[line].contains(text, Qt::CaseInsensitive))
+                    continue;
+                ++found.total;
+                if (found.lines.size() < listedLines) {
+                    found.lines << lines[line];
+                    shown->push_back(static_cast<size_t>(line));
+                }
             }
-        }
-        return found;
-    });
+            return found;
+        },
+        QString(), QStringLiteral("Tippen grenzt die Liste ein"));
     if (choice.line < 0 || static_cast<size_t>(choice.line) >= shown->size())
         return std::nullopt;
     return places[(*shown)[static_cast<size_t>(choice.line)]];

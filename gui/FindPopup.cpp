@@ -16,7 +16,7 @@ constexpr int popupHeight = 360;
 
 } // namespace
 
-FindPopup::FindPopup(FindSearch search, QWidget* window)
+FindPopup::FindPopup(FindSearch search, const QString& hint, QWidget* window)
     : QFrame(window, Qt::Popup)
     , search_(std::move(search))
     , field_(new QLineEdit(this))
@@ -29,7 +29,8 @@ FindPopup::FindPopup(FindSearch search, QWidget* window)
     layout->addWidget(field_);
     layout->addWidget(count_);
     layout->addWidget(list_);
-    field_->setPlaceholderText(QStringLiteral("Suchen in Werten, Beschriftungen und Schlüsseln"));
+    field_->setPlaceholderText(
+        hint.isEmpty() ? QStringLiteral("Suchen in Werten, Beschriftungen und Schlüsseln") : hint);
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::textChanged, this, &FindPopup::searchNow);
     connect(list_, &QListWidget::itemActivated, this,

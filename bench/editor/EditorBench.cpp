@@ -485,7 +485,7 @@ void BM_FindAsYouType(benchmark::State& state)
 {
     const std::shared_ptr<TPluginTab> page = shownPage(100000);
     gui::FindPopup popup(
-        [&](const QString& text) { return page->foundLines(text); }, applet->Window->widget());
+        [&](const QString& text) { return page->foundLines(text); }, QString(), applet->Window->widget());
     const Typed& typed = typedTexts[state.range(0)];
     const bool counted = state.range(1) == 1;
     const auto countAll = [&popup] {

@@ -140,6 +140,7 @@ TEST_F(AcrossPagesTest, F12GoesToTheBlockAValueNamesAndAltLeftComesBack)
     script->answerFind("", 1);
     press(Qt::Key_F12);
     EXPECT_EQ(script->shown().back().text, "b.ini – Park – Linde\nc.ini – Haus – Linde\n(2)");
+    EXPECT_EQ(script->shown().back().hint, "Tippen grenzt die Liste ein") << "no search of values";
     EXPECT_EQ(where(), "c.ini:0:Linde");
 }
 
@@ -262,6 +263,7 @@ TEST_F(AcrossPagesTest, CtrlShiftFFindsInAllPagesAndF3WalksOnAcrossThem)
     press(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
     EXPECT_EQ(script->shown().back().text,
         "a.ini – Eiche – Breite: Linde\nb.ini – Linde – Name: Linde\nb.ini – Villa – Etagen: Linde\n(3)");
+    EXPECT_EQ(script->shown().back().hint, "") << "the search's own hint";
     EXPECT_EQ(where(), "a.ini:0:Linde");
     press(Qt::Key_F3);
     EXPECT_EQ(where(), "b.ini:0:Linde");

@@ -624,7 +624,7 @@ TEST(WidgetDialogsTest, FindFieldGoesOnWithASearchUntilItIsComplete)
         found.complete = parts >= 3;
         return found;
     };
-    gui::FindPopup popup(search, &window);
+    gui::FindPopup popup(search, QString(), &window);
     auto* count = popup.findChild<QLabel*>();
     ASSERT_NE(count, nullptr);
 

@@ -145,7 +145,7 @@ int ScriptedDialogs::popupMenu(const std::vector<gui::MenuEntry>& entries, QPoin
     return answer.answer;
 }
 
-gui::FindChoice ScriptedDialogs::find(const gui::FindSearch& search, const QString& text)
+gui::FindChoice ScriptedDialogs::find(const gui::FindSearch& search, const QString& text, const QString& hint)
 {
     Answer answer;
     if (answers_.empty() || answers_.front().kind != Kind::Find) {
@@ -159,7 +159,9 @@ gui::FindChoice ScriptedDialogs::find(const gui::FindSearch& search, const QStri
     gui::FoundLines found = search(answer.path);
     while (!found.complete)
         found = search(answer.path);
-    record(Shown {Kind::Find, found.lines.join(u'\n') + QStringLiteral("\n(%1)").arg(found.total)});
+    Shown shown {Kind::Find, found.lines.join(u'\n') + QStringLiteral("\n(%1)").arg(found.total)};
+    shown.hint = hint;
+    record(shown);
     return gui::FindChoice {answer.path, answer.answer};
 }
 

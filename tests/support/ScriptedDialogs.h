@@ -31,6 +31,8 @@ public:
         QString initialPath {};
         // Where a menu opens, on the screen.
         QPoint at {};
+        // What a find field's empty line says typing does.
+        QString hint {};
     };
 
     // Puts a new, empty script in place of the dialogs. It lives until the next SetDialogProvider; the
@@ -79,7 +81,7 @@ public:
         const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
     std::unique_ptr<gui::Progress> progress(const QString& heading) override;
     int popupMenu(const std::vector<gui::MenuEntry>& entries, QPoint at) override;
-    gui::FindChoice find(const gui::FindSearch& search, const QString& text) override;
+    gui::FindChoice find(const gui::FindSearch& search, const QString& text, const QString& hint) override;
     gui::RenameAnswer rename(const gui::RenameQuestion& question) override;
     void replace(const gui::ReplaceActions& actions, const gui::ReplaceRequest& request) override;
     std::optional<QString> editLongText(const QString& text) override;
