@@ -86,29 +86,53 @@ std::optional<DocumentPlace> PagesSearch::next(
 std::optional<SearchHit> PagesSearch::nextIn(
     PluginDocument& document, const Query& query, const std::optional<SearchHit>& from, int step)
 {
-    const ValueSearch::Counted& counted = countIn(document, query, 0);
-    if (counted.count == 0)
-        return std::nullopt;
     const PluginValues& values = document.values();
-    // A page's places in order: the header's, then each block's, its plugin type before its values.
-    const auto order = [](const SearchHit& hit) { return std::tuple(hit.block, hit.parameter); };
-    const auto beyond = [&](const SearchHit& hit) {
-        return !from || (step > 0 ? order(hit) > order(*from) : order(hit) < order(*from));
-    };
     const int last = values.blockCount() - 1;
     int block = from ? std::clamp(from->block, -1, last) : step > 0 ? -1 : last;
-    for (; block >= -1 && block <= last; block += step) {
+    const auto inPage = [&] { return block >= -1 && block <= last; };
+    // A page not counted as it is now (typed in since): the next hit is mostly near, so the blocks from
+    // `from` on are looked into one by one first, and the page is counted only when none of them holds one.
+    const ValueSearch::Counted* counted = keptCount(document, query);
+    for (int looked = 0; !counted && looked < nearBlocks && inPage(); ++looked, block += step) {
+        if (const std::optional<SearchHit> hit = hitIn(values, query, block, from, step))
+            return hit;
+    }
+    if (!inPage())
+        return std::nullopt;
+    if (!counted)
+        counted = &countIn(document, query, 0);
+    for (; counted->count > 0 && inPage(); block += step) {
         // The header is one column; a block only when the count found something in it.
-        if (block >= 0 && !counted.blocks[static_cast<size_t>(block)])
+        if (block >= 0 && !counted->blocks[static_cast<size_t>(block)])
             continue;
-        std::vector<SearchHit> hits = hitsIn(values, query, block);
-        if (step < 0)
-            std::reverse(hits.begin(), hits.end());
-        const auto hit = std::find_if(hits.begin(), hits.end(), beyond);
-        if (hit != hits.end())
-            return *hit;
+        if (const std::optional<SearchHit> hit = hitIn(values, query, block, from, step))
+            return hit;
     }
     return std::nullopt;
+}
+
+const ValueSearch::Counted* PagesSearch::keptCount(const PluginDocument& document, const Query& query) const
+{
+    for (const Searched& searched : kept) {
+        if (searched.document == &document && searched.revision == document.revision()
+            && searched.query == query)
+            return &searched.counted;
+    }
+    return nullptr;
+}
+
+std::optional<SearchHit> PagesSearch::hitIn(
+    const PluginValues& values, const Query& query, int block, const std::optional<SearchHit>& from, int step)
+{
+    std::vector<SearchHit> hits = hitsIn(values, query, block);
+    if (step < 0)
+        std::reverse(hits.begin(), hits.end());
+    // A page's places in order: the header's, then each block's, its plugin type before its values.
+    const auto order = [](const SearchHit& hit) { return std::tuple(hit.block, hit.parameter); };
+    const auto hit = std::find_if(hits.begin(), hits.end(), [&](const SearchHit& at) {
+        return !from || (step > 0 ? order(at) > order(*from) : order(at) < order(*from));
+    });
+    return hit != hits.end() ? std::optional<SearchHit>(*hit) : std::nullopt;
 }
 
 std::vector<SearchHit> PagesSearch::hitsIn(const PluginValues& values, const Query& query, int block)

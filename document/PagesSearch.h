@@ -22,6 +22,8 @@ class PagesSearch
 public:
     // Searches remembered, over all pages; the oldest are forgotten first.
     static constexpr size_t keptLimit = 64;
+    // Blocks a step looks into one by one in a page not counted as it is now, before it counts the page.
+    static constexpr int nearBlocks = 256;
 
     // What is looked for: a text in values, labels, keys and plugin types in any letter case
     // (ValueSearch), or, `valuesOnly`, a text in values as the replace dialog looks for it (ValueMatch).
@@ -46,7 +48,8 @@ public:
     // F3 and Shift+F3: the hit after (`step` 1) or before (-1) `from`, round `documents` in their order
     // and back into `from`'s own page; from a place in none of them, the first or the last hit. Only the
     // blocks a count of the page marks are looked into, so that a step costs little at any size once a
-    // page was counted as it is. None when there is no hit.
+    // page was counted as it is; a page changed since is counted again only when the next hit is not
+    // near. None when there is no hit.
     std::optional<DocumentPlace> next(const std::vector<PluginDocument*>& documents, const Query& query,
         const DocumentPlace& from, int step);
 
@@ -67,6 +70,11 @@ private:
     // The hit after or before `from` in one page; without `from`, its first or last.
     std::optional<SearchHit> nextIn(
         PluginDocument& document, const Query& query, const std::optional<SearchHit>& from, int step);
+    // The count of `query` kept for the page as it is now; none when there is none.
+    const ValueSearch::Counted* keptCount(const PluginDocument& document, const Query& query) const;
+    // The first hit of block `block` after (`step` 1) or before (-1) `from`, or of the whole block.
+    static std::optional<SearchHit> hitIn(const PluginValues& values, const Query& query, int block,
+        const std::optional<SearchHit>& from, int step);
     // The hits of `query` in one block of `values` (-1: the header), in order.
     static std::vector<SearchHit> hitsIn(const PluginValues& values, const Query& query, int block);
 

@@ -214,4 +214,50 @@ TEST(PagesSearch, StepsToTheHitAfterOrBeforeAnyPlaceRoundThePages)
     }
 }
 
+// Hits further apart than a step looks into block by block: steps from each hit and from places between
+// them, before and after the page changed, land where the list of all hits says.
+TEST(PagesSearch, StepsOverBlocksWithoutHitsInABigPage)
+{
+    constexpr int blocks = 4 * PagesSearch::nearBlocks;
+    constexpr int apart = PagesSearch::nearBlocks + PagesSearch::nearBlocks / 2;
+    QStringList lines;
+    for (int index = 0; index < blocks; ++index) {
+        lines += block(u"Rezept"_s,
+            {u"name"_s, u"R"_s + QString::number(index), u"ware"_s,
+                index % apart == 7 ? u"Mehl"_s : u"Korn"_s});
+    }
+    DocumentFixture fixture;
+    PluginDocument& page = fixture.open(lines);
+    const std::vector<PluginDocument*> pages = fixture.pages();
+    const PagesSearch::Query query {u"mehl"_s, true};
+    PagesSearch typing;
+    for (const bool changed : {false, true}) {
+        if (changed)
+            page.editField(page.values().block(1), 2, 1, u"Kornmehl"_s);
+        const std::vector<DocumentPlace> hits = searchedAnew(pages, query, SIZE_MAX).first;
+        ASSERT_GE(hits.size(), 3u);
+        std::vector<std::optional<DocumentPlace>> froms {std::nullopt};
+        for (int index = 0; index < blocks; index += PagesSearch::nearBlocks / 4)
+            froms.push_back(DocumentPlace {&page, {index, 2, 0}});
+        for (const DocumentPlace& hit : hits)
+            froms.push_back(hit);
+        for (const auto& from : froms) {
+            for (const int step : {1, -1}) {
+                SCOPED_TRACE(std::string(changed ? "changed, " : "") + "from "
+                    + (from ? std::to_string(from->place.block) : std::string("none")) + " step "
+                    + std::to_string(step));
+                // Each step with the page as if changed just before: nothing of it counted yet.
+                PagesSearch fresh;
+                for (PagesSearch* search : {&fresh, &typing}) {
+                    const std::optional<DocumentPlace> landed
+                        = search->next(pages, query, from.value_or(DocumentPlace {}), step);
+                    const std::optional<DocumentPlace> expected = steppedAnew(pages, hits, from, step);
+                    ASSERT_TRUE(landed && expected);
+                    EXPECT_EQ(landed->place, expected->place);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
