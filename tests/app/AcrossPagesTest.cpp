@@ -349,6 +349,24 @@ TEST_F(AcrossPagesTest, CtrlHReplacesInThisPageOrInAllAsOneStepPerPage)
     EXPECT_EQ(value(b, 1, 1), "Linde");
 }
 
+// "Ersetzen" with a replacement that holds the text again goes on to the next hit, round the pages, and
+// never back to the value it replaced.
+TEST_F(AcrossPagesTest, ErsetzenGoesOnWhenTheReplacementHoldsTheText)
+{
+    focusField(a, 0, 1);
+    script->answerReplace([&](const gui::ReplaceActions& actions) {
+        const gui::ReplaceRequest request {"Linde", "Linde 2", true, false, true};
+        EXPECT_EQ(actions.replaceOne(request), "Treffer gezeigt");
+        for (int replaced = 0; replaced < 3; ++replaced)
+            EXPECT_EQ(actions.replaceOne(request), "1 Wert ersetzt");
+        EXPECT_EQ(where(), "a.ini:0:Linde") << "round the pages";
+    });
+    press(Qt::CTRL | Qt::Key_H);
+    EXPECT_EQ(value(a, 0, 1), "Linde 2");
+    EXPECT_EQ(value(b, 0, 0), "Linde 2");
+    EXPECT_EQ(value(b, 1, 1), "Linde 2");
+}
+
 // A field whose value names a block of an open page shows a link marker to it; the block's own name and a
 // value that names no block show none. A click on it goes where F12 goes; the markers follow the names as
 // blocks are renamed and values typed, in the page shown at once and in another when it is shown.
