@@ -1,7 +1,6 @@
 #include "app/AcrossPages.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include <QFileInfo>
 
@@ -99,27 +98,37 @@ QString AcrossPages::placeLine(const DocumentPlace& at) const
     return page ? page->GetName() + QStringLiteral(" – ") + page->hitLine(at.place) : QString();
 }
 
-std::optional<DocumentPlace> AcrossPages::choose(const std::vector<DocumentPlace>& places) const
+QString AcrossPages::blockLine(const DocumentPlace& at) const
+{
+    const TPluginTab* page = pageOf(at.document);
+    if (!page)
+        return QString();
+    const BlockValues& block = *page->values().block(at.place.block);
+    return page->GetName() + QStringLiteral(" – ") + block.group().groupName + QStringLiteral(" – ")
+        + block.name();
+}
+
+std::optional<DocumentPlace> AcrossPages::choose(
+    const std::vector<DocumentPlace>& places, const QStringList& lines) const
 {
     // The lines shown for the text typed, by their place in `places`.
     auto shown = std::make_shared<std::vector<size_t>>();
-    QStringList lines;
-    for (const DocumentPlace& at : places)
-        lines << placeLine(at);
-    const gui::FindChoice choice = gui::Find([&lines, shown](const QString& text) {
-        shown->clear();
-        gui::FoundLines found;
-        for (qsizetype line = 0; line < lines.size(); ++line) {
-            if (!lines[line].contains(text, Qt::CaseInsensitive))
-                continue;
-            ++found.total;
-            if (found.lines.size() < listedLines) {
-                found.lines << lines[line];
-                shown->push_back(static_cast<size_t>(line));
+    const gui::FindChoice choice = gui::Find(
+        [&lines, shown](const QString& text) {
+            shown->clear();
+            gui::FoundLines found;
+            for (qsizetype line = 0; line < lines.size(); ++line) {
+                if (!lines[line].contains(text, Qt::CaseInsensitive))
+                    continue;
+                ++found.total;
+                if (found.lines.size() < listedLines) {
+                    found.lines << lines[line];
+                    shown->push_back(static_cast<size_t>(line));
+                }
             }
-        }
-        return found;
-    });
+            return found;
+        },
+        QString(), QStringLiteral("Tippen grenzt die Liste ein"));
     if (choice.line < 0 || static_cast<size_t>(choice.line) >= shown->size())
         return std::nullopt;
     return places[(*shown)[static_cast<size_t>(choice.line)]];
@@ -173,7 +182,10 @@ void AcrossPages::goToBlock()
         gui::Notify(quoted(name) + QStringLiteral(" ist der Name keines Blocks in den offenen Plugins."));
         return;
     }
-    const std::optional<DocumentPlace> chosen = blocks.size() == 1 ? blocks.front() : choose(blocks);
+    QStringList lines;
+    for (const DocumentPlace& at : blocks)
+        lines << blockLine(at);
+    const std::optional<DocumentPlace> chosen = blocks.size() == 1 ? blocks.front() : choose(blocks, lines);
     if (chosen)
         show(*chosen, name);
 }
@@ -216,7 +228,10 @@ void AcrossPages::showUsages()
             QStringLiteral("Kein Wert in den offenen Plugins nennt ") + quoted(name) + QStringLiteral("."));
         return;
     }
-    if (const std::optional<DocumentPlace> chosen = choose(usages))
+    QStringList lines;
+    for (const DocumentPlace& at : usages)
+        lines << placeLine(at);
+    if (const std::optional<DocumentPlace> chosen = choose(usages, lines))
         show(*chosen, name);
 }
 
@@ -239,19 +254,32 @@ void AcrossPages::renameBlock()
     FolderFiles folderFiles;
     if (!page->fileName().isEmpty()) {
         question.option = QStringLiteral("Auch Plugindateien im selben Ordner");
-        question.optionLines = [&] {
+        question.optionLines = [&]() -> std::optional<QStringList> {
             QStringList open;
             for (const PluginDocument* document : documents())
                 open << document->fileName();
             QStringList lines;
-            FolderReferences::find(QFileInfo(page->fileName()).absolutePath(), renaming.oldName(),
-                *app.plugin, open,
+            const std::unique_ptr<gui::Progress> progress
+                = gui::ShowProgress(QStringLiteral("Plugindateien im Ordner werden gelesen …"));
+            const bool read = FolderReferences::find(
+                QFileInfo(page->fileName()).absolutePath(), renaming.oldName(), *app.plugin, open,
                 [&](const QString& path, const PluginValues& values, const std::vector<SearchHit>& places) {
                     folderFiles.emplace_back(path, places);
                     for (const SearchHit& place : places)
                         lines << QFileInfo(path).fileName() + QStringLiteral(" – ")
                                 + TPluginTab::hitLine(values, place);
+                },
+                [&](int permille) {
+                    progress->setShare(permille);
+                    return progress->step(progress->showsNextText()
+                            ? QStringLiteral("Gelesen: %1 %").arg(permille / 10)
+                            : QString());
                 });
+            // Cancelled: nothing of the folder is listed or changed.
+            if (!read) {
+                folderFiles.clear();
+                return std::nullopt;
+            }
             return lines;
         };
     }
@@ -303,16 +331,6 @@ void AcrossPages::applyRenaming(
     renaming.apply(checked);
 }
 
-std::vector<DocumentPlace> AcrossPages::hitsOfSearched() const
-{
-    std::vector<DocumentPlace> hits;
-    for (PluginDocument* document : documents()) {
-        for (const SearchHit& hit : ValueSearch::find(document->values(), searched))
-            hits.push_back({document, hit});
-    }
-    return hits;
-}
-
 gui::FoundLines AcrossPages::linesOf(const PagesSearch::Found& found) const
 {
     gui::FoundLines lines {{}, static_cast<int>(found.total), found.complete};
@@ -331,20 +349,22 @@ void AcrossPages::findInAllPages()
     if (choice.line < 0)
         return;
     searched = choice.text;
-    lastHit = choice.line - 1;
-    findNext(1);
+    // The lines listed are the first hits, kept for the text chosen.
+    const PagesSearch::Found found = typing.search(documents(), {searched}, listedLines);
+    if (static_cast<size_t>(choice.line) < found.first.size())
+        show(found.first[static_cast<size_t>(choice.line)], searched);
 }
 
 bool AcrossPages::findNext(int step)
 {
     if (searched.isEmpty())
         return false;
-    const std::vector<DocumentPlace> hits = hitsOfSearched();
-    if (hits.empty())
-        return true;
-    const int count = static_cast<int>(hits.size());
-    lastHit = ((lastHit + step) % count + count) % count;
-    show(hits[static_cast<size_t>(lastHit)], searched);
+    // From where the user is; from the start of the pages while no plugin page is shown.
+    TPluginTab* page = currentPage();
+    const DocumentPlace from
+        = page ? DocumentPlace {page->document.get(), page->walkFrom()} : DocumentPlace {};
+    if (const std::optional<DocumentPlace> hit = typing.next(documents(), {searched}, from, step))
+        show(*hit, searched);
     return true;
 }
 
@@ -356,11 +376,15 @@ std::vector<PluginDocument*> AcrossPages::replaceScope(const gui::ReplaceRequest
     return page ? std::vector<PluginDocument*> {page->document.get()} : std::vector<PluginDocument*> {};
 }
 
+PagesSearch::Query AcrossPages::replaceQuery(const gui::ReplaceRequest& request)
+{
+    return {
+        request.text, true, request.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive, request.wholeValue};
+}
+
 gui::FoundLines AcrossPages::replaceHits(const gui::ReplaceRequest& request)
 {
-    const PagesSearch::Query query {
-        request.text, true, request.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive, request.wholeValue};
-    return linesOf(typing.search(replaceScope(request), query, listedLines));
+    return linesOf(typing.search(replaceScope(request), replaceQuery(request), listedLines));
 }
 
 QString AcrossPages::replaceOne(const gui::ReplaceRequest& request)
@@ -370,33 +394,16 @@ QString AcrossPages::replaceOne(const gui::ReplaceRequest& request)
     QString done;
     // The hit shown is replaced; the next one is shown.
     const std::vector<PluginDocument*> scope = replaceScope(request);
-    const auto inScope = [&](const PluginDocument* document) {
-        return std::find(scope.begin(), scope.end(), document) != scope.end();
-    };
-    if (replaceAt && inScope(replaceAt->document)
-        && replacing.replaceOne(*replaceAt->document, replaceAt->place))
+    const bool inScope
+        = replaceAt && std::find(scope.begin(), scope.end(), replaceAt->document) != scope.end();
+    if (inScope && replacing.replaceOne(*replaceAt->document, replaceAt->place))
         done = QStringLiteral("1 Wert ersetzt");
-    std::vector<DocumentPlace> hits;
-    for (PluginDocument* document : scope) {
-        for (const SearchHit& hit : replacing.match().find(document->values()))
-            hits.push_back({document, hit});
-    }
-    if (hits.empty()) {
-        replaceAt.reset();
+    // The first hit after the place replaced, round the pages; the first of all before any.
+    const std::optional<DocumentPlace> next
+        = typing.next(scope, replaceQuery(request), inScope ? *replaceAt : DocumentPlace {}, 1);
+    replaceAt = next;
+    if (!next)
         return done.isEmpty() ? QStringLiteral("Kein Treffer") : done;
-    }
-    // The first hit at or after the place replaced, round the pages.
-    auto next = hits.begin();
-    if (replaceAt) {
-        const auto order = [&](const DocumentPlace& at) {
-            const auto page = std::find(scope.begin(), scope.end(), at.document) - scope.begin();
-            return std::tuple(page, at.place.block, at.place.parameter);
-        };
-        const auto after = std::find_if(hits.begin(), hits.end(),
-            [&](const DocumentPlace& at) { return order(at) >= order(*replaceAt); });
-        next = after == hits.end() ? hits.begin() : after;
-    }
-    replaceAt = *next;
     show(*next, request.text);
     return done.isEmpty() ? QStringLiteral("Treffer gezeigt") : done;
 }

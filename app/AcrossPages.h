@@ -33,7 +33,7 @@ public:
     ~AcrossPages() override;
 
     // F12: the block that the value with the keyboard names; a list to choose from when several have
-    // that name.
+    // that name (page, type, name).
     void goToBlock() override;
     // Alt+Left: the place before the last F12 or chosen line.
     void goBack();
@@ -76,16 +76,21 @@ private:
     TPluginTab* currentPage() const;
     // "Page – Block – Label: Wert".
     QString placeLine(const DocumentPlace& at) const;
-    // Lets the user choose one of `places` in a list he can narrow by typing; none when he closes it.
-    std::optional<DocumentPlace> choose(const std::vector<DocumentPlace>& places) const;
+    // "Page – Type – Name" of a block: blocks of one name differ in their page or type.
+    QString blockLine(const DocumentPlace& at) const;
+    // Lets the user choose one of `places`, shown as `lines` (one each), in a list he can narrow by typing;
+    // none when he closes it.
+    std::optional<DocumentPlace> choose(
+        const std::vector<DocumentPlace>& places, const QStringList& lines) const;
     // Shows the value with `text` selected, remembering the place left for going back.
     void show(const DocumentPlace& at, const QString& text);
     void remember();
     // The block renamed with the references checked in `answered` (one per line of the rename question):
     // those of the open pages, then those of `folderFiles`, whose files with any checked open as pages.
     void applyRenaming(Renaming& renaming, const std::vector<bool>& answered, const FolderFiles& folderFiles);
-    std::vector<DocumentPlace> hitsOfSearched() const;
     std::vector<PluginDocument*> replaceScope(const gui::ReplaceRequest& request) const;
+    // What the replace dialog looks for: values only, with its options.
+    static PagesSearch::Query replaceQuery(const gui::ReplaceRequest& request);
     gui::FoundLines replaceHits(const gui::ReplaceRequest& request);
     // The lines a find field or the replace dialog lists: only those of the first hits are made.
     gui::FoundLines linesOf(const PagesSearch::Found& found) const;
@@ -95,10 +100,10 @@ private:
     TApplet& app;
     quint64 names = 0;
     std::deque<Shown> back;
-    // The text of the last Ctrl+Shift+F and the hit shown last.
+    // The text of the last Ctrl+Shift+F.
     QString searched;
-    int lastHit = -1;
-    // What the keystrokes of the find field and of the replace dialog found: each one's work serves the next.
+    // What the keystrokes of the find field and of the replace dialog found: each one's work serves the next,
+    // and F3's steps.
     PagesSearch typing;
     // The hit "Ersetzen" shows and replaces next.
     std::optional<DocumentPlace> replaceAt;

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
@@ -22,6 +24,22 @@ const QString currentKey = QStringLiteral("session/current");
 const QString recentKey = QStringLiteral("recent/files");
 const QString geometryKey = QStringLiteral("window/geometry");
 const QString folderKey = QStringLiteral("requester/folder");
+
+// Qt moves a window onto a screen only when none of it lies on one: a window left mostly beyond the edge
+// (of a larger screen, or of one that is gone) is moved, and shrunk when it is larger, onto the screen
+// that holds its middle.
+void keepOnScreen(QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
+    const QRect available = (screen ? screen : window.screen())->availableGeometry();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize size = window.size().boundedTo(available.size() - frame);
+    window.resize(size);
+    const QSize whole = size + frame;
+    window.move(
+        std::clamp(window.x(), available.left(), available.left() + available.width() - whole.width()),
+        std::clamp(window.y(), available.top(), available.top() + available.height() - whole.height()));
+}
 
 } // namespace
 
@@ -101,9 +119,12 @@ void Session::reopen()
 void Session::placeWindow() const
 {
     const QByteArray geometry = QSettings(file, QSettings::IniFormat).value(geometryKey).toByteArray();
-    // Qt moves a place that lies off every screen onto one.
-    if (!geometry.isEmpty() && app.Window)
-        app.Window->widget()->restoreGeometry(geometry);
+    if (geometry.isEmpty() || !app.Window)
+        return;
+    QWidget& window = *app.Window->widget();
+    window.restoreGeometry(geometry);
+    if (!window.isMaximized() && !window.isFullScreen())
+        keepOnScreen(window);
 }
 
 QString Session::lastFolder() const

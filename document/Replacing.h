@@ -21,7 +21,6 @@ public:
     Replacing(const QString& text, const QString& replacement, Qt::CaseSensitivity caseSensitivity,
         bool wholeValue);
 
-    const ValueMatch& match() const { return matcher; }
     const QString& replacement() const { return with; }
     // The characters of the replacement that were left out.
     const QString& refused() const { return left; }

@@ -596,16 +596,14 @@ void TPluginTab::find()
     searched = choice.text;
     if (choice.line < 0)
         return;
-    lastHit = choice.line;
-    const std::vector<SearchHit>& found = hitsOfSearched();
-    if (static_cast<size_t>(lastHit) < found.size())
-        showHit(found[static_cast<size_t>(lastHit)], searched);
+    // The lines listed are the first hits, kept for the text chosen.
+    const PagesSearch::Found found = typing.search({document.get()}, {searched}, listedHits);
+    if (static_cast<size_t>(choice.line) < found.first.size())
+        showHit(found.first[static_cast<size_t>(choice.line)].place, searched);
 }
 
 gui::FoundLines TPluginTab::foundLines(const QString& text)
 {
-    // Enough lines to fill the list; the count tells how many there are in all.
-    constexpr size_t listedHits = 50;
     // The field asks again between events until the count is complete.
     const PagesSearch::Found counted
         = typing.search({document.get()}, {text}, listedHits, gui::FindPopup::searchPart());
@@ -615,24 +613,24 @@ gui::FoundLines TPluginTab::foundLines(const QString& text)
     return found;
 }
 
-const std::vector<SearchHit>& TPluginTab::hitsOfSearched()
-{
-    if (foundRevision != document->revision() || foundText != searched) {
-        foundHits = ValueSearch::find(values(), searched);
-        foundRevision = document->revision();
-        foundText = searched;
-    }
-    return foundHits;
-}
-
 void TPluginTab::findNext(int step)
 {
-    const std::vector<SearchHit>& hits = hitsOfSearched();
-    if (hits.empty())
-        return;
-    const int count = static_cast<int>(hits.size());
-    lastHit = ((lastHit + step) % count + count) % count;
-    showHit(hits[static_cast<size_t>(lastHit)], searched);
+    const std::optional<DocumentPlace> hit
+        = typing.next({document.get()}, {searched}, {document.get(), walkFrom()}, step);
+    if (hit)
+        showHit(hit->place, searched);
+}
+
+SearchHit TPluginTab::walkFrom()
+{
+    const std::optional<SearchHit> field = focusedField();
+    if (shownHit && (!field || field == keyboardAtShown)
+        && (shownHit->block < 0 || shownHit->block == currentItem))
+        return *shownHit;
+    if (field)
+        return *field;
+    // Before the block's plugin type, its first place.
+    return SearchHit {currentItem, -1, SearchHit::typeParameter - 1};
 }
 
 bool TPluginTab::followLink(const gui::Event& event)
@@ -702,6 +700,13 @@ std::optional<SearchHit> TPluginTab::focusedField()
 }
 
 void TPluginTab::showHit(const SearchHit& hit, const QString& text)
+{
+    revealHit(hit, text);
+    shownHit = hit;
+    keyboardAtShown = focusedField();
+}
+
+void TPluginTab::revealHit(const SearchHit& hit, const QString& text)
 {
     if (hit.parameter == SearchHit::typeParameter) {
         reveal(hit.block, -1);

@@ -122,11 +122,14 @@ public:
     void pasteBlocks();
     // Opens the find field; a hit chosen is shown.
     void find();
-    // What the find field lists for `text` as the user types it: the first hits and the count of all. On a
-    // big page the count goes on in parts, each short enough that typing on is never held up.
+    // What the find field lists for `text` as the user types it: the first hits and the count of all.
     gui::FoundLines foundLines(const QString& text);
-    // The next (1) or previous (-1) hit of the last search after the field shown; round the page.
+    // The next (1) or previous (-1) hit of the last search after the place walkFrom() gives; round the page.
     void findNext(int step);
+    // Where the user is, for F3 to go on from: the place shown last (showHit) while the keyboard stays
+    // where showing it put it, or in no field of the page; else the field with the keyboard; else the
+    // start of the block shown.
+    SearchHit walkFrom();
     // The value whose field has the keyboard; none when no field of the page has it.
     std::optional<SearchHit> focusedField();
     // Shows the value at `hit` with the keyboard in its field and `text` selected in it.
@@ -174,17 +177,17 @@ private:
     std::weak_ptr<TPluginTabGroup> shownGroup;
     // Whether the blocks' remove buttons are on: while there are two blocks or more.
     bool blocksRemovable = false;
-    // The last text searched for, and the hit shown last.
+    // The last text searched for.
     QString searched;
-    int lastHit = -1;
-    // The hits of `foundText` at the document's revision `foundRevision`: F3 walks them as long as
-    // nothing changed, rather than search a big page again.
-    std::vector<SearchHit> foundHits;
-    QString foundText;
-    std::optional<quint64> foundRevision;
+    // The place showHit showed last, and the field it gave the keyboard: a hit in a plugin type gives it
+    // to the block's name.
+    std::optional<SearchHit> shownHit;
+    std::optional<SearchHit> keyboardAtShown;
     // The names of the blocks (AcrossPages::namesRevision) that the header rows' links were shown for.
     quint64 headerLinksShown = 0;
-    // What the find field's keystrokes found: each one's work serves the next.
+    // Lines the find field lists; its count tells how many hits there are in all.
+    static constexpr size_t listedHits = 50;
+    // What the find field's keystrokes found: each one's work serves the next, and F3's steps.
     PagesSearch typing;
 
     void followDocument();
@@ -199,7 +202,8 @@ private:
     // Shows a place of the page: its block, with the keyboard in its field, selecting `length` characters
     // from `start`; a negative `start` leaves the caret where the field has it.
     void reveal(int block, int parameter, int start = -1, int length = 0);
-    const std::vector<SearchHit>& hitsOfSearched();
+    // The value at `hit` shown with `text` selected in it; a hit in a plugin type shows the block's name.
+    void revealHit(const SearchHit& hit, const QString& text);
     // The item of one block shows its name and type again.
     void relabel(int block);
     // Item `index` carries and shows `group`.

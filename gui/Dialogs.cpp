@@ -49,9 +49,9 @@ int PopupMenu(const std::vector<MenuEntry>& entries, QPoint at)
     return provider()->popupMenu(entries, at);
 }
 
-FindChoice Find(const FindSearch& search, const QString& text)
+FindChoice Find(const FindSearch& search, const QString& text, const QString& hint)
 {
-    return provider()->find(search, text);
+    return provider()->find(search, text, hint);
 }
 
 RenameAnswer AskRename(const RenameQuestion& question)

@@ -41,14 +41,15 @@ struct FindChoice
 
 // The rename question: the new name (proposed: the old one), the places that would change, each with a
 // check box, and an option below them (none when empty). Checking the option adds `optionLines()` to the
-// places, each with its check box; they are asked for once, the first time it is checked.
+// places, each with its check box; they are asked for once, the first time it is checked. None when the
+// user cancelled finding them: the option is then unchecked again, and checking it asks anew.
 struct RenameQuestion
 {
     QString title;
     QString name;
     QStringList lines;
     QString option;
-    std::function<QStringList()> optionLines {};
+    std::function<std::optional<QStringList>()> optionLines {};
 };
 
 struct RenameAnswer
@@ -101,8 +102,9 @@ public:
     virtual std::unique_ptr<Progress> progress(const QString& heading) = 0;
     // A menu at `at` on the screen; the index of the entry chosen, -1 when none.
     virtual int popupMenu(const std::vector<MenuEntry>& entries, QPoint at) = 0;
-    // A find field that lists what `search` finds while the user types, starting with `text`.
-    virtual FindChoice find(const FindSearch& search, const QString& text) = 0;
+    // A find field that lists what `search` finds while the user types, starting with `text`; `hint`, in
+    // the empty field, says what typing does (empty: it searches values, labels and keys).
+    virtual FindChoice find(const FindSearch& search, const QString& text, const QString& hint) = 0;
     // Asks for a new name and which of the places to change with it.
     virtual RenameAnswer rename(const RenameQuestion& question) = 0;
     // The find and replace dialog, open until the user closes it; it starts with `request`.
@@ -122,7 +124,7 @@ QString RequestFile(
     const QString& title, const QString& extensions, bool save = false, const QString& initialPath = {});
 std::unique_ptr<Progress> ShowProgress(const QString& heading);
 int PopupMenu(const std::vector<MenuEntry>& entries, QPoint at);
-FindChoice Find(const FindSearch& search, const QString& text = {});
+FindChoice Find(const FindSearch& search, const QString& text = {}, const QString& hint = {});
 RenameAnswer AskRename(const RenameQuestion& question);
 void Replace(const ReplaceActions& actions, const ReplaceRequest& request);
 std::optional<QString> EditLongText(const QString& text);

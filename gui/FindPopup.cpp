@@ -19,7 +19,7 @@ constexpr qint64 partMs = 6;
 
 } // namespace
 
-FindPopup::FindPopup(FindSearch search, QWidget* window)
+FindPopup::FindPopup(FindSearch search, const QString& hint, QWidget* window)
     : QFrame(window, Qt::Popup)
     , search_(std::move(search))
     , field_(new QLineEdit(this))
@@ -32,7 +32,8 @@ FindPopup::FindPopup(FindSearch search, QWidget* window)
     layout->addWidget(field_);
     layout->addWidget(count_);
     layout->addWidget(list_);
-    field_->setPlaceholderText(QStringLiteral("Suchen in Werten, Beschriftungen und Schlüsseln"));
+    field_->setPlaceholderText(
+        hint.isEmpty() ? QStringLiteral("Suchen in Werten, Beschriftungen und Schlüsseln") : hint);
     field_->installEventFilter(this);
     connect(field_, &QLineEdit::textChanged, this, &FindPopup::searchNow);
     connect(list_, &QListWidget::itemActivated, this,

@@ -22,7 +22,8 @@ class FindPopup : public QFrame
 {
     Q_OBJECT
 public:
-    FindPopup(FindSearch search, QWidget* window);
+    // `hint` is shown in the empty field; empty, it says that typing searches values, labels and keys.
+    FindPopup(FindSearch search, const QString& hint, QWidget* window);
 
     // Shows the field with `text` in it and waits until it closes.
     FindChoice exec(const QString& text);

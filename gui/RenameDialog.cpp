@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace gui {
@@ -55,8 +56,15 @@ void RenameDialog::addLines(const QStringList& lines)
 void RenameDialog::followOption(bool checked)
 {
     if (checked && !optionAsked && question.optionLines) {
-        optionAsked = true;
-        addLines(question.optionLines());
+        const std::optional<QStringList> lines = question.optionLines();
+        optionAsked = lines.has_value();
+        if (lines) {
+            addLines(*lines);
+        } else {
+            const QSignalBlocker quiet(option_);
+            option_->setChecked(false);
+            checked = false;
+        }
     }
     for (int row = static_cast<int>(question.lines.size()); row < list_->count(); ++row)
         list_->item(row)->setHidden(!checked);

@@ -117,9 +117,9 @@ int WidgetDialogProvider::popupMenu(const std::vector<MenuEntry>& entries, QPoin
     return chosen ? static_cast<int>(menu.actions().indexOf(chosen)) : -1;
 }
 
-FindChoice WidgetDialogProvider::find(const FindSearch& search, const QString& text)
+FindChoice WidgetDialogProvider::find(const FindSearch& search, const QString& text, const QString& hint)
 {
-    FindPopup popup(search, QApplication::activeWindow());
+    FindPopup popup(search, hint, QApplication::activeWindow());
     return popup.exec(text);
 }
 

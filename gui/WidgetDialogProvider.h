@@ -16,7 +16,7 @@ public:
         const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
     std::unique_ptr<Progress> progress(const QString& heading) override;
     int popupMenu(const std::vector<MenuEntry>& entries, QPoint at) override;
-    FindChoice find(const FindSearch& search, const QString& text) override;
+    FindChoice find(const FindSearch& search, const QString& text, const QString& hint) override;
     RenameAnswer rename(const RenameQuestion& question) override;
     void replace(const ReplaceActions& actions, const ReplaceRequest& request) override;
     std::optional<QString> editLongText(const QString& text) override;

@@ -78,8 +78,11 @@ bool WidgetProgress::showsNextText() const
 
 void WidgetProgress::show()
 {
-    shown = std::make_unique<QProgressDialog>(
-        heading, QStringLiteral("Abbrechen"), 0, permilleDone, QApplication::activeWindow());
+    // Work asked for from a dialog (the rename question reading the folder) is shown over that dialog,
+    // also while the window manager has not yet made it the active window.
+    QWidget* over = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                      : QApplication::activeWindow();
+    shown = std::make_unique<QProgressDialog>(heading, QStringLiteral("Abbrechen"), 0, permilleDone, over);
     shown->setWindowModality(Qt::NonModal);
     shown->setAutoClose(false);
     shown->setAutoReset(false);

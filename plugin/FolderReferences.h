@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "gui/files/ShareStep.h"
 #include "plugin/ValueSearch.h"
 
 class PluginValues;
@@ -22,7 +23,8 @@ public:
 
     // Hands each plugin file (".ini") of `folder`, not of its subfolders, that holds a value naming `name`
     // to `found`, in the order of their names. The files of `skipped` (open already) are not read, nor are
-    // files that cannot be read.
-    static void find(const QString& folder, const QString& name, const TPlugin& definitions,
-        const QStringList& skipped, const Found& found);
+    // files that cannot be read. `step` is asked before each file and while it is read, with the share of
+    // the folder's files done; false when it said stop, after `found` was given the files read before.
+    static bool find(const QString& folder, const QString& name, const TPlugin& definitions,
+        const QStringList& skipped, const Found& found, const gui::files::ShareStep& step = {});
 };

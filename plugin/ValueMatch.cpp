@@ -42,6 +42,16 @@ QString ValueMatch::replaced(QStringView value, const QString& replacement) cons
     return result;
 }
 
+ColumnHits::Fixed ValueMatch::fixedOf(const FieldValues& column) const
+{
+    ColumnHits::Fixed fixed;
+    for (int index = 0; index < column.count(); ++index) {
+        if (matches(column.parameter(index).defaultValue))
+            fixed.defaults.push_back(index);
+    }
+    return fixed;
+}
+
 // The bytes of each column are searched as one run (OneByteMatcher); the empty texts only where a default
 // of the type matches, the wide ones only where a column has any.
 template <typename InColumn>
@@ -50,19 +60,11 @@ void ValueMatch::search(
 {
     if (text.isEmpty())
         return;
-    const ColumnHits::WideHit wideHit = [&](const QString& wide) { return matches(wide); };
-    // Whether each parameter's default matches, by type; made when a block of the type is first met.
-    const auto fixedOf = [&](const FieldValues& column) {
-        ColumnHits::Fixed fixed;
-        for (int index = 0; index < column.count(); ++index) {
-            if (matches(column.parameter(index).defaultValue))
-                fixed.defaults.push_back(index);
-        }
-        return fixed;
-    };
+    const ColumnHits::WideHit wideHit = [this](const QString& wide) { return matches(wide); };
     ColumnHits hits;
     hits.find(values.header, bytes, wholeValue, fixedOf(values.header), wideHit);
     columnHits(-1, -1, hits);
+    // By type; made when a block of the type is first met.
     std::vector<std::optional<ColumnHits::Fixed>> byType;
     for (int block = 0; block < values.blockCount(); ++block) {
         if (within && !(*within)[static_cast<size_t>(block)])
@@ -86,6 +88,20 @@ std::vector<SearchHit> ValueMatch::find(const PluginValues& values) const
     std::vector<SearchHit> found;
     search(values, nullptr,
         [&](int block, int type, const ColumnHits& hits) { hits.appendTo(found, SIZE_MAX, block, type); });
+    return found;
+}
+
+std::vector<SearchHit> ValueMatch::findIn(const PluginValues& values, int block) const
+{
+    std::vector<SearchHit> found;
+    const BlockValues* held = block < 0 ? nullptr : values.block(block).get();
+    if (text.isEmpty() || (held && held->keptWhole()))
+        return found;
+    const FieldValues& column = held ? held->chosenValues() : values.header;
+    ColumnHits hits;
+    hits.find(
+        column, bytes, wholeValue, fixedOf(column), [this](const QString& wide) { return matches(wide); });
+    hits.appendTo(found, SIZE_MAX, block, held ? held->type() : -1);
     return found;
 }
 

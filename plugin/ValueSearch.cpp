@@ -64,6 +64,40 @@ TypeHolding holdingOf(const FieldValues& column, const QString& typeName, const 
 // Blocks looked at between two questions whether a count in parts goes on: a fraction of a millisecond.
 constexpr int blocksPerPart = 256;
 
+void findInHeader(
+    const PluginValues& values, const Needle& needle, const ColumnHits::WideHit& wideHit, ColumnHits& hits)
+{
+    hits.find(values.header, needle.bytes, false, holdingOf(values.header, QString(), needle).fixed, wideHit);
+}
+
+// Hands the hits of block `block` to `typeHit` (its plugin type) and `columnHits` (the values of its chosen
+// type), in order; the holding of its type is taken from `byType`, made when a block of the type is first
+// met.
+template <typename TypeHit, typename InColumn>
+void searchBlock(const PluginValues& values, int block, const Needle& needle,
+    const ColumnHits::WideHit& wideHit, std::vector<TypeHolding>& byType, ColumnHits& hits,
+    const TypeHit& typeHit, const InColumn& columnHits)
+{
+    const BlockValues& held = *values.block(block);
+    // A block kept whole shows its lines, not a form: only the type it names is a value of it.
+    if (held.keptWhole()) {
+        if (typeHolds(held.keptTypeName(), needle))
+            typeHit(SearchHit {block, held.type(), SearchHit::typeParameter});
+        return;
+    }
+    const FieldValues& column = held.chosenValues();
+    const auto type = static_cast<size_t>(held.type());
+    if (type >= byType.size())
+        byType.resize(type + 1);
+    if (!byType[type].made)
+        byType[type] = holdingOf(column, held.group().groupName, needle);
+    const TypeHolding& holding = byType[type];
+    if (holding.type)
+        typeHit(SearchHit {block, held.type(), SearchHit::typeParameter});
+    hits.find(column, needle.bytes, false, holding.fixed, wideHit);
+    columnHits(block, held.type(), hits);
+}
+
 // Hands the hits to `typeHit` (a block's plugin type) and `columnHits` (the values of the header and of
 // each block's chosen type), in order; with `within`, in the blocks it marks only. Begins at block `from`
 // (the header before block 0), and stops before a block when `goOn()` does not hold; returns that block, or
@@ -78,8 +112,7 @@ int search(const PluginValues& values, const QString& text, const std::vector<bo
     const ColumnHits::WideHit wideHit = [&](const QString& wide) { return needle.in(wide); };
     ColumnHits hits;
     if (from == 0) {
-        hits.find(
-            values.header, needle.bytes, false, holdingOf(values.header, QString(), needle).fixed, wideHit);
+        findInHeader(values, needle, wideHit, hits);
         columnHits(-1, -1, hits);
     }
     // By type; made when a block of the type is first met.
@@ -87,26 +120,8 @@ int search(const PluginValues& values, const QString& text, const std::vector<bo
     for (int block = from; block < values.blockCount(); ++block) {
         if (block > from && (block - from) % blocksPerPart == 0 && !goOn())
             return block;
-        if (within && !(*within)[static_cast<size_t>(block)])
-            continue;
-        const BlockValues& held = *values.block(block);
-        // A block kept whole shows its lines, not a form: only the type it names is a value of it.
-        if (held.keptWhole()) {
-            if (typeHolds(held.keptTypeName(), needle))
-                typeHit(SearchHit {block, held.type(), SearchHit::typeParameter});
-            continue;
-        }
-        const FieldValues& column = held.chosenValues();
-        const auto type = static_cast<size_t>(held.type());
-        if (type >= byType.size())
-            byType.resize(type + 1);
-        if (!byType[type].made)
-            byType[type] = holdingOf(column, held.group().groupName, needle);
-        const TypeHolding& holding = byType[type];
-        if (holding.type)
-            typeHit(SearchHit {block, held.type(), SearchHit::typeParameter});
-        hits.find(column, needle.bytes, false, holding.fixed, wideHit);
-        columnHits(block, held.type(), hits);
+        if (!within || (*within)[static_cast<size_t>(block)])
+            searchBlock(values, block, needle, wideHit, byType, hits, typeHit, columnHits);
     }
     return values.blockCount();
 }
@@ -118,12 +133,23 @@ bool always()
 
 } // namespace
 
-std::vector<SearchHit> ValueSearch::find(const PluginValues& values, const QString& text)
+std::vector<SearchHit> ValueSearch::findIn(const PluginValues& values, const QString& text, int block)
 {
     std::vector<SearchHit> found;
-    search(
-        values, text, nullptr, 0, always, [&](const SearchHit& hit) { found.push_back(hit); },
-        [&](int block, int type, const ColumnHits& hits) { hits.appendTo(found, SIZE_MAX, block, type); });
+    if (text.isEmpty())
+        return found;
+    const Needle needle(text);
+    const ColumnHits::WideHit wideHit = [&](const QString& wide) { return needle.in(wide); };
+    ColumnHits hits;
+    if (block < 0) {
+        findInHeader(values, needle, wideHit, hits);
+        hits.appendTo(found, SIZE_MAX, -1, -1);
+        return found;
+    }
+    std::vector<TypeHolding> byType;
+    searchBlock(
+        values, block, needle, wideHit, byType, hits, [&](const SearchHit& hit) { found.push_back(hit); },
+        [&](int, int type, const ColumnHits& column) { column.appendTo(found, SIZE_MAX, block, type); });
     return found;
 }
 

@@ -47,12 +47,13 @@ public:
     // The label and the key of a block's plugin type, as its row shows them.
     static constexpr const char* typeLabel = "Plugintyp";
 
-    // Every parameter whose value, label or written key contains `text`, ignoring letter case, and every
-    // block whose plugin type does; none for an empty text.
-    static std::vector<SearchHit> find(const PluginValues& values, const QString& text);
-    // The same counted, with only the first `listed` hits kept: a find field that lists a few lines need
-    // not hold a million hits. With `within`, only the blocks it marks are looked at: a text that holds the
-    // text of an earlier count is found only in the blocks that count found.
+    // Every parameter of block `block` (-1: the header) whose value, label or written key contains `text`,
+    // ignoring letter case, and the block itself when its plugin type does, in order; none for an empty
+    // text.
+    static std::vector<SearchHit> findIn(const PluginValues& values, const QString& text, int block);
+    // The hits of every block, the header first, counted, with only the first `listed` of them kept: a find
+    // field that lists a few lines need not hold a million hits. With `within`, only the blocks it marks are
+    // looked at: a text that holds the text of an earlier count is found only in the blocks that count found.
     static Counted count(const PluginValues& values, const QString& text, size_t listed,
         const std::vector<bool>* within = nullptr);
     // The same in parts: counts on in `counted` from where it stopped (a new one from the header) for as

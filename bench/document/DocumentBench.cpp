@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +152,45 @@ template <bool valuesOnly> void BM_Keystroke(benchmark::State& state)
     state.counters["hits"] = static_cast<double>(total);
 }
 
+// F3 in all pages: one step from the hit shown to the next, with the text counted before, as the find
+// field counted it while it was typed. 0: a text in nearly every value; 1: a text in a few values, far
+// apart; 2: the same few, with the page of the hit shown changed before each step, so that the step
+// counts that page again; 3: the text in nearly every value, the page changed before each step (the
+// change made and undone outside the timing).
+void BM_FindNext(benchmark::State& state)
+{
+    const auto kind = state.range(0);
+    const bool rare = kind == 1 || kind == 2;
+    const bool changed = kind >= 2;
+    const PagesSearch::Query query {rare ? QStringLiteral("Wert 77777") : QStringLiteral("Wert ")};
+    PagesSearch typing;
+    typing.search(pages(), query, 50);
+    DocumentPlace at;
+    qint64 steps = 0;
+    for (auto _ : state) {
+        if (changed && at.document) {
+            state.PauseTiming();
+            at.document->editField(at.document->values().block(0), at.document->values().block(0)->type(), 1,
+                QStringLiteral("geändert"));
+            state.ResumeTiming();
+        }
+        const std::optional<DocumentPlace> next = typing.next(pages(), query, at, 1);
+        if (!next) {
+            state.SkipWithError("no hit");
+            break;
+        }
+        if (changed && at.document) {
+            state.PauseTiming();
+            at.document->undo();
+            at.document->history().clear();
+            state.ResumeTiming();
+        }
+        at = *next;
+        ++steps;
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+
 // Whether a value names a block of any of the pages, as the link beside a field asks it when the field is
 // shown or changed; the names were made before.
 void BM_NamesBlock(benchmark::State& state)
@@ -212,6 +252,7 @@ int main(int argc, char** argv)
         {"ReplaceAll/100000", BM_ReplaceAll}, {"MakeBlockNames/100000", BM_MakeBlockNames}};
     for (const auto& [name, run] : runs)
         benchmark::RegisterBenchmark(name, run)->Unit(unit)->UseRealTime();
+    benchmark::RegisterBenchmark("FindNext", BM_FindNext)->DenseRange(0, 3)->Unit(unit)->UseRealTime();
     benchmark::RegisterBenchmark("NamesBlock/100000", BM_NamesBlock)
         ->Unit(benchmark::kNanosecond)
         ->UseRealTime();
@@ -232,7 +273,13 @@ int main(int argc, char** argv)
         {"ReplaceAll/100000/real_time", "WalkValues/100000/real_time", 3.0},
         // Once for every page opened.
         {"MakeBlockNames/100000/real_time", "WalkValues/100000/real_time", 1.5},
-        {"NamesBlock/100000/real_time", "WalkValues/100000/real_time", 0.01}};
+        {"NamesBlock/100000/real_time", "WalkValues/100000/real_time", 0.01},
+        // A step looks into the blocks that hold a hit only; after a change, into the blocks near, and it
+        // counts that page (a quarter of the values) again only when no hit is near.
+        {"FindNext/0/real_time", "WalkValues/100000/real_time", 0.01},
+        {"FindNext/1/real_time", "WalkValues/100000/real_time", 0.05},
+        {"FindNext/2/real_time", "WalkValues/100000/real_time", 0.5},
+        {"FindNext/3/real_time", "WalkValues/100000/real_time", 0.01}};
     // A keystroke costs less than a walk, whatever it is: a keystroke that hits nearly every value costs
     // one look at each hit, any other one much less.
     for (const char* search : {"FindInAllPages", "ReplaceHits"}) {

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdint>
 #include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
@@ -445,7 +446,8 @@ void BM_FindInValues(benchmark::State& state)
 {
     const std::shared_ptr<TPluginTab> page = shownPage(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ValueSearch::find(page->values(), QStringLiteral("Wert 77")).size());
+        benchmark::DoNotOptimize(
+            ValueSearch::count(page->values(), QStringLiteral("Wert 77"), SIZE_MAX).first.size());
     closeAll();
 }
 
@@ -483,7 +485,7 @@ void BM_FindAsYouType(benchmark::State& state)
 {
     const std::shared_ptr<TPluginTab> page = shownPage(100000);
     gui::FindPopup popup(
-        [&](const QString& text) { return page->foundLines(text); }, applet->Window->widget());
+        [&](const QString& text) { return page->foundLines(text); }, QString(), applet->Window->widget());
     const Typed& typed = typedTexts[state.range(0)];
     const bool counted = state.range(1) == 1;
     const auto countAll = [&popup] {

@@ -46,7 +46,10 @@ public:
     }
     QString requestFile(const QString&, const QString&, bool, const QString&) override { return {}; }
     int popupMenu(const std::vector<gui::MenuEntry>&, QPoint) override { return -1; }
-    gui::FindChoice find(const gui::FindSearch&, const QString& text) override { return {text, -1}; }
+    gui::FindChoice find(const gui::FindSearch&, const QString& text, const QString&) override
+    {
+        return {text, -1};
+    }
     gui::RenameAnswer rename(const gui::RenameQuestion&) override { return {}; }
     void replace(const gui::ReplaceActions&, const gui::ReplaceRequest&) override { }
     std::optional<QString> editLongText(const QString& text) override

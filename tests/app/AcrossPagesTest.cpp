@@ -139,7 +139,8 @@ TEST_F(AcrossPagesTest, F12GoesToTheBlockAValueNamesAndAltLeftComesBack)
     focusField(a, 0, 1);
     script->answerFind("", 1);
     press(Qt::Key_F12);
-    EXPECT_EQ(script->shown().back().text, "b.ini – Linde – Name: Linde\nc.ini – Linde – Name: Linde\n(2)");
+    EXPECT_EQ(script->shown().back().text, "b.ini – Park – Linde\nc.ini – Haus – Linde\n(2)");
+    EXPECT_EQ(script->shown().back().hint, "Tippen grenzt die Liste ein") << "no search of values";
     EXPECT_EQ(where(), "c.ini:0:Linde");
 }
 
@@ -222,6 +223,39 @@ TEST_F(AcrossPagesTest, F2WithTheFolderOptionListsTheReferencesInTheFolderAndCha
     EXPECT_EQ(value(d, 0, 1), "Ahorn");
 }
 
+// Reading the folder's files shows progress and can be cancelled, before the first file or at the last
+// step, when a file with references was read: the option is then off, and nothing of the folder is listed,
+// opened or changed.
+TEST_F(AcrossPagesTest, F2WithTheFolderOptionCancelledLeavesTheFolderAlone)
+{
+    writeBytes(path("d.ini"), park("Pappel", "Linde"));
+    writeBytes(path("e.ini"), park("Birke", "Linde"));
+    const QString open = "Umbenennen: „Linde“\na.ini – Eiche – Breite: Linde\nb.ini – Villa – Etagen: Linde";
+    focusField(b, 0, 0);
+    script->answerRename({false, "Buche", {}, true});
+    press(Qt::Key_F2);
+    EXPECT_EQ(script->shown().back().text,
+        open + "\nd.ini – Pappel – Breite: Linde\ne.ini – Birke – Breite: Linde");
+    ASSERT_FALSE(script->progress().empty());
+    EXPECT_EQ(script->progress().back().heading, "Plugindateien im Ordner werden gelesen …");
+    EXPECT_FALSE(script->progress().back().cancelled);
+    const auto steps = static_cast<int>(script->progress().back().steps.size());
+    for (const int cancelledAt : {1, steps}) {
+        SCOPED_TRACE(cancelledAt);
+        focusField(b, 0, 0);
+        script->cancelProgressAt(cancelledAt);
+        script->answerRename({true, "Buche", {}, true});
+        press(Qt::Key_F2);
+        EXPECT_EQ(script->shown().back().text, open);
+        EXPECT_TRUE(script->progress().back().cancelled);
+        EXPECT_EQ(tabNames(), QStringList({"Hilfe", "a.ini *", "b.ini *"}));
+        EXPECT_EQ(value(a, 0, 1), "Buche");
+        EXPECT_EQ(readBytes(path("d.ini")), park("Pappel", "Linde"));
+        a->undo();
+        b->undo();
+    }
+}
+
 TEST_F(AcrossPagesTest, CtrlShiftFFindsInAllPagesAndF3WalksOnAcrossThem)
 {
     focusField(a, 0, 0);
@@ -229,6 +263,7 @@ TEST_F(AcrossPagesTest, CtrlShiftFFindsInAllPagesAndF3WalksOnAcrossThem)
     press(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
     EXPECT_EQ(script->shown().back().text,
         "a.ini – Eiche – Breite: Linde\nb.ini – Linde – Name: Linde\nb.ini – Villa – Etagen: Linde\n(3)");
+    EXPECT_EQ(script->shown().back().hint, "") << "the search's own hint";
     EXPECT_EQ(where(), "a.ini:0:Linde");
     press(Qt::Key_F3);
     EXPECT_EQ(where(), "b.ini:0:Linde");
@@ -238,6 +273,13 @@ TEST_F(AcrossPagesTest, CtrlShiftFFindsInAllPagesAndF3WalksOnAcrossThem)
     EXPECT_EQ(where(), "a.ini:0:Linde") << "round the pages";
     press(Qt::SHIFT | Qt::Key_F3);
     EXPECT_EQ(where(), "b.ini:1:Linde");
+    // Gone elsewhere, the user walks on from there.
+    focusField(b, 0, 1);
+    press(Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:1:Linde");
+    focusField(a, 0, 0);
+    press(Qt::SHIFT | Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:1:Linde") << "round the pages backwards";
     // The page's own search takes F3 back.
     script->answerFind("linde", 0);
     press(Qt::CTRL | Qt::Key_F);
@@ -246,6 +288,33 @@ TEST_F(AcrossPagesTest, CtrlShiftFFindsInAllPagesAndF3WalksOnAcrossThem)
     EXPECT_EQ(where(), "b.ini:1:Linde");
     press(Qt::Key_F3);
     EXPECT_EQ(where(), "b.ini:0:Linde");
+}
+
+// A hit in a block's plugin type gives the keyboard to the block's name: F3 walks on from the hit, so that
+// a hit in that name comes next, in all pages and in one.
+TEST_F(AcrossPagesTest, F3WalksOnFromAHitInAPluginType)
+{
+    b->document->editField(b->values().block(0), b->values().block(0)->type(), 0, "Parkhaus");
+    focusField(a, 0, 0);
+    script->answerFind("park", 0);
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_F);
+    EXPECT_EQ(script->shown().back().text,
+        "a.ini – Eiche – Plugintyp: Park\nb.ini – Parkhaus – Plugintyp: Park\nb.ini – Parkhaus – Name: "
+        "Parkhaus\n(3)");
+    EXPECT_EQ(where(), "a.ini:0:Eiche");
+    press(Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:0:Parkhaus");
+    press(Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:0:Park") << "the name after the type";
+    press(Qt::SHIFT | Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:0:Parkhaus");
+    script->answerFind("park", 0);
+    press(Qt::CTRL | Qt::Key_F);
+    EXPECT_EQ(where(), "b.ini:0:Parkhaus");
+    press(Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:0:Park");
+    press(Qt::Key_F3);
+    EXPECT_EQ(where(), "b.ini:0:Parkhaus") << "round the page";
 }
 
 TEST_F(AcrossPagesTest, CtrlHReplacesInThisPageOrInAllAsOneStepPerPage)
@@ -278,6 +347,24 @@ TEST_F(AcrossPagesTest, CtrlHReplacesInThisPageOrInAllAsOneStepPerPage)
     b->undo();
     EXPECT_EQ(value(b, 0, 0), "Linde");
     EXPECT_EQ(value(b, 1, 1), "Linde");
+}
+
+// "Ersetzen" with a replacement that holds the text again goes on to the next hit, round the pages, and
+// never back to the value it replaced.
+TEST_F(AcrossPagesTest, ErsetzenGoesOnWhenTheReplacementHoldsTheText)
+{
+    focusField(a, 0, 1);
+    script->answerReplace([&](const gui::ReplaceActions& actions) {
+        const gui::ReplaceRequest request {"Linde", "Linde 2", true, false, true};
+        EXPECT_EQ(actions.replaceOne(request), "Treffer gezeigt");
+        for (int replaced = 0; replaced < 3; ++replaced)
+            EXPECT_EQ(actions.replaceOne(request), "1 Wert ersetzt");
+        EXPECT_EQ(where(), "a.ini:0:Linde") << "round the pages";
+    });
+    press(Qt::CTRL | Qt::Key_H);
+    EXPECT_EQ(value(a, 0, 1), "Linde 2");
+    EXPECT_EQ(value(b, 0, 0), "Linde 2");
+    EXPECT_EQ(value(b, 1, 1), "Linde 2");
 }
 
 // A field whose value names a block of an open page shows a link marker to it; the block's own name and a
@@ -332,7 +419,7 @@ TEST_F(AcrossPagesTest, ALinkBesideAFieldThatNamesABlockGoesToIt)
     show(a, 0);
     script->answerFind("", 1);
     QTest::mouseClick(row(a, 0, 1)->txtField->widget()->findChild<QToolButton*>(), Qt::LeftButton);
-    EXPECT_EQ(script->shown().back().text, "b.ini – Linde – Name: Linde\nc.ini – Linde – Name: Linde\n(2)");
+    EXPECT_EQ(script->shown().back().text, "b.ini – Park – Linde\nc.ini – Haus – Linde\n(2)");
     EXPECT_EQ(where(), "c.ini:0:Linde");
     // Its page closed, the name is b.ini's alone again; closing b.ini too leaves the value naming none.
     applet->removeTab(pluginPage(3));

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QWidget>
 
@@ -179,6 +180,33 @@ TEST_F(SessionTest, TheWindowAndTheLastFolderComeBack)
     script->answerFile("");
     clickToolbar(1);
     EXPECT_EQ(script->shown().back().initialPath, path("mods"));
+}
+
+// A window left mostly beyond the screen's edge, or larger than the screen, comes back on the screen whole.
+TEST_F(SessionTest, TheWindowComesBackOnTheScreen)
+{
+    start();
+    const QRect available = applet->Window->widget()->screen()->availableGeometry();
+    const struct
+    {
+        const char* name;
+        QPoint at;
+        QSize size;
+    } cases[] = {
+        {"beyond the bottom right", available.bottomRight() - QPoint(40, 30), QSize(400, 300)},
+        {"beyond the top left", available.topLeft() - QPoint(300, 200), QSize(400, 300)},
+        {"larger than the screen", available.topLeft(), available.size() + QSize(200, 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        applet->Window->widget()->resize(c.size);
+        applet->Window->widget()->move(c.at);
+        restart();
+        const QWidget& window = *applet->Window->widget();
+        EXPECT_TRUE(available.contains(QRect(window.pos(), window.frameGeometry().size())))
+            << window.pos().x() << "," << window.pos().y() << " " << window.frameGeometry().width() << "x"
+            << window.frameGeometry().height();
+    }
 }
 
 // A settings file that cannot be read or written is ignored: the program starts and ends as without one.

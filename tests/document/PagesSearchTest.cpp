@@ -1,9 +1,14 @@
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "DocumentFixture.h"
 #include "document/PagesSearch.h"
+#include "plugin/BlockValues.h"
 #include "plugin/PluginValues.h"
 #include "plugin/ValueMatch.h"
 #include "tests/plugin/QtPrinters.h"
@@ -22,7 +27,7 @@ PagesSearch::Found searchedAnew(
     for (PluginDocument* page : pages) {
         const std::vector<SearchHit> hits = query.valuesOnly
             ? ValueMatch(query.text, query.caseSensitivity, query.wholeValue).find(page->values())
-            : ValueSearch::find(page->values(), query.text);
+            : ValueSearch::count(page->values(), query.text, SIZE_MAX).first;
         found.total += static_cast<qint64>(hits.size());
         for (const SearchHit& hit : hits) {
             if (found.first.size() < listed)
@@ -174,6 +179,156 @@ TEST(PagesSearch, ACountInPartsEndsWithWhatASearchMadeAnewFinds)
             k.change(mill);
     }
     EXPECT_EQ(bakery.values().blockCount(), 500);
+}
+
+// Where a step (F3, Shift+F3) must land from `from`: the first hit after it in the order of the pages and
+// of their places, or the last before it; round the pages when there is none.
+std::optional<DocumentPlace> steppedAnew(const std::vector<PluginDocument*>& pages,
+    const std::vector<DocumentPlace>& hits, const std::optional<DocumentPlace>& from, int step)
+{
+    if (hits.empty())
+        return std::nullopt;
+    if (!from)
+        return step > 0 ? hits.front() : hits.back();
+    const auto order = [&](const DocumentPlace& at) {
+        const auto page = std::find(pages.begin(), pages.end(), at.document) - pages.begin();
+        return std::tuple(page, at.place.block, at.place.parameter);
+    };
+    if (step > 0) {
+        const auto after = std::find_if(
+            hits.begin(), hits.end(), [&](const DocumentPlace& at) { return order(at) > order(*from); });
+        return after != hits.end() ? *after : hits.front();
+    }
+    const auto before = std::find_if(
+        hits.rbegin(), hits.rend(), [&](const DocumentPlace& at) { return order(at) < order(*from); });
+    return before != hits.rend() ? *before : hits.back();
+}
+
+// Every place of the pages a step can start from: each header value, each block's start, plugin type and
+// values, and a place after the last block (one removed since the step before).
+std::vector<DocumentPlace> placesOf(const std::vector<PluginDocument*>& pages)
+{
+    std::vector<DocumentPlace> places;
+    for (PluginDocument* page : pages) {
+        const PluginValues& values = page->values();
+        for (int parameter = 0; parameter < values.header.count(); ++parameter)
+            places.push_back({page, {-1, -1, parameter}});
+        for (int block = 0; block < values.blockCount(); ++block) {
+            const BlockValues& held = *values.block(block);
+            const int parameters = held.keptWhole() ? 0 : held.chosenValues().count();
+            for (int parameter = SearchHit::typeParameter - 1; parameter < parameters; ++parameter)
+                places.push_back({page, {block, held.type(), parameter}});
+        }
+        places.push_back({page, {values.blockCount() + 2, 0, 0}});
+    }
+    return places;
+}
+
+// F3 and Shift+F3 from any place, with none shown yet, with the pages edited between steps: each lands on
+// the hit that the list of all hits gives, round the pages and back into the page it started in.
+TEST(PagesSearch, StepsToTheHitAfterOrBeforeAnyPlaceRoundThePages)
+{
+    DocumentFixture fixture;
+    PluginDocument& mill = fixture.open(QStringList {u"- title"_s, u"M\u00fchlental"_s}
+        + block(gebaeude, {u"name"_s, u"Windm\u00fchle"_s, u"beruf"_s, u"M\u00fcller"_s})
+        + block(u"Drache"_s, {u"name"_s, u"Mehlwurm"_s})
+        + block(u"Rezept"_s, {u"name"_s, u"Mehl mahlen"_s, u"ware"_s, u"Mehl"_s, u"menge"_s, u"2"_s}));
+    fixture.open(block(u"Beruf"_s, {u"name"_s, u"B\u00e4cker"_s}));
+    PluginDocument& bakery
+        = fixture.open(block(u"Rezept"_s, {u"name"_s, u"Brot backen"_s, u"ware"_s, u"MEHL"_s})
+            + block(u"Rezept"_s, {u"name"_s, u"Kuchen"_s, u"ware"_s, u"mehl"_s}));
+    const PagesSearch::Query queries[] = {
+        {u"mehl"_s},
+        {u"tal"_s},
+        {u"Plugintyp"_s},
+        {u"Drache"_s},
+        {u"Mehl"_s, true, Qt::CaseSensitive},
+        {u"mehl"_s, true, Qt::CaseInsensitive, true},
+        {u"Kuchen"_s, true},
+        {u"Roggen"_s},
+        {u""_s},
+    };
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { bakery.editField(bakery.values().block(1), 2, 0, u"Mehlkuchen"_s); },
+        [&] { mill.removeBlock(0); },
+    };
+    PagesSearch typing;
+    for (const auto& change : changes) {
+        change();
+        const std::vector<PluginDocument*> pages = fixture.pages();
+        for (const PagesSearch::Query& query : queries) {
+            const std::vector<DocumentPlace> hits = searchedAnew(pages, query, SIZE_MAX).first;
+            std::vector<std::optional<DocumentPlace>> froms {std::nullopt};
+            for (const DocumentPlace& place : placesOf(pages))
+                froms.push_back(place);
+            for (const auto& from : froms) {
+                for (const int step : {1, -1}) {
+                    SCOPED_TRACE(query.text.toStdString() + (query.valuesOnly ? " in values" : "") + " from "
+                        + (from ? std::to_string(
+                                      std::find(pages.begin(), pages.end(), from->document) - pages.begin())
+                                    + ":" + std::to_string(from->place.block) + ":"
+                                    + std::to_string(from->place.parameter)
+                                : std::string("none"))
+                        + " step " + std::to_string(step));
+                    const std::optional<DocumentPlace> landed
+                        = typing.next(pages, query, from.value_or(DocumentPlace {}), step);
+                    const std::optional<DocumentPlace> expected = steppedAnew(pages, hits, from, step);
+                    ASSERT_EQ(landed.has_value(), expected.has_value());
+                    if (landed) {
+                        EXPECT_EQ(landed->document, expected->document);
+                        EXPECT_EQ(landed->place, expected->place);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Hits further apart than a step looks into block by block: steps from each hit and from places between
+// them, before and after the page changed, land where the list of all hits says.
+TEST(PagesSearch, StepsOverBlocksWithoutHitsInABigPage)
+{
+    constexpr int blocks = 4 * PagesSearch::nearBlocks;
+    constexpr int apart = PagesSearch::nearBlocks + PagesSearch::nearBlocks / 2;
+    QStringList lines;
+    for (int index = 0; index < blocks; ++index) {
+        lines += block(u"Rezept"_s,
+            {u"name"_s, u"R"_s + QString::number(index), u"ware"_s,
+                index % apart == 7 ? u"Mehl"_s : u"Korn"_s});
+    }
+    DocumentFixture fixture;
+    PluginDocument& page = fixture.open(lines);
+    const std::vector<PluginDocument*> pages = fixture.pages();
+    const PagesSearch::Query query {u"mehl"_s, true};
+    PagesSearch typing;
+    for (const bool changed : {false, true}) {
+        if (changed)
+            page.editField(page.values().block(1), 2, 1, u"Kornmehl"_s);
+        const std::vector<DocumentPlace> hits = searchedAnew(pages, query, SIZE_MAX).first;
+        ASSERT_GE(hits.size(), 3u);
+        std::vector<std::optional<DocumentPlace>> froms {std::nullopt};
+        for (int index = 0; index < blocks; index += PagesSearch::nearBlocks / 4)
+            froms.push_back(DocumentPlace {&page, {index, 2, 0}});
+        for (const DocumentPlace& hit : hits)
+            froms.push_back(hit);
+        for (const auto& from : froms) {
+            for (const int step : {1, -1}) {
+                SCOPED_TRACE(std::string(changed ? "changed, " : "") + "from "
+                    + (from ? std::to_string(from->place.block) : std::string("none")) + " step "
+                    + std::to_string(step));
+                // Each step with the page as if changed just before: nothing of it counted yet.
+                PagesSearch fresh;
+                for (PagesSearch* search : {&fresh, &typing}) {
+                    const std::optional<DocumentPlace> landed
+                        = search->next(pages, query, from.value_or(DocumentPlace {}), step);
+                    const std::optional<DocumentPlace> expected = steppedAnew(pages, hits, from, step);
+                    ASSERT_TRUE(landed && expected);
+                    EXPECT_EQ(landed->place, expected->place);
+                }
+            }
+        }
+    }
 }
 
 } // namespace

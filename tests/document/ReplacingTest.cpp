@@ -4,6 +4,7 @@
 #include "document/Replacing.h"
 #include "plugin/BlockValues.h"
 #include "plugin/PluginValues.h"
+#include "plugin/ValueMatch.h"
 #include "tests/plugin/QtPrinters.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -91,7 +92,7 @@ TEST(Replacing, ReplacesOneHitAsOneStep)
     PluginDocument& page
         = fixture.open(block(gebaeude, {u"name"_s, u"Mehlhaus"_s, u"beruf"_s, u"Mehl und Mehl"_s}));
     const Replacing replacing(u"mehl"_s, u"Korn"_s, Qt::CaseInsensitive, false);
-    const std::vector<SearchHit> hits = replacing.match().find(page.values());
+    const std::vector<SearchHit> hits = ValueMatch(u"mehl"_s, Qt::CaseInsensitive, false).find(page.values());
     // The name, the profession and the default of the production.
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_TRUE(replacing.replaceOne(page, hits[1]));

@@ -464,16 +464,16 @@ TEST_F(UndoTest, FindShowsTheHitInItsBlockWithTheTextSelected)
     EXPECT_EQ(page->foundLines("Dr").total, 2) << "shorter: every block again";
     page->document->undo();
 
-    // A value changed after the search is found on the walk.
+    // A value changed after the search is found on the walk, which goes on from the hit shown.
     script->answerFind("Drei", 0);
     page->run(Command::Find);
     EXPECT_EQ(page->currentItem, 2);
     const std::shared_ptr<BlockValues> first = page->values().block(0);
     page->document->editField(first, first->type(), first->chosenValues().nameIndex(), "Dreieck");
     page->run(Command::FindNext);
-    EXPECT_EQ(page->currentItem, 2);
+    EXPECT_EQ(page->currentItem, 0) << "round the page";
     page->run(Command::FindNext);
-    EXPECT_EQ(page->currentItem, 0);
+    EXPECT_EQ(page->currentItem, 2);
 }
 
 } // namespace

@@ -175,6 +175,26 @@ TEST(WidgetDialogsTest, ProgressKeepsInputFromTheWindowBelowButPassesItsKeysAndC
     EXPECT_EQ(clicks, 1) << "the window takes input again";
 }
 
+// Work that a dialog asks for (the rename question reading the folder's files) shows its progress over that
+// dialog, also before the window manager has made the dialog the active window.
+TEST(WidgetDialogsTest, ProgressOfWorkAskedForInADialogIsShownOverIt)
+{
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QDialog question(&window);
+    question.setModal(true);
+    question.setAttribute(Qt::WA_ShowWithoutActivating);
+    question.show();
+    ASSERT_NE(QApplication::activeWindow(), &question);
+    gui::WidgetProgress progress(
+        QStringLiteral("Plugindateien im Ordner werden gelesen …"), std::chrono::milliseconds(0));
+    EXPECT_TRUE(progress.step(QStringLiteral("Gelesen: 10 %")));
+    ASSERT_NE(progress.dialog(), nullptr);
+    EXPECT_EQ(progress.dialog()->parentWidget(), &question);
+}
+
 // The bar shows how much of the work is done, not a busy stripe.
 TEST(WidgetDialogsTest, ProgressShowsTheShareDone)
 {
@@ -474,6 +494,29 @@ TEST(WidgetDialogsTest, RenameQuestionOptionAddsItsPlacesWhileChecked)
     EXPECT_FALSE(answer.option);
     EXPECT_EQ(answer.checked, std::vector<bool>({true})) << "the option's places only while it is checked";
 
+    // Finding the option's places cancelled: the option is off again, nothing was added, and checking it
+    // again asks again.
+    std::optional<QStringList> given;
+    question.optionLines = [&] {
+        ++asked;
+        return given;
+    };
+    whenDialogShows([&](QWidget* dialog) {
+        auto* option = dialog->findChild<QCheckBox*>();
+        option->setChecked(true);
+        EXPECT_FALSE(option->isChecked());
+        EXPECT_EQ(visibleLines(dialog->findChild<QListWidget*>()).size(), 1);
+        given = QStringList {QStringLiteral("c.ini – Hof – Beruf: Müller")};
+        option->setChecked(true);
+        EXPECT_TRUE(option->isChecked());
+        EXPECT_EQ(visibleLines(dialog->findChild<QListWidget*>()).size(), 2);
+        QTest::keyClick(dialog->findChild<QLineEdit*>(), Qt::Key_Return);
+    });
+    asked = 0;
+    answer = dialogs.rename(question);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(answer.checked, std::vector<bool>({true, true}));
+
     // No place at all: the line above the list says so, with the option or without it.
     question.lines.clear();
     question.optionLines = [] { return QStringList(); };
@@ -581,7 +624,7 @@ TEST(WidgetDialogsTest, FindFieldGoesOnWithASearchUntilItIsComplete)
         found.complete = parts >= 3;
         return found;
     };
-    gui::FindPopup popup(search, &window);
+    gui::FindPopup popup(search, QString(), &window);
     auto* count = popup.findChild<QLabel*>();
     ASSERT_NE(count, nullptr);
 

@@ -321,7 +321,12 @@ TEST(ValueSearch, FindsValuesLabelsKeysAndTypesInEveryBlock)
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(ValueSearch::find(values, text), c.hits) << c.text;
+        std::vector<SearchHit> byBlock;
+        for (int block = -1; block < values.blockCount(); ++block) {
+            const std::vector<SearchHit> found = ValueSearch::findIn(values, text, block);
+            byBlock.insert(byBlock.end(), found.begin(), found.end());
+        }
+        EXPECT_EQ(byBlock, c.hits) << c.text;
         for (const size_t listed : {size_t(0), size_t(2), c.hits.size()}) {
             const ValueSearch::Counted counted = ValueSearch::count(values, text, listed);
             EXPECT_EQ(counted.count, qint64(c.hits.size())) << c.text << " listing " << listed;

@@ -103,9 +103,13 @@ gui::RenameAnswer ScriptedDialogs::rename(const gui::RenameQuestion& question)
     gui::RenameAnswer given = answer.rename;
     qsizetype lines = question.lines.size();
     if (given.option && question.optionLines) {
-        const QStringList added = question.optionLines();
-        shown_.back().text += u'\n' + added.join(u'\n');
-        lines += added.size();
+        // Cancelled, the option is off again, as the dialog leaves it.
+        const std::optional<QStringList> added = question.optionLines();
+        given.option = added.has_value();
+        if (added) {
+            shown_.back().text += u'\n' + added->join(u'\n');
+            lines += added->size();
+        }
     }
     given.checked.resize(static_cast<size_t>(lines), true);
     return given;
@@ -141,7 +145,7 @@ int ScriptedDialogs::popupMenu(const std::vector<gui::MenuEntry>& entries, QPoin
     return answer.answer;
 }
 
-gui::FindChoice ScriptedDialogs::find(const gui::FindSearch& search, const QString& text)
+gui::FindChoice ScriptedDialogs::find(const gui::FindSearch& search, const QString& text, const QString& hint)
 {
     Answer answer;
     if (answers_.empty() || answers_.front().kind != Kind::Find) {
@@ -155,7 +159,9 @@ gui::FindChoice ScriptedDialogs::find(const gui::FindSearch& search, const QStri
     gui::FoundLines found = search(answer.path);
     while (!found.complete)
         found = search(answer.path);
-    record(Shown {Kind::Find, found.lines.join(u'\n') + QStringLiteral("\n(%1)").arg(found.total)});
+    Shown shown {Kind::Find, found.lines.join(u'\n') + QStringLiteral("\n(%1)").arg(found.total)};
+    shown.hint = hint;
+    record(shown);
     return gui::FindChoice {answer.path, answer.answer};
 }
 

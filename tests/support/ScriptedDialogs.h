@@ -31,6 +31,8 @@ public:
         QString initialPath {};
         // Where a menu opens, on the screen.
         QPoint at {};
+        // What a find field's empty line says typing does.
+        QString hint {};
     };
 
     // Puts a new, empty script in place of the dialogs. It lives until the next SetDialogProvider; the
@@ -57,7 +59,7 @@ public:
     void answerFind(const QString& text, int line);
     // The next rename question is answered so (accepted or not, the name, the boxes checked, the option);
     // boxes not given stay checked. With the option, the lines it adds are shown (after a line break)
-    // and have boxes after the question's own.
+    // and have boxes after the question's own; when finding them was cancelled, the option is off.
     void answerRename(const gui::RenameAnswer& answer);
     // The next replace dialog runs `script` with its actions and is closed after it.
     void answerReplace(std::function<void(const gui::ReplaceActions&)> script);
@@ -79,7 +81,7 @@ public:
         const QString& title, const QString& extensions, bool save, const QString& initialPath) override;
     std::unique_ptr<gui::Progress> progress(const QString& heading) override;
     int popupMenu(const std::vector<gui::MenuEntry>& entries, QPoint at) override;
-    gui::FindChoice find(const gui::FindSearch& search, const QString& text) override;
+    gui::FindChoice find(const gui::FindSearch& search, const QString& text, const QString& hint) override;
     gui::RenameAnswer rename(const gui::RenameQuestion& question) override;
     void replace(const gui::ReplaceActions& actions, const gui::ReplaceRequest& request) override;
     std::optional<QString> editLongText(const QString& text) override;
