@@ -18,6 +18,8 @@ for header in png.h pngconf.h pnglibconf.h zlib.h zconf.h jpeglib.h jmorecfg.h j
     ln -s "/usr/include/$header" "$extra/$header"
 done
 ln -s "$(ls /usr/include/*/jconfig.h | head -n 1)" "$extra/jconfig.h"
+# The window icon's pixels are written by a tool of the build; for the syntax, as many zeros do.
+yes '0,' | head -n $((256 * 256)) >"$extra/WindowIconPixels.inc"
 
 flags=(-std=c++20 -fsyntax-only -D_WIN32_WINNT=0x0A00 -DUNICODE
     -D_UNICODE -DQT_CORE_LIB -DQT_GUI_LIB -DQT_WIDGETS_LIB -I. -I"$qt" -I"$qt/QtCore" -I"$qt/QtGui"
