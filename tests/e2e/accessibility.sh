@@ -4,19 +4,15 @@
 # room, both tab strips with their tabs, the type chooser and its list, the form fields and the remove
 # button, with their roles (tests/e2e/atspi.py).
 . "$(dirname "$0")/lib.sh"
-# Debian's Python, which python3-pyatspi installs into; another python3 may come first on the PATH.
-readonly PYTHON=/usr/bin/python3
-readonly ATSPI="$(dirname "$0")/atspi.py"
 
 start_display
 start_window_manager
-start_session_bus
-"$PYTHON" "$ATSPI" enable || fail "accessibility could not be switched on"
+start_accessibility
 cp "$EXAMPLES/muehle.ini" "$work/muehle.ini"
 start_app "$work/muehle.ini"
 focus "$main_window"
 screenshot accessibility
-"$PYTHON" "$ATSPI" check "$app_pid" "$work/muehle.ini" || fail "the accessibility tree is incomplete"
+atspi check "$app_pid" "$work/muehle.ini" || fail "the accessibility tree is incomplete"
 close_main
 expect_exit 0
 echo "passed"

@@ -5,15 +5,10 @@
 # looks after each command (a table), and dragging "Hinzufügen" adds nothing while a block dropped onto it
 # goes to the last place.
 . "$(dirname "$0")/lib.sh"
-# Debian's Python, which python3-pyatspi installs into; another python3 may come first on the PATH.
-readonly PYTHON=/usr/bin/python3
-readonly ATSPI="$(dirname "$0")/atspi.py"
-atspi() { "$PYTHON" "$ATSPI" "$@"; }
 
 start_display
 start_window_manager
-start_session_bus
-atspi enable || fail "accessibility could not be switched on"
+start_accessibility
 cp "$EXAMPLES/muehle.ini" "$work/muehle.ini"
 start_app "$work/muehle.ini"
 focus "$main_window"

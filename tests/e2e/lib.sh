@@ -83,6 +83,16 @@ start_session_bus() {
     DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
     export DBUS_SESSION_BUS_ADDRESS
 }
+# atspi COMMAND...: the accessibility tree as a screen reader reads it (atspi.py), run by Debian's Python,
+# which python3-pyatspi installs into; another python3 may come first on the PATH.
+atspi() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi.py" "$@"; }
+
+# A session bus of our own with accessibility switched on, before the program starts.
+start_accessibility() {
+    start_session_bus
+    atspi enable || fail "accessibility could not be switched on"
+}
+
 # Managing the screen, or given up.
 wm_settled() { wm_running || ! kill -0 "$wm_pid" 2>/dev/null; }
 

@@ -4,16 +4,11 @@
 # button that a screen reader names "Zum Block „Müller“ gehen"; a click on it with the mouse shows the block
 # "Müller" with the keyboard in its name, and Alt+Left goes back to "Beruf".
 . "$(dirname "$0")/lib.sh"
-# Debian's Python, which python3-pyatspi installs into; another python3 may come first on the PATH.
-readonly PYTHON=/usr/bin/python3
-readonly ATSPI="$(dirname "$0")/atspi.py"
 readonly LINK='Zum Block „Müller“ gehen'
-atspi() { "$PYTHON" "$ATSPI" "$@"; }
 
 start_display
 start_window_manager
-start_session_bus
-atspi enable || fail "accessibility could not be switched on"
+start_accessibility
 cp "$EXAMPLES/muehle.ini" "$work/muehle.ini"
 start_app "$work/muehle.ini"
 focus "$main_window"
