@@ -5,24 +5,18 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QToolBar>
 #include <QToolButton>
 
+#include "gui/ButtonBar.h"
 #include "gui/IconStrip.h"
 #include "gui/WindowGadget.h"
 
 namespace gui {
 
 ToolbarGadget::ToolbarGadget(WindowGadget* window, int style)
-    : Gadget(GadgetKind::Toolbar, style, new QToolBar(window->widget()), window)
+    : Gadget(GadgetKind::Toolbar, style, new ButtonBar(window->widget()), window)
 {
-    toolBar()->setMovable(false);
-    toolBar()->setFloatable(false);
-    toolBar()->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar()->setContextMenuPolicy(Qt::PreventContextMenu);
-    // The button that offers the items a narrow window has no room for; Qt gives it no name.
-    if (auto* more = toolBar()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-        more->setAccessibleName(QStringLiteral("Weitere Schaltflächen"));
     window->setToolbar(toolBar());
 }
 
@@ -38,7 +32,7 @@ void ToolbarGadget::SetItemMenu(
     int index, std::function<std::vector<MenuLine>()> lines, std::function<void(int)> chosen)
 {
     QAction* const item = action(index);
-    auto* button = item ? qobject_cast<QToolButton*>(toolBar()->widgetForAction(item)) : nullptr;
+    auto* button = item ? toolBar()->widgetForAction(item) : nullptr;
     if (!button)
         return;
     auto* menu = new QMenu(button);
@@ -64,7 +58,7 @@ void ToolbarGadget::SetItemMenu(
 QMenu* ToolbarGadget::itemMenu(int index) const
 {
     QAction* const item = action(index);
-    auto* button = item ? qobject_cast<QToolButton*>(toolBar()->widgetForAction(item)) : nullptr;
+    auto* button = item ? toolBar()->widgetForAction(item) : nullptr;
     return button ? button->menu() : nullptr;
 }
 
@@ -125,9 +119,9 @@ QString ToolbarGadget::toolTip(int index) const
     return tip + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) + QLatin1Char(')');
 }
 
-QToolBar* ToolbarGadget::toolBar() const
+ButtonBar* ToolbarGadget::toolBar() const
 {
-    return static_cast<QToolBar*>(widget());
+    return static_cast<ButtonBar*>(widget());
 }
 
 void ToolbarGadget::showItem(int index)

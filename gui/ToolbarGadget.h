@@ -7,10 +7,10 @@
 
 class QAction;
 class QMenu;
-class QToolBar;
 
 namespace gui {
 
+class ButtonBar;
 class WindowGadget;
 
 // The toolbar along the top of a window. Each item is a button; a click sends GadgetAction with the
@@ -50,7 +50,7 @@ private:
     static QString firstLine(const QString& text);
     // The item's tooltip, ending with its first key.
     QString toolTip(int index) const;
-    QToolBar* toolBar() const;
+    ButtonBar* toolBar() const;
     void showItem(int index);
     void triggered(const QAction* action);
     void heightMayHaveChanged();

@@ -3,14 +3,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include "gui/ButtonBar.h"
 #include "gui/Event.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
@@ -193,11 +194,11 @@ TEST_F(EventTranslationTest, ToolbarSendsTheIndexOfEnabledItems)
     toolbar->InsertItem(0, {}, QStringLiteral("Neu\r\nErstellt ein neues Plugin"), 0, nullptr, 0);
     toolbar->InsertItem(1, {}, QStringLiteral("Öffnen\r\nÖffnet"), 1, nullptr, 0);
     toolbar->DisableGadgetItem(0);
-    auto* bar = static_cast<QToolBar*>(toolbar->widget());
+    auto* bar = static_cast<gui::ButtonBar*>(toolbar->widget());
     const QList<QAction*> actions = bar->actions();
     ASSERT_EQ(actions.size(), 2);
-    auto* first = static_cast<QToolButton*>(bar->widgetForAction(actions[0]));
-    auto* second = static_cast<QToolButton*>(bar->widgetForAction(actions[1]));
+    auto* first = bar->widgetForAction(actions[0]);
+    auto* second = bar->widgetForAction(actions[1]);
     EXPECT_EQ(second->text(), QStringLiteral("Öffnen")) << "without an icon the button names its command";
     EXPECT_EQ(second->toolTip(), QStringLiteral("Öffnen\nÖffnet"));
 
@@ -207,6 +208,59 @@ TEST_F(EventTranslationTest, ToolbarSendsTheIndexOfEnabledItems)
     QTest::mouseClick(first, Qt::LeftButton);
 
     expectEvents(takeEvents(), {{gui::GadgetAction, toolbar, 1}, {gui::GadgetAction, toolbar, 0}});
+}
+
+// A toolbar too narrow for its items shows those that fit, in order, and offers the others in the menu of
+// its more button, where choosing one sends its index as a click would. Wide again, every item shows.
+TEST_F(EventTranslationTest, ANarrowToolbarOffersTheItemsWithoutRoomInAMenu)
+{
+    gui::Gadget* toolbar = gui::CreateToolbar({}, 0, 0, 193, 32, window, 0);
+    for (int index = 0; index < 6; ++index)
+        toolbar->InsertItem(index, QStringLiteral("Knopf %1").arg(index), {}, -1, nullptr, 0);
+    auto* bar = static_cast<gui::ButtonBar*>(toolbar->widget());
+    QToolButton* more = bar->moreButton();
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(actions.size(), 6);
+    const auto hidden = [&] {
+        QList<QAction*> without;
+        for (QAction* action : actions) {
+            if (!bar->widgetForAction(action)->isVisible())
+                without.append(action);
+        }
+        return without;
+    };
+
+    window->widget()->resize(bar->sizeHint().width(), windowHeight);
+    EXPECT_EQ(bar->width(), bar->sizeHint().width());
+    EXPECT_TRUE(hidden().isEmpty());
+    EXPECT_FALSE(more->isVisible());
+
+    window->widget()->resize(bar->sizeHint().width() / 2, windowHeight);
+    const QList<QAction*> without = hidden();
+    ASSERT_FALSE(without.isEmpty());
+    EXPECT_EQ(without.last(), actions.last()) << "the items without room are the last ones";
+    EXPECT_LT(without.size(), actions.size());
+    ASSERT_TRUE(more->isVisible());
+    EXPECT_FALSE(more->icon().isNull());
+    EXPECT_LE(more->geometry().right(), bar->width());
+    const QToolButton* lastShown
+        = bar->widgetForAction(actions[static_cast<int>(actions.size() - without.size()) - 1]);
+    EXPECT_LT(lastShown->geometry().right(), more->geometry().left())
+        << "no button lies under the more button";
+
+    takeEvents(); // the resizes
+    more->click();
+    auto* menu = more->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions(), without);
+    menu->actions().first()->trigger();
+    menu->close();
+    expectEvents(
+        takeEvents(), {{gui::GadgetAction, toolbar, static_cast<int>(actions.indexOf(without.first()))}});
+
+    window->widget()->resize(bar->sizeHint().width() + 50, windowHeight);
+    EXPECT_TRUE(hidden().isEmpty());
+    EXPECT_FALSE(more->isVisible());
 }
 
 TEST_F(EventTranslationTest, ToolbarShortcutWorksWhileItsItemIsEnabled)
@@ -230,7 +284,7 @@ TEST_F(EventTranslationTest, ToolbarTooltipEndsWithTheFirstKeyInThePlatformsWord
     toolbar->InsertItem(1, {}, QStringLiteral("Ohne\r\nTaste"), 1, nullptr, 0);
     const QKeySequence save(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     toolbar->SetItemShortcut(0, {save, QKeySequence(Qt::Key_F12)});
-    auto* bar = static_cast<QToolBar*>(toolbar->widget());
+    auto* bar = static_cast<gui::ButtonBar*>(toolbar->widget());
     const QList<QAction*> actions = bar->actions();
     ASSERT_EQ(actions.size(), 2);
     const QString expected = "Speichern\nSpeichert (" + save.toString(QKeySequence::NativeText) + ")";

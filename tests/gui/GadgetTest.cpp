@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
-#include <QToolBar>
 #include <QToolButton>
 
+#include "gui/ButtonBar.h"
 #include "gui/Gadget.h"
 #include "gui/GadgetFactory.h"
 #include "gui/Object.h"
@@ -289,7 +289,7 @@ TEST_F(GadgetTest, AssistiveTechnologyHearsEachGadgetByItsName)
     gui::Gadget* toolbar = gui::CreateToolbar({}, 0, 0, 193, 32, window, 0);
     toolbar->InsertItem(0, {}, QStringLiteral("Speichern unter...\r\nSpeichert woanders"), 0, nullptr, 0);
     toolbar->InsertItem(1, QStringLiteral("Text"), QStringLiteral("Tipp"), -1, nullptr, 0);
-    auto* bar = qobject_cast<QToolBar*>(toolbar->widget());
+    auto* bar = qobject_cast<gui::ButtonBar*>(toolbar->widget());
     ASSERT_TRUE(bar);
     const auto buttonName = [bar](int index) {
         QWidget* button = bar->widgetForAction(bar->actions().at(index));
@@ -297,7 +297,7 @@ TEST_F(GadgetTest, AssistiveTechnologyHearsEachGadgetByItsName)
     };
     EXPECT_EQ(buttonName(0), "Speichern unter...");
     EXPECT_EQ(buttonName(1), "Text");
-    auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    auto* more = bar->moreButton();
     ASSERT_TRUE(more);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(more)->text(QAccessible::Name), "Weitere Schaltflächen");
 

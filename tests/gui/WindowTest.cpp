@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
-#include <QToolBar>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
