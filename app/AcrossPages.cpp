@@ -253,7 +253,7 @@ void AcrossPages::renameBlock()
     // like the others when the user asks for them.
     FolderFiles folderFiles;
     if (!page->fileName().isEmpty()) {
-        question.option = QStringLiteral("Auch Plugindateien im selben Ordner");
+        question.option = QStringLiteral("&Auch Plugindateien im selben Ordner");
         question.optionLines = [&]() -> std::optional<QStringList> {
             QStringList open;
             for (const PluginDocument* document : documents())

@@ -21,7 +21,7 @@ RenameDialog::RenameDialog(const RenameQuestion& question, QWidget* parent)
 {
     setWindowTitle(question.title);
     auto* layout = new QVBoxLayout(this);
-    auto* nameLabel = new QLabel(QStringLiteral("&Neuer Name:"), this);
+    auto* nameLabel = new QLabel(QStringLiteral("Neuer Na&me:"), this);
     nameLabel->setBuddy(field_);
     layout->addWidget(nameLabel);
     layout->addWidget(field_);

@@ -17,7 +17,7 @@ ReplaceDialog::ReplaceDialog(ReplaceActions actions, const ReplaceRequest& reque
     , text_(new QLineEdit(request.text, this))
     , replacement_(new QLineEdit(request.replacement, this))
     , matchCase_(new QCheckBox(QStringLiteral("&Groß-/Kleinschreibung beachten"), this))
-    , wholeValue_(new QCheckBox(QStringLiteral("Nur &ganze Werte"), this))
+    , wholeValue_(new QCheckBox(QStringLiteral("Nur ganze &Werte"), this))
     , allPages_(new QCheckBox(QStringLiteral("In allen &offenen Plugins"), this))
     , status_(new QLabel(this))
     , list_(new QListWidget(this))

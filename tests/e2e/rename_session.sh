@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Under a window manager: F2 on the profession "Müller" of a copy of muehle.ini asks for the new name; the
-# option for the other plugin files of the folder, checked from the keyboard, lists the bakery's reference
-# too; Enter renames the profession, the building's "beruf" and the bakery's, which opens as a page and is
+# Under a window manager: F2 on the profession "Müller" of a copy of muehle.ini asks for the new name, and
+# Alt+N answers Nein; asked again, the option for the other plugin files of the folder, checked by its Alt
+# key, lists the bakery's reference too; Enter renames the profession, the building's "beruf" and the bakery's, which opens as a page and is
 # written only by its own Ctrl+S. Ctrl+Q quits; started without files, the program opens the pages again at
 # the same page and block: Ctrl+D and Ctrl+S duplicate the renamed profession.
 . "$(dirname "$0")/lib.sh"
@@ -22,12 +22,16 @@ xdotool key alt+Next alt+Next
 sync_app
 xdotool key F2
 wait_for "$WAIT" has_other_window || fail "F2 asked nothing"
+# No other control of the question shares Nein's key.
+xdotool key alt+n
+wait_for "$WAIT" no_other_window || fail "Alt+N did not answer Nein"
+xdotool key F2
+wait_for "$WAIT" has_other_window || fail "F2 asked nothing the second time"
 screenshot rename_question "$(other_window)"
 # The old name is proposed: "Mü" stays, the rest is typed anew.
 xdotool key Home Right Right shift+End
 xdotool type "hlenmeister"
-# Past the list of references to the option.
-xdotool key Tab Tab space
+xdotool key alt+a
 sleep 0.5
 screenshot rename_with_folder "$(other_window)"
 xdotool key Return

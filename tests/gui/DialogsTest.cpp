@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -44,6 +45,32 @@ void whenDialogShows(std::function<void(QWidget*)> answer)
             dialog->reject();
         }
     });
+}
+
+// The Alt keys that lead to more than one shown control of `dialog`: Qt then only moves the keyboard
+// between them, and a key such as Alt+N would not answer "Nein".
+QStringList sharedAltKeys(const QWidget* dialog)
+{
+    QMap<QString, int> uses;
+    const auto count = [&uses](const QString& text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty())
+            ++uses[key.toString()];
+    };
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->isVisible())
+            count(button->text());
+    }
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisible() && label->buddy())
+            count(label->text());
+    }
+    QStringList shared;
+    for (auto use = uses.cbegin(); use != uses.cend(); ++use) {
+        if (use.value() > 1)
+            shared << use.key();
+    }
+    return shared;
 }
 
 QStringList buttonTexts(const QMessageBox* box)
@@ -413,8 +440,9 @@ TEST(WidgetDialogsTest, RenameQuestionProposesTheNameChecksEveryLineAndEnterSays
     gui::WidgetDialogProvider dialogs;
     const gui::RenameQuestion question {QStringLiteral("Umbenennen: „Müller“"), QStringLiteral("Müller"),
         {QStringLiteral("a.ini – Mühle – Beruf: Müller"), QStringLiteral("b.ini – Hof – Beruf: Müller")},
-        QStringLiteral("Auch Plugindateien im selben Ordner")};
+        QStringLiteral("&Auch Plugindateien im selben Ordner")};
     whenDialogShows([](QWidget* dialog) {
+        EXPECT_EQ(sharedAltKeys(dialog), QStringList());
         auto* field = dialog->findChild<QLineEdit*>();
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->selectedText(), QStringLiteral("Müller"));
@@ -449,7 +477,7 @@ TEST(WidgetDialogsTest, RenameQuestionOptionAddsItsPlacesWhileChecked)
     int asked = 0;
     gui::RenameQuestion question {QStringLiteral("Umbenennen: „Müller“"), QStringLiteral("Müller"),
         {QStringLiteral("a.ini – Mühle – Beruf: Müller")},
-        QStringLiteral("Auch Plugindateien im selben Ordner"), [&] {
+        QStringLiteral("&Auch Plugindateien im selben Ordner"), [&] {
             ++asked;
             return QStringList {QStringLiteral("c.ini – Hof – Beruf: Müller"),
                 QStringLiteral("d.ini – Plugininformationen – Titel: Müller")};
@@ -563,6 +591,7 @@ TEST(WidgetDialogsTest, ReplaceDialogSearchesAsTypedAndHandsOnItsButtons)
             return QStringLiteral("7 Werte in 2 Plugins ersetzt");
         }};
     whenDialogShows([](QWidget* dialog) {
+        EXPECT_EQ(sharedAltKeys(dialog), QStringList());
         const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
         ASSERT_EQ(fields.size(), 2);
         EXPECT_EQ(fields[0]->selectedText(), QStringLiteral("Mehl")) << "typing replaces the text proposed";
