@@ -51,8 +51,8 @@ ButtonBar::ButtonBar(QWidget* parent)
 void ButtonBar::setIconSize(const QSize& size)
 {
     iconSize_ = size;
-    for (QToolButton* button : buttons_)
-        button->setIconSize(size);
+    for (const Shown& item : shown_)
+        item.button->setIconSize(size);
     more_->setIconSize(size);
     updateGeometry();
     placeButtons();
@@ -60,9 +60,9 @@ void ButtonBar::setIconSize(const QSize& size)
 
 QToolButton* ButtonBar::widgetForAction(const QAction* action) const
 {
-    const auto found = std::find_if(buttons_.begin(), buttons_.end(),
-        [action](const QToolButton* button) { return button->defaultAction() == action; });
-    return found == buttons_.end() ? nullptr : *found;
+    const auto found = std::find_if(
+        shown_.begin(), shown_.end(), [action](const Shown& item) { return item.action == action; });
+    return found == shown_.end() ? nullptr : found->button;
 }
 
 ButtonBar::Metrics ButtonBar::metrics() const
@@ -77,8 +77,8 @@ QSize ButtonBar::sizeHint() const
     const Metrics shape = metrics();
     int width = 0;
     int height = more_->sizeHint().height();
-    for (const QToolButton* button : buttons_) {
-        const QSize wanted = button->sizeHint();
+    for (const Shown& item : shown_) {
+        const QSize wanted = item.button->sizeHint();
         width += (width > 0 ? shape.spacing : 0) + wanted.width();
         height = std::max(height, wanted.height());
     }
@@ -98,16 +98,19 @@ void ButtonBar::actionEvent(QActionEvent* event)
     case QEvent::ActionAdded: {
         QToolButton* button = newButton();
         button->setDefaultAction(action);
-        const qsizetype at = std::clamp<qsizetype>(actions().indexOf(action), 0, std::ssize(buttons_));
-        buttons_.insert(buttons_.begin() + at, button);
+        const qsizetype at = std::clamp<qsizetype>(actions().indexOf(action), 0, std::ssize(shown_));
+        shown_.insert(shown_.begin() + at, {action, button});
         break;
     }
     case QEvent::ActionRemoved: {
-        const auto found = std::find_if(buttons_.begin(), buttons_.end(),
-            [action](const QToolButton* button) { return button->defaultAction() == action; });
-        if (found != buttons_.end()) {
-            delete *found;
-            buttons_.erase(found);
+        const auto found = std::find_if(
+            shown_.begin(), shown_.end(), [action](const Shown& item) { return item.action == action; });
+        if (found != shown_.end()) {
+            // Later, since an action being destroyed may still be walking the widgets it belongs to,
+            // the button among them.
+            found->button->hide();
+            found->button->deleteLater();
+            shown_.erase(found);
         }
         break;
     }
@@ -163,14 +166,15 @@ void ButtonBar::placeButtons()
     const int right = width() - shape.margin;
     const int rowHeight = std::max(0, height() - 2 * shape.margin);
     int needed = shape.margin;
-    for (const QToolButton* button : buttons_)
-        needed += button->sizeHint().width() + shape.spacing;
+    for (const Shown& item : shown_)
+        needed += item.button->sizeHint().width() + shape.spacing;
     const bool allFit = needed - shape.spacing <= right;
     const int moreWidth = more_->sizeHint().width();
     const int limit = allFit ? right : right - moreWidth - shape.spacing;
     int x = shape.margin;
     bool full = false;
-    for (QToolButton* button : buttons_) {
+    for (const Shown& item : shown_) {
+        QToolButton* const button = item.button;
         const int width = button->sizeHint().width();
         full = full || x + width > limit;
         if (!full) {
@@ -188,9 +192,9 @@ void ButtonBar::placeButtons()
 void ButtonBar::fillMoreMenu()
 {
     moreMenu_->clear();
-    for (const QToolButton* button : buttons_) {
-        if (button->isHidden())
-            moreMenu_->addAction(button->defaultAction());
+    for (const Shown& item : shown_) {
+        if (item.button->isHidden())
+            moreMenu_->addAction(item.action);
     }
 }
 

@@ -49,9 +49,17 @@ private:
     void placeButtons();
     void fillMoreMenu();
 
+    // An action and its button. The action is kept here too: a button forgets its action before the bar
+    // hears that the action is gone.
+    struct Shown
+    {
+        QAction* action;
+        QToolButton* button;
+    };
+
     QSize iconSize_;
     // In the order of actions().
-    std::vector<QToolButton*> buttons_;
+    std::vector<Shown> shown_;
     QToolButton* more_;
     QMenu* moreMenu_;
 };

@@ -259,8 +259,18 @@ TEST_F(EventTranslationTest, ANarrowToolbarOffersTheItemsWithoutRoomInAMenu)
         takeEvents(), {{gui::GadgetAction, toolbar, static_cast<int>(actions.indexOf(without.first()))}});
 
     window->widget()->resize(bar->sizeHint().width() + 50, windowHeight);
+    takeEvents(); // the resize
     EXPECT_TRUE(hidden().isEmpty());
     EXPECT_FALSE(more->isVisible());
+
+    // A removed item leaves no button behind, and the next one takes its place.
+    const int firstLeft = bar->widgetForAction(actions[0])->x();
+    toolbar->RemoveItem(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(bar->findChildren<QToolButton*>().size(), 6) << "five buttons and the more button";
+    EXPECT_EQ(bar->widgetForAction(actions[1])->x(), firstLeft);
+    bar->widgetForAction(actions[1])->click();
+    expectEvents(takeEvents(), {{gui::GadgetAction, toolbar, 0}});
 }
 
 TEST_F(EventTranslationTest, ToolbarShortcutWorksWhileItsItemIsEnabled)
