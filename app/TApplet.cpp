@@ -320,7 +320,8 @@ void TApplet::prepareHotKeys()
 
 int TApplet::prepareTabber()
 {
-    tabber = gui::CreateTabber(1, 1, Window->ClientWidth() - 2, Window->ClientHeight() - 2, Window, 0);
+    tabber = gui::CreateTabber(
+        1, 1, Window->ClientWidth() - 2, Window->ClientHeight() - 2, Window, gui::TabberClickLeavesFocus);
     tabber->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned);
     tabber->SetIconStrip(iconStrip);
     tabber->SetAccessibleName(QStringLiteral("Plugins"));
@@ -695,7 +696,7 @@ void TApplet::showPage(TTab* page)
 {
     SelectItem(-1, page);
     updateTabber();
-    page->takeFocus();
+    page->takeFocusAsLeft();
 }
 
 void TApplet::stepPage(int step)
@@ -744,9 +745,14 @@ int TApplet::onTabberEvent(const gui::Event& event)
     if (event.id == gui::HotKeyHit || event.id == gui::GadgetItemMoved || event.data < 0
         || event.data >= tabber->CountItems())
         return 0;
+    // The keyboard goes along from page to page, but stays on the strip while the user walks it.
+    const TTab* left = currentTab();
+    const bool keyboardInPage = left && left->panel->HasFocus();
     currentItem = event.data;
     updateTabber();
     updateToolbar();
+    if (TTab* shown = currentTab(); shown && keyboardInPage)
+        shown->takeFocusAsLeft();
     return 0;
 }
 

@@ -42,7 +42,16 @@ void TTab::SHOW()
 
 void TTab::HIDE()
 {
+    // Only a page being left knows where the keyboard was; the others keep what they know.
+    if (panel->IsShown())
+        panel->RememberFocus();
     panel->SetShow(false);
 }
 
 void TTab::takeFocus() { }
+
+void TTab::takeFocusAsLeft()
+{
+    if (!panel->RestoreFocus())
+        takeFocus();
+}

@@ -45,8 +45,12 @@ public:
     // Gives the keyboard focus to the page's first control; a page shown by the keyboard or newly
     // opened takes it.
     virtual void takeFocus();
+    // Gives the keyboard back to where it was when the page was last left, or else as takeFocus does: a
+    // page shown again is taken up where the user left it.
+    void takeFocusAsLeft();
 
     void SHOW();
+    // Hides the page, keeping where the keyboard was in it.
     void HIDE();
 
     gui::Gadget* panel = nullptr;

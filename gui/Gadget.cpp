@@ -181,6 +181,17 @@ bool Gadget::HasFocus() const
     const QWidget* focused = QApplication::focusWidget();
     return focused && (focused == widget_ || widget_->isAncestorOf(focused));
 }
+void Gadget::RememberFocus()
+{
+    keptFocus_ = HasFocus() ? QApplication::focusWidget() : nullptr;
+}
+bool Gadget::RestoreFocus()
+{
+    if (!keptFocus_ || !widget_->isAncestorOf(keptFocus_) || !keptFocus_->isVisible())
+        return false;
+    keptFocus_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
 void Gadget::SetText(const QString&) { }
 void Gadget::SetPlaceholder(const QString&) { }
 int Gadget::CursorPosition() const

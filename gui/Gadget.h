@@ -161,6 +161,11 @@ public:
     virtual void ActivateGadget();
     // True when the gadget, or a widget inside it, has the keyboard focus.
     bool HasFocus() const;
+    // Keeps the widget inside the gadget that has the keyboard now, or none when the keyboard is elsewhere.
+    void RememberFocus();
+    // Gives the keyboard back to the widget kept by RememberFocus, with its caret and selection as they
+    // were, if it is still inside the gadget and shown; false when there is none.
+    bool RestoreFocus();
 
     // Deletes the gadget, its widget and everything on it. Pointers to it dangle afterwards.
     void Free();
@@ -220,6 +225,7 @@ private:
     QPointer<Gadget> parent_;
     std::vector<QPointer<Gadget>> children_;
     QString tip_;
+    QPointer<QWidget> keptFocus_;
     int lock_[4] = {EdgeFree, EdgeFree, EdgeFree, EdgeFree};
     // The last geometry asked for by SetShape or the edge locks, before a negative size was clamped.
     QRect requested_;

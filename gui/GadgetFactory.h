@@ -15,8 +15,10 @@ enum WindowStyle : int {
     WindowCenter = 512,
 };
 
-// Tabber styles: whether a tab may be dragged onto another (GadgetItemMoved).
-enum TabberStyle : int { TabberFixed = 0, TabberMovable = 1 };
+// Tabber styles: whether a tab may be dragged onto another (GadgetItemMoved); whether a click on a tab
+// leaves the keyboard where it is (TabberClickLeavesFocus) instead of giving it to the strip, as a strip
+// of documents does, whose owner brings the keyboard into the document chosen.
+enum TabberStyle : int { TabberFixed = 0, TabberMovable = 1, TabberClickLeavesFocus = 2 };
 
 // Panel styles.
 enum PanelStyle : int { PanelPlain = 0, PanelBorder = 1, PanelGroup = 3 };

@@ -12,6 +12,8 @@ TabberGadget::TabberGadget(Gadget* parent, int style)
 {
     setClientWidget(new QWidget(widget()));
     tabs_->setMovable((style & TabberMovable) != 0);
+    if (style & TabberClickLeavesFocus)
+        tabs_->setFocusPolicy(Qt::TabFocus);
     connect(tabs_, &TabStrip::picked, this, [this](int index) {
         selected_ = index;
         emitEvent(GadgetAction, index);

@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -12,6 +15,7 @@
 #include "editor/TTextField.h"
 #include "gui/Clipboard.h"
 #include "gui/Gadget.h"
+#include "gui/TabStrip.h"
 #include "gui/TabberGadget.h"
 #include "gui/ToolbarGadget.h"
 #include "plugin/BlockValues.h"
@@ -192,6 +196,51 @@ TEST_F(KeyTest, PageKeysGoRoundTheMainTabsAndF1ShowsTheHelp)
     // The help page takes the keyboard, so the keys that scroll reach its document.
     EXPECT_EQ(
         QApplication::focusWidget(), dynamic_cast<THelpTab*>(applet->tabs[0].get())->htmlView->widget());
+}
+
+// A page shown again takes the keyboard where the user left it, caret and all, whether it comes back by
+// Ctrl+Tab or by a click on its tab; a page never shown before gives it to its first field. While the user
+// walks the strip with the keyboard, the keyboard stays on the strip.
+TEST_F(KeyTest, APageShownAgainTakesTheKeyboardWhereItWasLeft)
+{
+    drop(writeBlocks("a.ini", 2));
+    TPluginTab* a = current();
+    drop(writeBlocks("b.ini", 2));
+    TPluginTab* b = current();
+    ASSERT_NE(a, b);
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab);
+    ASSERT_EQ(current(), a);
+    a->focusCurrentBlock();
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(field);
+    field->setCursorPosition(3);
+
+    press(Qt::CTRL | Qt::Key_Tab);
+    ASSERT_EQ(current(), b);
+    EXPECT_EQ(QApplication::focusWidget(), firstField(b)) << "shown the first time";
+    b->focusCurrentBlock();
+    QWidget* second = QApplication::focusWidget();
+    ASSERT_NE(second, firstField(b));
+
+    press(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab);
+    ASSERT_EQ(current(), a);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_EQ(field->cursorPosition(), 3);
+    EXPECT_FALSE(field->hasSelectedText()) << "the next key would overwrite a selected value";
+
+    gui::TabStrip* strip = static_cast<gui::TabberGadget*>(applet->tabber)->tabStrip();
+    const int tabOfB
+        = static_cast<int>(std::find_if(applet->tabs.begin(), applet->tabs.end(), [b](const auto& page) {
+              return page.get() == b;
+          }) - applet->tabs.begin());
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tabOfB).center());
+    ASSERT_EQ(current(), b);
+    EXPECT_EQ(QApplication::focusWidget(), second) << "after a click on the tab";
+
+    strip->setFocus();
+    QTest::keyClick(strip, Qt::Key_Left);
+    ASSERT_EQ(current(), a);
+    EXPECT_EQ(QApplication::focusWidget(), strip) << "walking the strip";
 }
 
 TEST_F(KeyTest, BlockKeysStepThroughTheBlocksAndStopBeforeTheAddTab)

@@ -2,8 +2,8 @@
 # Under a window manager, read through AT-SPI as a screen reader reads it: after a click on a block tab the
 # menu key and Shift+F10 open the block menu there, with the entries that cannot apply greyed, and Ctrl+C,
 # Ctrl+V copy and paste the block; Ctrl+C in a field still copies its text. The keyboard lands where the user
-# looks after each command (a table), and dragging "Hinzufügen" adds nothing while a block dropped onto it
-# goes to the last place.
+# looks after each command (a table), and back where it was after a visit to another page; dragging
+# "Hinzufügen" adds nothing while a block dropped onto it goes to the last place.
 . "$(dirname "$0")/lib.sh"
 
 start_display
@@ -131,6 +131,16 @@ wait_for "$WAIT" window_gone "$requester" || fail "the file requester did not cl
 wait_for "$WAIT" test -s "$work/saved.ini" || fail "nothing was saved"
 sync_app
 expect_focus "text|Autor|Plugininformationen|12" "after \"Speichern unter...\""
+
+# Another page and back, by the keys and by clicks on the page tabs: the keyboard comes back where it was.
+xdotool key ctrl+Tab
+sync_app
+xdotool key ctrl+shift+Tab
+sync_app
+expect_focus "text|Autor|Plugininformationen|12" "after Ctrl+Tab and Ctrl+Shift+Tab"
+click "Hilfe"
+click "saved.ini"
+expect_focus "text|Autor|Plugininformationen|12" "after a click on \"Hilfe\" and one back"
 
 # Dragging "Hinzufügen" adds nothing; a block dropped onto it goes to the last place.
 drag "Hinzufügen" "Windmühle"
