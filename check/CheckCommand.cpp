@@ -7,6 +7,7 @@
 
 #include "check/ConflictCheck.h"
 #include "check/FileCheck.h"
+#include "gui/files/FileError.h"
 #include "plugin/TPlugin.h"
 #include "plugin/TPluginReader.h"
 
@@ -120,9 +121,11 @@ int CheckCommand::run(
             if (!canonical.isEmpty())
                 taken.insert(canonical);
         }
-        const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path);
+        gui::files::FileError why;
+        const std::unique_ptr<TPluginReader> reader = TPluginReader::read(path, {}, &why);
         if (!reader) {
-            err << FileCheck::printable(path) << ": Die Datei konnte nicht gelesen werden.\n";
+            err << FileCheck::printable(path) << ": Die Datei konnte nicht gelesen werden. " << why.sentence()
+                << '\n';
             status = Unreadable;
             continue;
         }

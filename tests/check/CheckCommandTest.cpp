@@ -160,7 +160,8 @@ TEST_F(CheckCommandTest, SaysOnceThatAFileLooksBinary)
         QStringList({u"bild.ini: sieht nicht wie eine Plugindatei aus (enth\u00e4lt Bin\u00e4rdaten), ihre "
                      u"Zeilen werden nicht gepr\u00fcft"_s,
             u"f\\x1B[1m.ini:1: Notiz (Plugininformationen: weder Eintrag noch Blockmarke)"_s}));
-    EXPECT_EQ(output.err, u"fehlt\\x1B.ini: Die Datei konnte nicht gelesen werden.\n"_s);
+    EXPECT_EQ(
+        output.err, u"fehlt\\x1B.ini: Die Datei konnte nicht gelesen werden. Die Datei existiert nicht.\n"_s);
     EXPECT_EQ(output.status, CheckCommand::Unreadable);
     write(u"f.ini"_s, {u"- title"_s, u"T"_s});
     EXPECT_EQ(run({u"bild.ini"_s, u"f.ini"_s}).status, CheckCommand::Findings);
@@ -203,10 +204,11 @@ TEST_F(CheckCommandTest, CommandLineFilesAndDefinitions)
         {"other definitions with =", {u"--definitions=other.def"_s, u"clean.ini"_s}, 1,
             {u"clean.ini:1: - title (Plugininformationen: kein Parameter mit diesem Schl\u00fcssel)"_s}, {}},
         {"a file after -- that looks like an option", {u"--"_s, u"--definitions"_s}, 2, {},
-            u"--definitions: Die Datei konnte nicht gelesen werden."_s},
+            u"--definitions: Die Datei konnte nicht gelesen werden. Die Datei existiert nicht.\n"_s},
         {"unreadable file among others", {u"fehlt.ini"_s, u"notiz.ini"_s}, 2, {notiz},
-            u"fehlt.ini: Die Datei konnte nicht gelesen werden."_s},
-        {"a folder is no plugin file", {u"."_s}, 2, {}, u".: Die Datei konnte nicht gelesen werden."_s},
+            u"fehlt.ini: Die Datei konnte nicht gelesen werden. Die Datei existiert nicht.\n"_s},
+        {"a folder is no plugin file", {u"."_s}, 2, {},
+            u".: Die Datei konnte nicht gelesen werden. Das ist keine gew\u00f6hnliche Datei.\n"_s},
         {"unreadable definitions", {u"--definitions"_s, u"fehlt.def"_s, u"clean.ini"_s}, 2, {},
             u"modbench-check: Die Parameterdefinitionen fehlt.def konnten nicht gelesen werden."_s},
         {"definitions without a type", {u"--definitions"_s, u"typeless.def"_s, u"clean.ini"_s}, 2, {},
@@ -298,7 +300,8 @@ TEST_F(CheckCommandTest, ConflictsNameEveryPlaceOfABlockThatSeveralFilesDefine)
     const Output unreadable = run({u"--conflicts"_s, u"notiz.ini"_s, u"fehlt.ini"_s, u"a.ini"_s, u"b.ini"_s});
     EXPECT_EQ(unreadable.status, CheckCommand::Unreadable);
     EXPECT_EQ(unreadable.out.size(), 2);
-    EXPECT_EQ(unreadable.err, u"fehlt.ini: Die Datei konnte nicht gelesen werden.\n"_s);
+    EXPECT_EQ(
+        unreadable.err, u"fehlt.ini: Die Datei konnte nicht gelesen werden. Die Datei existiert nicht.\n"_s);
 }
 
 TEST_F(CheckCommandTest, HelpIsGermanAndNamesTheExitStatus)
