@@ -66,6 +66,8 @@ int TPluginTabGroup::generate()
     comboBox = gui::CreateComboBox(margin + labelWidth, margin, chooserWidth, rowHeight, panel, 0);
     comboBox->SetLayout(gui::EdgeAligned, gui::EdgeAligned, gui::EdgeAligned, gui::EdgeFree);
     comboBox->SetAccessibleName(QStringLiteral("Plugintyp"));
+    // Made before the chooser (a block kept whole has only the button), yet reached after it, as it reads.
+    cmdRemove->PlaceAfterInTabOrder(comboBox);
     comboBox->SetTooltip(
         QStringLiteral("Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an"));
 

@@ -58,6 +58,14 @@ expect_blocks "*Windmühle|Mehl|Müller|Mehl mahlen|Hinzufügen" "at the start"
 # Copy and paste of a block after a click on its tab.
 click "Mehl"
 expect_focus "page tab list|Blöcke|Mehl|-1" "a click on a block tab"
+# Tab goes along the type row as it reads: the chooser, then the remove button.
+xdotool key Tab
+sync_app
+expect_focus "combo box|Plugintyp|Mehl|-1" "Tab from the block strip"
+xdotool key Tab
+sync_app
+expect_focus "push button|Block entfernen|Mehl|-1" "Tab from the type chooser"
+click "Mehl"
 xdotool key ctrl+c ctrl+v
 sync_app
 expect_blocks "Windmühle|Mehl|*Mehl|Müller|Mehl mahlen|Hinzufügen" "Ctrl+C, Ctrl+V after a click on \"Mehl\""

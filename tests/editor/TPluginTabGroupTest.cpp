@@ -92,6 +92,15 @@ TEST_F(TPluginTabGroupTest, TypeRowSpansThePageAndFollowsItsWidth)
         "Der Plugintyp gibt die Art des Plugins der der dazugehörigen Parameter an");
     EXPECT_EQ(group->currentPluginType()->viewPanel->GetYPos(), 27);
 
+    // Tab goes along the row as it reads: the chooser, the remove button, then the form.
+    QWidget* const chooser = group->comboBox->widget();
+    QWidget* const remove = group->cmdRemove->widget();
+    QWidget* const firstField = group->currentPluginType()->textfields.at(0)->txtField->widget();
+    QWidget* next = chooser->nextInFocusChain();
+    while (next != chooser && next != remove && next != firstField)
+        next = next->nextInFocusChain();
+    EXPECT_EQ(next, remove) << "the remove button comes right after the chooser";
+
     resizeWindow(50, 0);
     EXPECT_EQ(group->panel->GetWidth(), width + 50);
     EXPECT_EQ(shape(group->lblCB), QRect(2, 2, 100, 20));
