@@ -554,6 +554,8 @@ int TApplet::updateToolbar()
     }
     // The save keys choose a file for a page that has none: exactly while its save button is off.
     Window->EnableHotKey(SaveUnnamedKey, config[SaveButton] == 0 && config[SaveAsButton] != 0);
+    // On the help page the back key is the help view's own, back to the page read before, as in a browser.
+    Window->EnableHotKey(GoBackKey, dynamic_cast<const THelpTab*>(current) == nullptr);
     return 0;
 }
 

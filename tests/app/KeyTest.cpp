@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QUrl>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -241,6 +242,26 @@ TEST_F(KeyTest, APageShownAgainTakesTheKeyboardWhereItWasLeft)
     QTest::keyClick(strip, Qt::Key_Left);
     ASSERT_EQ(current(), a);
     EXPECT_EQ(QApplication::focusWidget(), strip) << "walking the strip";
+}
+
+// On the help page Alt+Left is the help view's: back to the help page read before, as in a browser.
+TEST_F(KeyTest, AltLeftOnTheHelpPageGoesBackInTheHelp)
+{
+    auto* help = dynamic_cast<THelpTab*>(applet->tabs[0].get());
+    ASSERT_TRUE(help);
+    writeBytes(path("help/zweite.htm"), "<html><body><p>Zweite Seite</p></body></html>");
+    QTRY_VERIFY(help->htmlView->HtmlViewCurrentURL().endsWith("index.htm"));
+    help->htmlView->HtmlViewGo(QUrl::fromLocalFile(path("help/zweite.htm")).toString());
+    QTRY_VERIFY(help->htmlView->HtmlViewCurrentURL().endsWith("zweite.htm"));
+    press(Qt::Key_F1);
+    ASSERT_EQ(QApplication::focusWidget(), help->htmlView->widget());
+
+    press(Qt::ALT | Qt::Key_Left);
+    EXPECT_TRUE(help->htmlView->HtmlViewCurrentURL().endsWith("index.htm"))
+        << help->htmlView->HtmlViewCurrentURL().toStdString();
+    EXPECT_EQ(applet->currentTab(), help);
+    press(Qt::ALT | Qt::Key_Right);
+    EXPECT_TRUE(help->htmlView->HtmlViewCurrentURL().endsWith("zweite.htm"));
 }
 
 TEST_F(KeyTest, BlockKeysStepThroughTheBlocksAndStopBeforeTheAddTab)

@@ -8,6 +8,7 @@ atspi.py where PID ROLE NAME
 atspi.py focus PID        prints "role|name|place|caret" of the object with the keyboard focus; the place is
                           the header box or the block tab shown, the caret -1 outside text
 atspi.py tabs PID NAME    prints the tabs of the tab strip NAME, "|" between them, "*" before the selected
+atspi.py text PID NAME    prints the first line of the text of the shown object NAME
 """
 import sys
 import time
@@ -208,6 +209,19 @@ def tabs(pid, name):
     return 0
 
 
+def text(pid, name):
+    for node in tree(pid):
+        if node.name == name and showing(node):
+            try:
+                shown = node.queryText()
+            except NotImplementedError:
+                continue
+            print(shown.getText(0, -1).strip().split("\n")[0])
+            return 0
+    fail("no shown text named %r" % name)
+    return 1
+
+
 if __name__ == "__main__":
     args = sys.argv[1:]
     if args == ["enable"]:
@@ -221,4 +235,6 @@ if __name__ == "__main__":
         sys.exit(focus(int(args[1])))
     if len(args) == 3 and args[0] == "tabs":
         sys.exit(tabs(int(args[1]), args[2]))
+    if len(args) == 3 and args[0] == "text":
+        sys.exit(text(int(args[1]), args[2]))
     sys.exit(__doc__)

@@ -3,7 +3,8 @@
 # menu key and Shift+F10 open the block menu there, with the entries that cannot apply greyed, and Ctrl+C,
 # Ctrl+V copy and paste the block; Ctrl+C in a field still copies its text. The keyboard lands where the user
 # looks after each command (a table), and back where it was after a visit to another page; dragging
-# "Hinzufügen" adds nothing while a block dropped onto it goes to the last place.
+# "Hinzufügen" adds nothing while a block dropped onto it goes to the last place. On the help page Tab
+# and Return follow a link, Alt+Left goes back.
 . "$(dirname "$0")/lib.sh"
 
 start_display
@@ -156,6 +157,23 @@ expect_blocks "Mehl|Windmühle|Mehl|Müller|*Mehl mahlen|Hinzufügen" "after dra
 drag "Windmühle" "Hinzufügen"
 expect_blocks "Mehl|Mehl|Müller|Mehl mahlen|*Windmühle|Hinzufügen" "after dropping \"Windmühle\" onto \"Hinzufügen\""
 screenshot keyboard_end
+
+# The help page by the keyboard alone: Tab reaches its first link, Return follows it, and Alt+Left goes back
+# as in a browser.
+help_shows() {
+    local got
+    got=$(atspi text "$app_pid" Hilfe)
+    [ "$got" = "$1" ] || fail "$2: the help page begins with \"$got\", expected \"$1\""
+}
+xdotool key F1
+sync_app
+help_shows "modBench for Veldmoor" "after F1"
+xdotool key Tab Return
+sync_app
+help_shows "Zurück zur Übersicht" "after Tab and Return on the first link"
+xdotool key alt+Left
+sync_app
+help_shows "modBench for Veldmoor" "after Alt+Left"
 
 close_main
 wait_for "$WAIT" has_other_window || fail "closing the modified page asks nothing"
