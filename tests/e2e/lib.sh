@@ -118,9 +118,10 @@ app_windows() {
     xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null || true
 }
 
-# A visible window of the program other than the main window, or nothing.
+# A visible window of the program other than the main window, or nothing; never a failure, so that a
+# window gone between two looks cannot end a test without a word.
 other_window() {
-    app_windows | grep -v -x "$main_window" | head -n 1
+    app_windows | grep -v -x "$main_window" | head -n 1 || true
 }
 
 has_other_window() { [ -n "$(other_window)" ]; }

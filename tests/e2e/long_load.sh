@@ -34,9 +34,9 @@ expect_exit 0
 start_app "$file"
 wait_for "$WAIT" progress_shown || fail "loading a large file showed no progress"
 sync_app
-report_shown() { [ -n "$(other_window)" ] && [ "$(other_window)" != "$progress" ]; }
+# report_shown: a window other than the progress is up; sets $report to the window seen.
+report_shown() { report=$(other_window) && [ -n "$report" ] && [ "$report" != "$progress" ]; }
 wait_for "$LOADED" report_shown || fail "the file did not load, or its unknown entries were not reported"
-report=$(other_window)
 screenshot long_load_report "$report"
 focus "$report"
 xdotool key Return
