@@ -58,10 +58,15 @@ void ButtonBar::setIconSize(const QSize& size)
     placeButtons();
 }
 
+std::vector<ButtonBar::Shown>::const_iterator ButtonBar::find(const QAction* action) const
+{
+    return std::find_if(
+        shown_.begin(), shown_.end(), [action](const Shown& item) { return item.action == action; });
+}
+
 QToolButton* ButtonBar::widgetForAction(const QAction* action) const
 {
-    const auto found = std::find_if(
-        shown_.begin(), shown_.end(), [action](const Shown& item) { return item.action == action; });
+    const auto found = find(action);
     return found == shown_.end() ? nullptr : found->button;
 }
 
@@ -103,8 +108,7 @@ void ButtonBar::actionEvent(QActionEvent* event)
         break;
     }
     case QEvent::ActionRemoved: {
-        const auto found = std::find_if(
-            shown_.begin(), shown_.end(), [action](const Shown& item) { return item.action == action; });
+        const auto found = find(action);
         if (found != shown_.end()) {
             // Later, since an action being destroyed may still be walking the widgets it belongs to,
             // the button among them.
@@ -165,10 +169,7 @@ void ButtonBar::placeButtons()
     const Metrics shape = metrics();
     const int right = width() - shape.margin;
     const int rowHeight = std::max(0, height() - 2 * shape.margin);
-    int needed = shape.margin;
-    for (const Shown& item : shown_)
-        needed += item.button->sizeHint().width() + shape.spacing;
-    const bool allFit = needed - shape.spacing <= right;
+    const bool allFit = sizeHint().width() <= width();
     const int moreWidth = more_->sizeHint().width();
     const int limit = allFit ? right : right - moreWidth - shape.spacing;
     int x = shape.margin;

@@ -39,16 +39,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    struct Metrics
-    {
-        int margin;
-        int spacing;
-    };
-    Metrics metrics() const;
-    QToolButton* newButton();
-    void placeButtons();
-    void fillMoreMenu();
-
     // An action and its button. The action is kept here too: a button forgets its action before the bar
     // hears that the action is gone.
     struct Shown
@@ -56,6 +46,17 @@ private:
         QAction* action;
         QToolButton* button;
     };
+
+    struct Metrics
+    {
+        int margin;
+        int spacing;
+    };
+    Metrics metrics() const;
+    std::vector<Shown>::const_iterator find(const QAction* action) const;
+    QToolButton* newButton();
+    void placeButtons();
+    void fillMoreMenu();
 
     QSize iconSize_;
     // In the order of actions().
