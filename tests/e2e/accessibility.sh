@@ -5,12 +5,7 @@
 # button, with their roles (tests/e2e/atspi.py).
 . "$(dirname "$0")/lib.sh"
 
-start_display
-start_window_manager
-start_accessibility
-cp "$EXAMPLES/muehle.ini" "$work/muehle.ini"
-start_app "$work/muehle.ini"
-focus "$main_window"
+start_mill_for_reader
 screenshot accessibility
 atspi check "$app_pid" "$work/muehle.ini" || fail "the accessibility tree is incomplete"
 close_main

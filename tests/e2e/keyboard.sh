@@ -7,31 +7,15 @@
 # and Return follow a link, Alt+Left goes back.
 . "$(dirname "$0")/lib.sh"
 
-start_display
-start_window_manager
-start_accessibility
-cp "$EXAMPLES/muehle.ini" "$work/muehle.ini"
-start_app "$work/muehle.ini"
-focus "$main_window"
+start_mill_for_reader
 
-# where ROLE NAME: the middle of the shown object on the screen, "x y".
-where() {
-    local xy
-    xy=$(atspi where "$app_pid" "$1" "$2") || fail "no $1 \"$2\" is shown"
-    echo "$xy"
-}
 # click NAME [ROLE]: a left click on the shown object (a block tab by default).
-click() {
-    # shellcheck disable=SC2046 # "x y"
-    xdotool mousemove $(where "${2:-page tab}" "$1") click 1
-    xdotool mousemove 0 0
-    sync_app
-}
+click() { click_shown "${2:-page tab}" "$1"; }
 # drag FROM TO: a block tab dragged by the mouse onto another one, in steps as a hand moves it.
 drag() {
     local fx fy tx ty step
-    read -r fx fy <<<"$(where "page tab" "$1")"
-    read -r tx ty <<<"$(where "page tab" "$2")"
+    read -r fx fy <<<"$(shown_at "page tab" "$1")"
+    read -r tx ty <<<"$(shown_at "page tab" "$2")"
     xdotool mousemove "$fx" "$fy" mousedown 1
     for step in 1 2 3 4 5 6 7 8; do
         xdotool mousemove $((fx + (tx - fx) * step / 8)) $((fy + (ty - fy) * step / 8))
@@ -82,7 +66,7 @@ wait_for "$WAIT" has_other_window || fail "the menu key opens no menu"
 menu=$(other_window)
 screenshot block_menu_by_key "$menu"
 eval "$(xdotool getwindowgeometry --shell "$menu")"
-read -r tx ty <<<"$(where "page tab" "Windmühle")"
+read -r tx ty <<<"$(shown_at "page tab" "Windmühle")"
 [ "$X" -lt "$tx" ] && [ $((tx - X)) -lt 150 ] && [ "$Y" -gt "$ty" ] && [ $((Y - ty)) -lt 60 ] \
     || fail "the menu opened at $X $Y, not below the tab at $tx $ty"
 xdotool key Escape

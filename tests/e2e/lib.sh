@@ -93,6 +93,32 @@ start_accessibility() {
     atspi enable || fail "accessibility could not be switched on"
 }
 
+# start_mill_for_reader: the program on a copy of muehle.ini, under a window manager and with a screen
+# reader's view of it (atspi), the keyboard in its window.
+start_mill_for_reader() {
+    start_display
+    start_window_manager
+    start_accessibility
+    cp "$EXAMPLES/muehle.ini" "$work/muehle.ini"
+    start_app "$work/muehle.ini"
+    focus "$main_window"
+}
+
+# shown_at ROLE NAME: the middle of the shown object of that role and name on the screen, "x y".
+shown_at() {
+    local xy
+    xy=$(atspi where "$app_pid" "$1" "$2") || fail "no $1 \"$2\" is shown"
+    echo "$xy"
+}
+
+# click_shown ROLE NAME: a left click on the middle of the shown object, the pointer then out of the way.
+click_shown() {
+    # shellcheck disable=SC2046 # "x y"
+    xdotool mousemove $(shown_at "$1" "$2") click 1
+    xdotool mousemove 0 0
+    sync_app
+}
+
 # Managing the screen, or given up.
 wm_settled() { wm_running || ! kill -0 "$wm_pid" 2>/dev/null; }
 

@@ -6,27 +6,13 @@
 . "$(dirname "$0")/lib.sh"
 readonly LINK='Zum Block „Müller“ gehen'
 
-start_display
-start_window_manager
-start_accessibility
-cp "$EXAMPLES/muehle.ini" "$work/muehle.ini"
-start_app "$work/muehle.ini"
-focus "$main_window"
+start_mill_for_reader
 
-# click ROLE NAME: a left click on the middle of the shown object.
-click() {
-    local xy
-    xy=$(atspi where "$app_pid" "$1" "$2") || fail "no $1 \"$2\" is shown"
-    # shellcheck disable=SC2086 # "x y"
-    xdotool mousemove $xy click 1
-    xdotool mousemove 0 0
-    sync_app
-}
 # at_beruf: the keyboard is in the building's field "Beruf".
 at_beruf() { [[ "$(atspi focus "$app_pid")" == "text|Beruf|Windmühle|"* ]]; }
 
 # Into the building's first field below its name, then on with Tab to "Beruf"; the form scrolls along.
-click text Kategorie
+click_shown text Kategorie
 for _ in $(seq 30); do
     at_beruf && break
     xdotool key Tab
@@ -34,7 +20,7 @@ for _ in $(seq 30); do
 done
 at_beruf || fail "Tab did not reach \"Beruf\": the keyboard is at $(atspi focus "$app_pid")"
 screenshot link_marker_beside_beruf
-click "push button" "$LINK"
+click_shown "push button" "$LINK"
 screenshot link_marker_followed
 blocks=$(atspi tabs "$app_pid" Blöcke)
 [ "$blocks" = "Windmühle|Mehl|*Müller|Mehl mahlen|Hinzufügen" ] || fail "after the click the block tabs are $blocks"
